@@ -1,0 +1,30 @@
+# The two front doors: `make play` and `make test`. Both install what is missing first.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?=
+
+.PHONY: play test deps release debug asan clean
+
+deps:
+	@bash tools/install-deps.sh
+
+release: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCROWNKEEP_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build build/release -j $(JOBS) --target crownkeep
+
+play: release
+	./build/release/crownkeep
+
+debug: deps
+	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
+	cmake --build build/debug -j $(JOBS)
+
+test: debug
+	cd build/debug && ctest --output-on-failure -j $(JOBS)
+
+asan: deps
+	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCROWNKEEP_SANITIZE=ON -DCROWNKEEP_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build build/asan -j $(JOBS)
+	cd build/asan && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,23 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+Transform& Component::transform() const {
+    return m_pOwner->transform;
+}
+
+void Component::SetEnabled(bool bEnabled) {
+    if (m_bEnabled == bEnabled)
+        return;
+    m_bEnabled = bEnabled;
+    Engine::Current().OnEnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return m_bEnabled && m_pOwner->activeInHierarchy();
+}
+
+bool Component::IsDestroying() const {
+    return m_bDestroyPending || m_pOwner->IsDestroying();
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include "platform/core/Object.h"
+
+class GameObject;
+class Transform;
+
+// Anything attached to a scene object. Lifecycle hooks run as the object is built, enabled,
+// disabled and destroyed; the engine drives them.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *m_pOwner; }
+    Transform& transform() const;
+
+    bool enabled() const { return m_bEnabled; }
+    void SetEnabled(bool bEnabled);
+    bool isActiveAndEnabled() const;
+    // True once Destroy was called on it or its object, until it is removed.
+    bool IsDestroying() const;
+
+    virtual const char* TypeName() const { return "Component"; }
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool bIncludeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+protected:
+    Component() = default;
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Once, just before the memory goes, while every object removed with it is still alive
+    // (also for components that never woke). Services release what they hold here.
+    virtual void OnRemove() {}
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    GameObject* m_pOwner = nullptr;
+    bool m_bEnabled = true;
+    bool m_bAwoken = false;
+    bool m_bEnableCalled = false;  // OnEnable ran without a matching OnDisable yet
+    bool m_bDestroyPending = false;
+};

@@ -1,0 +1,174 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/MethodTable.h"
+#include "platform/core/Object.h"
+#include "platform/core/SequenceRunner.h"
+
+// Runs everything on one thread. Each Tick is one frame:
+//   1 input, 2 physics steps, 3 updates / sequences / delayed calls / tweens / animators /
+//   late updates, 4 deferred destruction and scene loads, 5 rendering.
+class Engine {
+public:
+    explicit Engine(bool bHeadless = true);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull() { return s_pCurrent; }
+
+    void Tick(float fRealSeconds);
+    bool headless() const { return m_bHeadless; }
+    unsigned long long PhysicsStepCount() const { return m_physicsSteps; }
+    bool quitRequested = false;
+
+    // Systems, driven in the order added.
+    template <class S>
+    S* GetSystem() const {
+        for (const auto& s : m_systems)
+            if (auto* p = dynamic_cast<S*>(s.get()))
+                return p;
+        return nullptr;
+    }
+    template <class S>
+    S* AddSystem(std::unique_ptr<S> s) {
+        S* raw = s.get();
+        m_systems.push_back(std::move(s));
+        return raw;
+    }
+
+    // Objects.
+    GameObject* CreateObject(const std::string& sName, Transform* pParent = nullptr);
+    void Destroy(GameObject* pObj);
+    void Destroy(GameObject* pObj, float fSeconds);
+    void Destroy(Component* pComp);
+    void DontDestroyOnLoad(GameObject* pObj);
+    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& sTag) const;
+    GameObject* FindObject(const std::string& sName) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (const auto& o : m_objects)
+            if (!o->IsDestroying() && o->activeInHierarchy())
+                if (T* t = o->GetComponent<T>())
+                    return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (const auto& o : m_objects)
+            if (!o->IsDestroying() && o->activeInHierarchy())
+                for (T* t : o->GetComponents<T>())
+                    out.push_back(t);
+        return out;
+    }
+    size_t ObjectCount() const { return m_objects.size(); }
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return m_objects; }
+
+    // Scenes.
+    void RequestSceneLoad(const std::string& sName) { m_sPendingScene = sName; }
+    // Builds a scene now (start-up and tests); the current scene's objects go first.
+    void LoadSceneNow(const std::string& sName);
+    const std::string& ActiveSceneName() const { return m_sActiveScene; }
+
+    // While a scope is open, Awake and OnEnable wait until the whole tree is built.
+    class BuildScope {
+    public:
+        explicit BuildScope(Engine& e) : m_engine(e) { ++m_engine.m_iBuildDepth; }
+        ~BuildScope() {
+            if (--m_engine.m_iBuildDepth == 0)
+                m_engine.FlushAwake();
+        }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Engine& m_engine;
+    };
+
+    // Delayed calls by name (Behaviour::Invoke).
+    void ScheduleInvoke(Behaviour& b, const std::string& sName, MethodTable::Call call,
+                        float fDelay);
+    void CancelInvokes(const Behaviour& b, const std::string* pName);
+    bool IsInvoking(const Behaviour& b, const std::string& sName) const;
+
+    SequenceRunner& Sequences() { return m_sequences; }
+
+    // Removes everything marked for destruction now (end of a step or frame).
+    void FlushDestroyed();
+
+    // Hooks for objects and components.
+    void OnComponentAdded(Component& c);
+    void OnActiveChanged(GameObject& go, bool bNowActive);
+    void OnEnabledChanged(Component& c);
+
+private:
+    struct PendingInvoke {
+        Ref<Behaviour> target;
+        const Behaviour* pTarget;
+        std::string sName;
+        MethodTable::Call call;
+        double due;
+    };
+    struct TimedDestroy {
+        Ref<GameObject> target;
+        double due;
+    };
+
+    void RunStarts();
+    void RunPhysicsStep();
+    void RunInvokes();
+    void RunTimedDestroys();
+    void FlushAwake();
+    void WakeTree(GameObject& go);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void MarkDestroyed(GameObject& go);
+    void LoadPendingScene();
+    template <class F>
+    void ForEachBehaviour(F f);
+    static void Guard(const char* sHook, Component& c, void (*call)(Component&));
+
+    bool m_bHeadless;
+    std::vector<std::unique_ptr<EngineSystem>> m_systems;
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<Behaviour*> m_behaviours;  // creation order; null once removed
+    std::vector<Ref<Behaviour>> m_pendingStart;
+    std::vector<Ref<Component>> m_pendingAwake;
+    std::vector<Ref<GameObject>> m_destroyQueue;
+    std::vector<Ref<Component>> m_componentDestroyQueue;
+    std::vector<PendingInvoke> m_invokes;
+    std::vector<TimedDestroy> m_timedDestroys;
+    SequenceRunner m_sequences;
+    int m_iBuildDepth = 0;
+    unsigned long long m_nextSerial = 1;
+    unsigned long long m_physicsSteps = 0;
+    double m_time = 0, m_fixedTime = 0, m_realTime = 0;
+    std::string m_sPendingScene, m_sActiveScene;
+    static inline Engine* s_pCurrent = nullptr;
+};
+
+// Engine-style free functions the game calls.
+inline void Destroy(GameObject* pObj) {
+    Engine::Current().Destroy(pObj);
+}
+inline void Destroy(GameObject* pObj, float fSeconds) {
+    Engine::Current().Destroy(pObj, fSeconds);
+}
+inline void Destroy(Component* pComp) {
+    Engine::Current().Destroy(pComp);
+}
+inline void DontDestroyOnLoad(GameObject* pObj) {
+    Engine::Current().DontDestroyOnLoad(pObj);
+}
+template <class T>
+T* FindObjectOfType() {
+    return Engine::Current().FindObjectOfType<T>();
+}

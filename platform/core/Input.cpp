@@ -1,0 +1,25 @@
+#include "platform/core/Input.h"
+
+const std::vector<Input::PointerEvent>& Input::BeginFrame() {
+    s_frame.swap(s_queue);
+    s_queue.clear();
+    s_bReleased = s_bPressed = false;
+    for (const auto& e : s_frame) {
+        s_position = e.position;
+        if (e.type == PointerEventType::Press) {
+            s_bPressed = true;
+            s_bHeld = true;
+        } else if (e.type == PointerEventType::Release) {
+            s_bReleased = true;
+            s_bHeld = false;
+        }
+    }
+    return s_frame;
+}
+
+void Input::Reset() {
+    s_queue.clear();
+    s_frame.clear();
+    s_bReleased = s_bPressed = s_bHeld = false;
+    s_position = {};
+}

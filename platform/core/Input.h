@@ -1,0 +1,34 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/MathTypes.h"
+
+// Pointer input (mouse or touch, one pointer). Events are queued by the window or by tests
+// and applied at the start of each frame, so "released this frame" is stable for the frame.
+class Input {
+public:
+    enum class PointerEventType { Press, Move, Release };
+    struct PointerEvent {
+        PointerEventType type;
+        Vec2 position;  // screen pixels, origin bottom-left, y up
+    };
+
+    static bool GetPointerUp() { return s_bReleased; }
+    static bool GetPointerDown() { return s_bPressed; }
+    static bool GetPointerHeld() { return s_bHeld; }
+    static Vec2 pointerPosition() { return s_position; }
+
+    static void Queue(PointerEvent e) { s_queue.push_back(e); }
+    static void QueueTap(Vec2 screenPos) {
+        Queue({PointerEventType::Press, screenPos});
+        Queue({PointerEventType::Release, screenPos});
+    }
+    // Applies the queued events as this frame's pointer state; answers them for recorders.
+    static const std::vector<PointerEvent>& BeginFrame();
+    static void Reset();
+
+private:
+    static inline std::vector<PointerEvent> s_queue, s_frame;
+    static inline bool s_bReleased = false, s_bPressed = false, s_bHeld = false;
+    static inline Vec2 s_position{};
+};

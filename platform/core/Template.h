@@ -1,0 +1,28 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/core/MathTypes.h"
+
+class GameObject;
+class Transform;
+
+// A named builder of an object tree, what a scene editor would keep as a saved object.
+// Instantiate builds it, names the root "name(Clone)" and wakes it.
+class Template {
+public:
+    using Builder = std::function<void(GameObject& root)>;
+    Template(std::string sName, Builder build)
+        : m_sName(std::move(sName)), m_build(std::move(build)) {}
+
+    const std::string& name() const { return m_sName; }
+    GameObject* Instantiate(Vec3 pos, Quaternion rot = {}, Transform* pParent = nullptr) const;
+
+private:
+    std::string m_sName;
+    Builder m_build;
+};
+
+// A null template logs an error and creates nothing.
+GameObject* Instantiate(const Template* pTemplate, Vec3 pos, Quaternion rot = {},
+                        Transform* pParent = nullptr);

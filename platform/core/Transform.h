@@ -1,0 +1,79 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/MathTypes.h"
+
+class GameObject;
+
+// A 3x4 affine matrix: columns are the images of the x, y, z axes, then the translation.
+struct Affine3 {
+    Vec3 cx{1, 0, 0}, cy{0, 1, 0}, cz{0, 0, 1}, t{};
+    Vec3 Point(Vec3 p) const { return cx * p.x + cy * p.y + cz * p.z + t; }
+    Vec3 Direction(Vec3 d) const { return cx * d.x + cy * d.y + cz * d.z; }
+    Affine3 operator*(const Affine3& o) const {
+        return {Direction(o.cx), Direction(o.cy), Direction(o.cz), Point(o.t)};
+    }
+    Affine3 Inverse() const;
+    // Determinant of the xy block: negative when the object is mirrored on screen.
+    float Det2D() const { return cx.x * cy.y - cy.x * cx.y; }
+};
+
+// Position, Euler rotation (degrees) and scale of an object, with parent and children.
+// A turn of 180 degrees about x or y mirrors the object on the xy plane.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : m_owner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return m_owner; }
+
+    Vec3 localPosition() const { return m_localPosition; }
+    void SetLocalPosition(Vec3 p) { m_localPosition = p; }
+    Vec3 localEulerAngles() const { return m_localEuler; }
+    void SetLocalEulerAngles(Vec3 e) { m_localEuler = e; }
+    Quaternion localRotation() const { return Quaternion::Euler(m_localEuler); }
+    void SetLocalRotation(Quaternion q) { m_localEuler = q.EulerAngles(); }
+    Vec3 localScale() const { return m_localScale; }
+    void SetLocalScale(Vec3 s) { m_localScale = s; }
+
+    Vec3 position() const { return WorldMatrix().t; }
+    void SetPosition(Vec3 p);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion q);
+    Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+    void SetEulerAngles(Vec3 e) { SetRotation(Quaternion::Euler(e)); }
+    Vec3 lossyScale() const;
+
+    void Translate(Vec3 d) { SetPosition(position() + d); }
+
+    Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+    Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
+    Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+
+    Affine3 LocalMatrix() const;
+    Affine3 WorldMatrix() const;
+    Vec3 TransformPoint(Vec3 p) const { return WorldMatrix().Point(p); }
+    Vec3 InverseTransformPoint(Vec3 p) const { return WorldMatrix().Inverse().Point(p); }
+    Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
+
+    Transform* parent() const { return m_parent; }
+    // Keeps the world pose by default, as an editor re-parenting would.
+    void SetParent(Transform* pParent, bool bWorldPositionStays = true);
+    int childCount() const { return static_cast<int>(m_children.size()); }
+    Transform* GetChild(int i) const;
+    const std::vector<Transform*>& children() const { return m_children; }
+    // A direct child by name, or a path "a/b" of names.
+    Transform* Find(const std::string& sPath) const;
+    Transform& root();
+    bool IsChildOf(const Transform& other) const;
+
+private:
+    GameObject& m_owner;
+    Vec3 m_localPosition{};
+    Vec3 m_localEuler{};
+    Vec3 m_localScale{1, 1, 1};
+    Transform* m_parent = nullptr;
+    std::vector<Transform*> m_children;
+};

@@ -1,0 +1,450 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Template.h"
+#include "platform/core/Time.h"
+#include "tests/support/TestEngine.h"
+
+namespace {
+std::vector<std::string> g_events;
+
+// Records every hook it receives as "name:hook".
+class Recorder : public Behaviour {
+    CK_BEHAVIOUR(Recorder, Behaviour)
+public:
+    std::string sId;
+    explicit Recorder(std::string id = "r") : sId(std::move(id)) {}
+    void Ping() { g_events.push_back(sId + ":Ping"); }
+    virtual void Shout() { g_events.push_back(sId + ":Shout"); }
+
+protected:
+    void Awake() override { g_events.push_back(sId + ":Awake"); }
+    void OnEnable() override { g_events.push_back(sId + ":OnEnable"); }
+    void Start() override { g_events.push_back(sId + ":Start"); }
+    void FixedUpdate() override { g_events.push_back(sId + ":FixedUpdate"); }
+    void Update() override { g_events.push_back(sId + ":Update"); }
+    void LateUpdate() override { g_events.push_back(sId + ":LateUpdate"); }
+    void OnDisable() override { g_events.push_back(sId + ":OnDisable"); }
+    void OnDestroy() override { g_events.push_back(sId + ":OnDestroy"); }
+};
+CK_METHODS(Recorder, CK_METHOD(Recorder, Ping), CK_METHOD(Recorder, Shout))
+
+// Overrides an operation that only its base lists by name.
+class LoudRecorder : public Recorder {
+public:
+    LoudRecorder() : Recorder("loud") {}
+    void Shout() override { g_events.push_back("loud:LOUD"); }
+};
+
+int Count(const std::string& e) {
+    int n = 0;
+    for (auto& s : g_events)
+        n += s == e;
+    return n;
+}
+int IndexOf(const std::string& e) {
+    for (size_t i = 0; i < g_events.size(); ++i)
+        if (g_events[i] == e)
+            return static_cast<int>(i);
+    return -1;
+}
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_events.clear(); }
+    TestEngine t;
+};
+
+TEST_F(EngineTest, NewObjectRunsHooksInLoopOrder) {
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    g_events.clear();
+    t.PhysicsSteps(1);
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"r:Start", "r:FixedUpdate", "r:Update", "r:LateUpdate"}));
+}
+
+// A behaviour that builds another object from its Update or FixedUpdate.
+class Spawner : public Behaviour {
+public:
+    bool bInFixed = false;
+    bool bDone = false;
+    void Spawn() {
+        if (bDone)
+            return;
+        bDone = true;
+        GameObject::Create("spawned")->AddComponent<Recorder>("s");
+    }
+
+protected:
+    void FixedUpdate() override {
+        if (bInFixed)
+            Spawn();
+    }
+    void Update() override {
+        if (!bInFixed)
+            Spawn();
+    }
+};
+
+TEST_F(EngineTest, ObjectCreatedDuringUpdateStartsBeforeItsFirstStep) {
+    GameObject::Create("spawner")->AddComponent<Spawner>();
+    t.Frames(1, 0.001f);  // no physics step in this frame
+    EXPECT_EQ(g_events, (std::vector<std::string>{"s:Awake", "s:OnEnable"}));
+    g_events.clear();
+    t.PhysicsSteps(1);
+    ASSERT_GE(g_events.size(), 2u);
+    EXPECT_EQ(g_events[0], "s:Start");
+    EXPECT_EQ(g_events[1], "s:FixedUpdate");
+}
+
+TEST_F(EngineTest, ObjectCreatedDuringPhysicsStepStartsBeforeItsFirstUpdate) {
+    GameObject::Create("spawner")->AddComponent<Spawner>()->bInFixed = true;
+    t.PhysicsSteps(1);
+    EXPECT_EQ(IndexOf("s:Awake"), 0);
+    EXPECT_LT(IndexOf("s:Start"), IndexOf("s:Update"));
+    EXPECT_EQ(Count("s:FixedUpdate"), 0);  // the step it was born in had already run
+}
+
+TEST_F(EngineTest, InactiveObjectWakesOnFirstActivationAndSkipsUpdates) {
+    GameObject* go = GameObject::Create("a");
+    go->SetActive(false);
+    go->AddComponent<Recorder>();
+    t.PhysicsSteps(3);
+    EXPECT_TRUE(g_events.empty());
+    go->SetActive(true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(Count("r:Awake"), 1);
+    EXPECT_EQ(Count("r:OnDisable"), 1);
+    EXPECT_EQ(Count("r:OnEnable"), 2);
+}
+
+TEST_F(EngineTest, ChildOfInactiveParentGetsNothing) {
+    GameObject* parent = GameObject::Create("p");
+    GameObject* child = GameObject::Create("c", &parent->transform);
+    child->AddComponent<Recorder>();
+    g_events.clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    t.PhysicsSteps(2);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"r:OnDisable"}));
+}
+
+// Destroys itself during its own Awake, as a duplicate scene manager would.
+class SelfRemover : public Behaviour {
+protected:
+    void Awake() override {
+        g_events.push_back("dup:Awake");
+        Destroy(this);
+    }
+    void Start() override { g_events.push_back("dup:Start"); }
+    void Update() override { g_events.push_back("dup:Update"); }
+};
+
+TEST_F(EngineTest, ComponentDestroyedInAwakeNeverStarts) {
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<SelfRemover>();
+    go->AddComponent<Recorder>();
+    t.PhysicsSteps(2);
+    EXPECT_EQ(Count("dup:Awake"), 1);
+    EXPECT_EQ(Count("dup:Start"), 0);
+    EXPECT_EQ(Count("dup:Update"), 0);
+    EXPECT_EQ(go->GetComponent<SelfRemover>(), nullptr);  // only the component went
+    EXPECT_NE(go->GetComponent<Recorder>(), nullptr);
+}
+
+TEST_F(EngineTest, DestructionIsDeferredAndRunsOnDestroyOnceOnTheTree) {
+    GameObject* parent = GameObject::Create("p");
+    parent->AddComponent<Recorder>("p");
+    GameObject* child = GameObject::Create("c", &parent->transform);
+    child->AddComponent<Recorder>("c");
+    Ref<GameObject> hp = parent, hc = child;
+    t.PhysicsSteps(1);
+    g_events.clear();
+    Destroy(parent);
+    Destroy(parent);
+    EXPECT_TRUE(hp);  // still reachable until the end of the step or frame
+    EXPECT_TRUE(parent->IsDestroying());
+    t.Frames(1, 0.001f);
+    EXPECT_FALSE(hp);
+    EXPECT_FALSE(hc);
+    EXPECT_EQ(Count("p:OnDestroy"), 1);
+    EXPECT_EQ(Count("c:OnDestroy"), 1);
+    EXPECT_EQ(Count("p:Update"), 0);  // marked objects get no more updates
+}
+
+TEST_F(EngineTest, DelayedDestroyUsesScaledTime) {
+    GameObject* go = GameObject::Create("a");
+    Ref<GameObject> h = go;
+    Destroy(go, 0.5f);
+    Time::timeScale = 0;
+    t.Seconds(2);
+    EXPECT_TRUE(h);
+    Time::timeScale = 1;
+    t.Seconds(0.45f);
+    EXPECT_TRUE(h);
+    t.Seconds(0.1f);
+    EXPECT_FALSE(h);
+}
+
+class Waiter : public Behaviour {
+public:
+    std::vector<std::string> log;
+    Sequence Run(int kind) {
+        log.push_back("begin");
+        switch (kind) {
+            case 0:
+                co_await NextFrame();
+                break;
+            case 1:
+                co_await WaitForSeconds(1.f);
+                break;
+            case 2:
+                co_await WaitForSecondsRealtime(1.f);
+                break;
+            case 3:
+                co_await WaitUntil([this] { return bFlag; });
+                break;
+            case 4:
+                co_await WaitWhile([this] { return !bFlag; });
+                break;
+            case 5:
+                co_await WaitForFixedUpdate();
+                break;
+            default:
+                co_await Nested();
+                break;
+        }
+        log.push_back("end");
+    }
+    Sequence Nested() {
+        log.push_back("nested");
+        co_await NextFrame();
+        log.push_back("nested-end");
+    }
+    bool bFlag = false;
+};
+
+TEST_F(EngineTest, StartCoroutineRunsToTheFirstWaitAtOnce) {
+    auto* w = GameObject::Create("w")->AddComponent<Waiter>();
+    w->StartCoroutine(w->Run(0));
+    EXPECT_EQ(w->log, (std::vector<std::string>{"begin"}));
+    t.Frames(1);
+    EXPECT_EQ(w->log.back(), "end");
+}
+
+TEST_F(EngineTest, NestedSequenceRunsAtOnceAndResumesItsParent) {
+    auto* w = GameObject::Create("w")->AddComponent<Waiter>();
+    w->StartCoroutine(w->Run(9));
+    EXPECT_EQ(w->log, (std::vector<std::string>{"begin", "nested"}));
+    t.Frames(1);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"begin", "nested", "nested-end", "end"}));
+}
+
+TEST_F(EngineTest, TimedWaitsFollowTheirClocks) {
+    auto* scaled = GameObject::Create("a")->AddComponent<Waiter>();
+    auto* real = GameObject::Create("b")->AddComponent<Waiter>();
+    scaled->StartCoroutine(scaled->Run(1));
+    real->StartCoroutine(real->Run(2));
+    Time::timeScale = 0;
+    t.Seconds(1.1f);
+    EXPECT_EQ(scaled->log.back(), "begin");  // scaled time stands still
+    EXPECT_EQ(real->log.back(), "end");      // real time goes on
+    Time::timeScale = 1;
+    t.Seconds(0.9f);
+    EXPECT_EQ(scaled->log.back(), "begin");
+    t.Seconds(0.15f);
+    EXPECT_EQ(scaled->log.back(), "end");
+}
+
+TEST_F(EngineTest, ConditionWaitsAndFixedUpdateWait) {
+    auto* until = GameObject::Create("a")->AddComponent<Waiter>();
+    auto* whilst = GameObject::Create("b")->AddComponent<Waiter>();
+    auto* fixed = GameObject::Create("c")->AddComponent<Waiter>();
+    until->StartCoroutine(until->Run(3));
+    whilst->StartCoroutine(whilst->Run(4));
+    fixed->StartCoroutine(fixed->Run(5));
+    t.Frames(3, 0.001f);
+    EXPECT_EQ(until->log.back(), "begin");
+    EXPECT_EQ(whilst->log.back(), "begin");
+    EXPECT_EQ(fixed->log.back(), "begin");  // no physics step yet
+    until->bFlag = whilst->bFlag = true;
+    t.PhysicsSteps(1);
+    EXPECT_EQ(until->log.back(), "end");
+    EXPECT_EQ(whilst->log.back(), "end");
+    EXPECT_EQ(fixed->log.back(), "end");
+}
+
+TEST_F(EngineTest, SequenceStopsWhenItsObjectIsDeactivatedOrDestroyed) {
+    auto* a = GameObject::Create("a")->AddComponent<Waiter>();
+    auto* b = GameObject::Create("b")->AddComponent<Waiter>();
+    auto* c = GameObject::Create("c")->AddComponent<Waiter>();
+    a->StartCoroutine(a->Run(0));
+    b->StartCoroutine(b->Run(0));
+    c->StartCoroutine(c->Run(0));
+    a->gameObject().SetActive(false);
+    Destroy(&b->gameObject());
+    c->StopAllCoroutines();
+    t.Frames(2);
+    EXPECT_EQ(a->log.back(), "begin");
+    EXPECT_EQ(c->log.back(), "begin");
+    a->gameObject().SetActive(true);
+    t.Frames(2);
+    EXPECT_EQ(a->log.back(), "begin");  // a stopped sequence does not come back
+    EXPECT_EQ(t.engine().Sequences().Count(), 0u);
+}
+
+TEST_F(EngineTest, InvokeByNameRunsOnScaledTimeAndReachesOverrides) {
+    auto* r = GameObject::Create("a")->AddComponent<Recorder>();
+    auto* loud = GameObject::Create("b")->AddComponent<LoudRecorder>();
+    t.Frames(1);
+    g_events.clear();
+    r->Invoke("Ping", 0.5f);
+    loud->Invoke("Shout", 0.5f);
+    Time::timeScale = 0;
+    t.Seconds(3);
+    EXPECT_EQ(Count("r:Ping"), 0);
+    Time::timeScale = 1;
+    t.Seconds(0.6f);
+    EXPECT_EQ(Count("r:Ping"), 1);
+    EXPECT_EQ(Count("loud:LOUD"), 1);
+    EXPECT_EQ(Count("loud:Shout"), 0);
+}
+
+TEST_F(EngineTest, CancelInvokeAndUnknownNames) {
+    auto* r = GameObject::Create("a")->AddComponent<Recorder>();
+    r->Invoke("Ping", 0.1f);
+    EXPECT_TRUE(r->IsInvoking("Ping"));
+    r->CancelInvoke("Ping");
+    EXPECT_FALSE(r->IsInvoking("Ping"));
+    t.Seconds(0.5f);
+    EXPECT_EQ(Count("r:Ping"), 0);
+
+    r->Invoke("NoSuchOperation", 0.1f);
+    EXPECT_TRUE(Debug::Contains("NoSuchOperation"));
+    Debug::Clear();
+    r->SendMessage("AlsoMissing");
+    EXPECT_TRUE(Debug::Contains("AlsoMissing"));
+    r->SendMessage("Ping");
+    EXPECT_EQ(Count("r:Ping"), 1);
+}
+
+TEST_F(EngineTest, PhysicsStepsPerFrameFollowScaledTime) {
+    struct Case {
+        float fTimeScale, fFrame;
+        int iFrames;
+        unsigned long long steps;
+    };
+    for (Case c : {Case{1, 1.f / 60, 60, 50}, Case{0.5f, 1.f / 60, 60, 25},
+                   Case{0, 1.f / 60, 60, 0}, Case{1, 0.1f, 1, 5}, Case{1, 2.f, 1, 16}}) {
+        TestEngine e;
+        Time::timeScale = c.fTimeScale;
+        e.Frames(c.iFrames, c.fFrame);
+        EXPECT_EQ(e.engine().PhysicsStepCount(), c.steps)
+            << "scale " << c.fTimeScale << " frame " << c.fFrame;
+    }
+}
+
+TEST_F(EngineTest, TemplatesNameTheirCloneAndWakeAfterTheTreeIsBuilt) {
+    Template tmpl("ball", [](GameObject& root) {
+        root.AddComponent<Recorder>("root");
+        GameObject* child = GameObject::Create("trail", &root.transform);
+        child->AddComponent<Recorder>("child");
+        EXPECT_TRUE(g_events.empty());  // nothing wakes mid-build
+    });
+    GameObject* go = tmpl.Instantiate({1, 2, 0});
+    EXPECT_EQ(go->name, "ball(Clone)");
+    EXPECT_FLOAT_EQ(go->transform.position().x, 1);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"root:Awake", "root:OnEnable", "child:Awake",
+                                                  "child:OnEnable"}));
+    EXPECT_EQ(Instantiate(nullptr, {}), nullptr);
+}
+
+TEST_F(EngineTest, SceneLoadKeepsCarriedObjectsAndDestroysTheRest) {
+    SceneManager::RegisterScene("SceneA", [] {
+        GameObject::Create("keeper")->AddComponent<Recorder>("keeper");
+        GameObject::Create("local")->AddComponent<Recorder>("local");
+        DontDestroyOnLoad(GameObject::Find("keeper"));
+    });
+    SceneManager::RegisterScene("SceneB", [] { GameObject::Create("b-local"); });
+    t.LoadScene("SceneA");
+    Ref<GameObject> keeper = GameObject::Find("keeper"), local = GameObject::Find("local");
+    SceneManager::LoadScene("SceneB");
+    EXPECT_TRUE(local);  // takes effect at the end of the frame
+    t.Frames(1);
+    EXPECT_TRUE(keeper);
+    EXPECT_FALSE(local);
+    EXPECT_EQ(Count("local:OnDestroy"), 1);
+    EXPECT_NE(GameObject::Find("b-local"), nullptr);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "SceneB");
+}
+
+TEST_F(EngineTest, FindsObjectsByTagAndType) {
+    GameObject* a = GameObject::Create("a");
+    a->tag = "Soldier";
+    GameObject* b = GameObject::Create("b");
+    b->tag = "Soldier";
+    b->SetActive(false);
+    a->AddComponent<Recorder>();
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Soldier"), std::vector<GameObject*>{a});
+    EXPECT_EQ(FindObjectOfType<Recorder>(), a->GetComponent<Recorder>());
+    a->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+}
+
+TEST(RandomTest, RangesAndRepeatability) {
+    Random::InitState(42);
+    std::vector<int> first;
+    for (int i = 0; i < 1000; ++i) {
+        int v = Random::Range(0, 4);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 4);
+        float f = Random::Range(-1.f, 1.f);
+        ASSERT_GE(f, -1.f);
+        ASSERT_LE(f, 1.f);
+        first.push_back(v);
+    }
+    Random::InitState(42);
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(Random::Range(0, 4), first[static_cast<size_t>(i)]);
+        Random::Range(-1.f, 1.f);
+    }
+    EXPECT_EQ(Random::Range(3, 3), 3);
+}
+
+TEST(TransformTest, MirrorAndParenting) {
+    TestEngine t;
+    GameObject* parent = GameObject::Create("p");
+    GameObject* child = GameObject::Create("c", &parent->transform);
+    child->transform.SetLocalPosition({1, 0, 0});
+    parent->transform.SetPosition({2, 3, 0});
+    EXPECT_NEAR(child->transform.position().x, 3, 1e-5);
+    parent->transform.SetLocalEulerAngles({0, 180, 0});  // mirrors along x
+    EXPECT_NEAR(child->transform.position().x, 1, 1e-5);
+    EXPECT_LT(child->transform.WorldMatrix().Det2D(), 0);
+    parent->transform.SetLocalEulerAngles({0, 360, 0});
+    EXPECT_GT(child->transform.WorldMatrix().Det2D(), 0);
+    parent->transform.SetLocalEulerAngles({0, 0, 90});
+    EXPECT_NEAR(child->transform.position().x, 2, 1e-5);
+    EXPECT_NEAR(child->transform.position().y, 4, 1e-5);
+    child->transform.SetPosition({0, 0, 0});
+    EXPECT_NEAR(child->transform.position().x, 0, 1e-5);
+    EXPECT_NEAR(child->transform.position().y, 0, 1e-5);
+    // Wind zones blow along forward: (0, 90, 0) towards +x.
+    GameObject* wind = GameObject::Create("w");
+    wind->transform.SetEulerAngles({0, 90, 0});
+    EXPECT_NEAR(wind->transform.forward().x, 1, 1e-5);
+    wind->transform.SetEulerAngles({0, -90, 0});
+    EXPECT_NEAR(wind->transform.forward().x, -1, 1e-5);
+}
+}  // namespace

@@ -1,0 +1,41 @@
+#include "tests/support/TestEngine.h"
+
+#include <cmath>
+
+#include "platform/core/Debug.h"
+#include "platform/core/Input.h"
+#include "platform/core/Time.h"
+
+TestEngine::TestEngine(PlatformOptions options) {
+    Debug::SetEcho(false);
+    Debug::Clear();
+    options.bHeadless = true;
+    m_engine = Platform::CreateEngine(options);
+}
+
+TestEngine::~TestEngine() {
+    m_engine.reset();
+}
+
+void TestEngine::Frames(int n, float fFrameSeconds) {
+    for (int i = 0; i < n; ++i)
+        m_engine->Tick(fFrameSeconds);
+}
+
+void TestEngine::Seconds(float fSeconds) {
+    int n = static_cast<int>(std::lround(fSeconds / kFrame));
+    Frames(n);
+}
+
+void TestEngine::PhysicsSteps(int n) {
+    for (int i = 0; i < n; ++i)
+        m_engine->Tick(Time::fixedDeltaTime);
+}
+
+void TestEngine::Tap(Vec2 screenPos) {
+    Input::QueueTap(screenPos);
+}
+
+void TestEngine::LoadScene(const std::string& sName) {
+    m_engine->LoadSceneNow(sName);
+}

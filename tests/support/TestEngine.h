@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/Platform.h"
+#include "platform/core/MathTypes.h"
+
+// A headless engine for tests: builds scenes, steps frames and physics, taps the screen.
+class TestEngine {
+public:
+    static constexpr float kFrame = 1.f / 60.f;
+
+    explicit TestEngine(PlatformOptions options = {});
+    ~TestEngine();
+
+    Engine& engine() { return *m_engine; }
+    // Runs n frames of fFrameSeconds each.
+    void Frames(int n, float fFrameSeconds = kFrame);
+    // Runs frames of 1/60 s until fSeconds of real time have passed.
+    void Seconds(float fSeconds);
+    // Runs exactly n physics steps (frames of one fixed step each, at time scale 1).
+    void PhysicsSteps(int n);
+    // A pointer press and release at a screen point (pixels, origin bottom-left), seen next frame.
+    void Tap(Vec2 screenPos);
+    void LoadScene(const std::string& sName);
+
+private:
+    std::unique_ptr<Engine> m_engine;
+};
