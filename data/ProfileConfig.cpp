@@ -1,0 +1,82 @@
+#include "data/ProfileConfig.h"
+
+#include <algorithm>
+
+#include "platform/services/PlayerPrefs.h"
+
+namespace {
+constexpr const char* kRoundCount = "RoundCount";
+constexpr const char* kTodayDate = "TodayDate";
+constexpr const char* kLanguage = "Language";
+constexpr const char* kPrivacyAgreed = "PrivacyAgreed";
+constexpr const char* kBestRecord = "BestRecord";
+constexpr const char* kBonusLevel = "BonusLevel";
+constexpr int kMaxBonusLevel = 3;
+
+std::string BonusLevelKey(int iBonusID) {
+    return kBonusLevel + std::to_string(iBonusID);
+}
+}  // namespace
+
+int ProfileConfig::RoundCount() const {
+    return ReadValue(kRoundCount);
+}
+void ProfileConfig::SetRoundCount(int iValue) {
+    SetValue(kRoundCount, iValue);
+}
+
+std::string ProfileConfig::TodayDateString() const {
+    return ReadValueString(kTodayDate);
+}
+void ProfileConfig::SetTodayDateString(const std::string& sValue) {
+    SetValueString(kTodayDate, sValue);
+}
+
+int ProfileConfig::Language() const {
+    return ReadValue(kLanguage);
+}
+void ProfileConfig::SetLanguage(int iValue) {
+    SetValue(kLanguage, iValue);
+}
+
+bool ProfileConfig::PrivacyAgreed() const {
+    return ReadValue(kPrivacyAgreed) == 1;
+}
+void ProfileConfig::SetPrivacyAgreed(bool bValue) {
+    SetValue(kPrivacyAgreed, bValue ? 1 : 0);
+}
+
+int ProfileConfig::BestRecord() const {
+    return ReadValue(kBestRecord);
+}
+void ProfileConfig::SetBestRecord(int iValue) {
+    SetValue(kBestRecord, iValue);
+}
+
+int ProfileConfig::GetBonusLevel(int iBonusID) const {
+    return std::max(0, ReadValue(BonusLevelKey(iBonusID)));
+}
+
+void ProfileConfig::AddBonusLevel(int iBonusID) {
+    SetValue(BonusLevelKey(iBonusID), std::min(GetBonusLevel(iBonusID) + 1, kMaxBonusLevel));
+}
+
+int ProfileConfig::ReadValue(const std::string& sKey) {
+    return PlayerPrefs::GetInt(sKey, -1);
+}
+
+void ProfileConfig::SetValue(const std::string& sKey, int iValue) {
+    PlayerPrefs::SetInt(sKey, iValue);
+}
+
+std::string ProfileConfig::ReadValueString(const std::string& sKey) {
+    return PlayerPrefs::GetString(sKey, "");
+}
+
+void ProfileConfig::SetValueString(const std::string& sKey, const std::string& sValue) {
+    PlayerPrefs::SetString(sKey, sValue);
+}
+
+void ProfileConfig::Save() {
+    PlayerPrefs::Save();
+}

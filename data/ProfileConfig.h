@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+// The game's typed view of the key-value store: one property per key, each with a fixed default
+// for an absent key. Nothing is cached; every get reads the store and every set writes it.
+class ProfileConfig {
+public:
+    // Finished matches; -1 before the first.
+    int RoundCount() const;
+    void SetRoundCount(int iValue);
+    // Local date of the last free arcade play, "yyyyMMdd"; empty before the first.
+    std::string TodayDateString() const;
+    void SetTodayDateString(const std::string& sValue);
+    // Index of the language file; -1 when never chosen.
+    int Language() const;
+    void SetLanguage(int iValue);
+    // True only once the player has agreed (stored 1).
+    bool PrivacyAgreed() const;
+    void SetPrivacyAgreed(bool bValue);
+    // Best survival time in whole seconds; -1 before the first record.
+    int BestRecord() const;
+    void SetBestRecord(int iValue);
+
+    // 0 to 3; negative stored values read as 0.
+    int GetBonusLevel(int iBonusID) const;
+    // Raises the level by one, up to 3.
+    void AddBonusLevel(int iBonusID);
+
+private:
+    static int ReadValue(const std::string& sKey);
+    static void SetValue(const std::string& sKey, int iValue);
+    static std::string ReadValueString(const std::string& sKey);
+    static void SetValueString(const std::string& sKey, const std::string& sValue);
+    static void Save();
+};

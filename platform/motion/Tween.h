@@ -1,0 +1,50 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Object.h"
+
+class Transform;
+
+enum class Ease { Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, OutBack };
+enum class LoopType { Restart, Yoyo };
+
+float Evaluate(Ease ease, float t);
+
+// A handle to a running tween or tween sequence. Tweens start with the next tween pass (the
+// start value is read then), run on scaled time unless SetUpdate(true) asks for real time,
+// and die with their target object.
+class Tween {
+public:
+    struct State;
+
+    Tween() = default;
+    // Animates a float from its value at the start to fTo over fDuration seconds.
+    static Tween To(std::function<float()> get, std::function<void(float)> set, float fTo,
+                    float fDuration, const Object* pTarget = nullptr);
+    // An empty sequence; Append tweens to play them one after another.
+    static Tween NewSequence();
+
+    Tween& Append(Tween t);
+    Tween& SetEase(Ease ease);
+    Tween& SetLoops(int iLoops, LoopType type = LoopType::Restart);  // -1: forever
+    Tween& OnComplete(std::function<void()> fn);
+    Tween& SetUpdate(bool bRealTime);
+
+    void Pause();
+    void Play();
+    void Kill();
+    bool IsActive() const;
+    bool IsPlaying() const;
+
+private:
+    explicit Tween(std::shared_ptr<State> s) : m_state(std::move(s)) {}
+    friend class TweenSystem;
+    std::shared_ptr<State> m_state;
+};
+
+// The tweens the game uses, in the style of a well-known tweening library.
+Tween DOMoveX(Transform& t, float fTo, float fDuration);
+Tween DOLocalMoveX(Transform& t, float fTo, float fDuration);
+Tween DOScale(Transform& t, float fTo, float fDuration);

@@ -1,0 +1,430 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/ProfileConfig.h"
+#include "platform/core/Debug.h"
+#include "platform/services/PlayerPrefs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Builds an SQLite file the store did not write, from the given statements.
+void WriteForeignDatabase(const fs::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+// Each test gets its own folder, so nothing leaks between tests or into the user's data.
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "crownkeep-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        m_dir = tmpl;
+        PlayerPrefs::SetDirectory(m_dir.string());
+        Debug::SetEcho(false);
+        Debug::Clear();
+    }
+
+    void TearDown() override {
+        PlayerPrefs::Close();
+        fs::remove_all(m_dir);
+        Debug::SetEcho(true);
+    }
+
+    fs::path StoreFile() const { return m_dir / PlayerPrefs::kFileName; }
+
+    std::vector<fs::path> FilesStartingWith(const std::string& prefix) const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0)
+                found.push_back(entry.path());
+        return found;
+    }
+
+    int ErrorLines() const {
+        int n = 0;
+        for (const auto& line : Debug::Lines())
+            n += line.level == Debug::Level::Error ? 1 : 0;
+        return n;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(StoreTest, ValuesSurviveCloseAndReopen) {
+    const std::string withNul("a\0b", 3);
+    PlayerPrefs::SetInt("zero", 0);
+    PlayerPrefs::SetInt("min", INT_MIN);
+    PlayerPrefs::SetInt("max", INT_MAX);
+    PlayerPrefs::SetInt("overwritten", 1);
+    PlayerPrefs::SetInt("overwritten", 2);
+    PlayerPrefs::SetString("kindChanged", "text first");
+    PlayerPrefs::SetInt("kindChanged", 9);
+    PlayerPrefs::SetString("empty", "");
+    PlayerPrefs::SetString("date", "20240512");
+    PlayerPrefs::SetString("unicode", "投掷物被卡住了。");
+    PlayerPrefs::SetString("nul", withNul);
+    PlayerPrefs::Close();
+    ASSERT_TRUE(fs::exists(StoreFile()));
+
+    EXPECT_EQ(PlayerPrefs::GetInt("zero", -1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("min", -1), INT_MIN);
+    EXPECT_EQ(PlayerPrefs::GetInt("max", -1), INT_MAX);
+    EXPECT_EQ(PlayerPrefs::GetInt("overwritten", -1), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("kindChanged", -1), 9);
+    EXPECT_EQ(PlayerPrefs::GetString("empty", "default"), "");
+    EXPECT_EQ(PlayerPrefs::GetString("date"), "20240512");
+    EXPECT_EQ(PlayerPrefs::GetString("unicode"), "投掷物被卡住了。");
+    EXPECT_EQ(PlayerPrefs::GetString("nul"), withNul);
+    EXPECT_EQ(PlayerPrefs::StorePath(), StoreFile().string());
+    EXPECT_EQ(ErrorLines(), 0);
+}
+
+TEST_F(StoreTest, ReadsAnswerTheDefaultForAbsentKeysAndTheOtherKind) {
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        int iExpected;
+        std::string sExpected;
+        bool bHasKey;
+    } cases[] = {
+        {"absent", [] {}, -5, "dflt", false},
+        {"int read as text", [] { PlayerPrefs::SetInt("k", 7); }, 7, "dflt", true},
+        {"digits read as int", [] { PlayerPrefs::SetString("k", "12"); }, -5, "12", true},
+        {"deleted int",
+         [] {
+             PlayerPrefs::SetInt("k", 7);
+             PlayerPrefs::DeleteKey("k");
+         },
+         -5, "dflt", false},
+        {"deleted text",
+         [] {
+             PlayerPrefs::SetString("k", "x");
+             PlayerPrefs::DeleteKey("k");
+         },
+         -5, "dflt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::DeleteKey("k");
+        c.write();
+        EXPECT_EQ(PlayerPrefs::GetInt("k", -5), c.iExpected);
+        EXPECT_EQ(PlayerPrefs::GetString("k", "dflt"), c.sExpected);
+        EXPECT_EQ(PlayerPrefs::HasKey("k"), c.bHasKey);
+    }
+    EXPECT_EQ(ErrorLines(), 0);
+}
+
+TEST_F(StoreTest, KeysWithQuotesAndSqlAreStoredLiterally) {
+    const std::vector<std::string> keys = {
+        "it's",        "\"quoted\"",  "x'); DROP TABLE prefs; --",
+        "' OR '1'='1", "a%",          "_",
+        "RoundCount",  "roundcount",  "",
+        "line\nbreak", "BonusLevel6", "BonusLevel60",
+    };
+    for (size_t i = 0; i < keys.size(); ++i)
+        PlayerPrefs::SetInt(keys[i], static_cast<int>(i));
+    PlayerPrefs::SetString("sql value", "'); DELETE FROM prefs; --");
+    PlayerPrefs::DeleteKey("x'); DROP TABLE prefs; --");
+    PlayerPrefs::Close();
+
+    for (size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i]);
+        const bool bDeleted = keys[i] == "x'); DROP TABLE prefs; --";
+        EXPECT_EQ(PlayerPrefs::GetInt(keys[i], -1), bDeleted ? -1 : static_cast<int>(i));
+    }
+    EXPECT_EQ(PlayerPrefs::GetString("sql value"), "'); DELETE FROM prefs; --");
+    // Wildcards and case must not widen a look-up.
+    EXPECT_FALSE(PlayerPrefs::HasKey("ab"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("x"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("ROUNDCOUNT"));
+    EXPECT_EQ(ErrorLines(), 0);
+}
+
+TEST_F(StoreTest, CommittedWritesSurviveSigkill) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        for (int i = 1;; ++i) {
+            PlayerPrefs::SetInt("Counter", i);
+            PlayerPrefs::SetString("CounterText", std::to_string(i));
+            if (write(fds[1], &i, sizeof i) != sizeof i)
+                _exit(1);
+        }
+    }
+    close(fds[1]);
+    int iLast = 0;
+    int iReport = 0;
+    while (iLast < 200 && read(fds[0], &iReport, sizeof iReport) == sizeof iReport)
+        iLast = iReport;
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    // Reports still in the pipe were sent after their writes were committed.
+    while (read(fds[0], &iReport, sizeof iReport) == sizeof iReport)
+        iLast = iReport;
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_GE(iLast, 200);
+
+    const int iStored = PlayerPrefs::GetInt("Counter", -1);
+    EXPECT_GE(iStored, iLast);
+    EXPECT_LE(iStored, iLast + 1);
+    const int iText = std::stoi(PlayerPrefs::GetString("CounterText", "-1"));
+    EXPECT_GE(iText, iStored - 1);
+    EXPECT_LE(iText, iStored);
+    EXPECT_TRUE(FilesStartingWith("profile.db.damaged-").empty());
+    EXPECT_EQ(ErrorLines(), 0);
+}
+
+TEST_F(StoreTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
+    const std::string garbageLog(600, '\x13');
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+        bool bDamaged;
+        std::string log;  // left next to the file as its write-ahead log
+    } cases[] = {
+        {"garbage bytes",
+         [](const fs::path& file) { WriteBytes(file, std::string(3000, '\x5a') + "not sqlite"); },
+         true, ""},
+        {"garbage bytes with a log",
+         [](const fs::path& file) { WriteBytes(file, std::string(3000, '\x5a') + "not sqlite"); },
+         true, garbageLog},
+        {"foreign database",
+         [](const fs::path& file) {
+             WriteForeignDatabase(file,
+                                  "CREATE TABLE notes (body TEXT); INSERT INTO notes "
+                                  "VALUES ('keep me');");
+         },
+         true, ""},
+        {"store table of another shape",
+         [](const fs::path& file) {
+             WriteForeignDatabase(file,
+                                  "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER);"
+                                  "PRAGMA user_version = 1;");
+         },
+         true, ""},
+        {"store with a garbled page",
+         [](const fs::path& file) {
+             PlayerPrefs::SetDirectory(file.parent_path().string());
+             for (int i = 0; i < 20; ++i)
+                 PlayerPrefs::SetInt("Key" + std::to_string(i), i);
+             PlayerPrefs::Close();
+             std::string bytes = ReadBytes(file);
+             ASSERT_GE(bytes.size(), 8192u);
+             bytes.replace(4096, 4096, std::string(4096, '\xa5'));
+             WriteBytes(file, bytes);
+         },
+         true, ""},
+        {"empty file", [](const fs::path& file) { WriteBytes(file, ""); }, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = m_dir / c.name;
+        fs::create_directories(dir);
+        const fs::path file = dir / PlayerPrefs::kFileName;
+        c.damage(file);
+        if (!c.log.empty())
+            WriteBytes(file.string() + "-wal", c.log);
+        const std::string original = ReadBytes(file);
+        PlayerPrefs::SetDirectory(dir.string());
+        Debug::Clear();
+
+        EXPECT_EQ(PlayerPrefs::GetInt("Key3", -1), -1);
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("profile.db.damaged-") && !name.ends_with("-wal") &&
+                !name.ends_with("-shm"))
+                aside.push_back(entry.path());
+        }
+        if (c.bDamaged) {
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(ReadBytes(aside[0]), original);
+            EXPECT_EQ(ErrorLines(), 1);
+            EXPECT_TRUE(Debug::Contains("is damaged"));
+            EXPECT_TRUE(Debug::Contains(aside[0].string()));
+            // The log belongs to the damaged file: it goes aside rather than into the fresh one.
+            if (!c.log.empty()) {
+                EXPECT_EQ(ReadBytes(aside[0].string() + "-wal"), c.log);
+            }
+        } else {
+            EXPECT_TRUE(aside.empty());
+            EXPECT_EQ(ErrorLines(), 0);
+        }
+
+        PlayerPrefs::SetInt("Key3", 33);
+        PlayerPrefs::Close();
+        EXPECT_EQ(PlayerPrefs::GetInt("Key3", -1), 33);
+        EXPECT_EQ(ErrorLines(), c.bDamaged ? 1 : 0);
+    }
+}
+
+TEST_F(StoreTest, DefaultFolderFollowsXdgDataHomeThenHome) {
+    const auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const std::optional<std::string> savedXdg = saved("XDG_DATA_HOME");
+    const std::optional<std::string> savedHome = saved("HOME");
+    const std::string home = (m_dir / "home").string();
+    const std::string xdg = (m_dir / "xdg").string();
+    const struct {
+        const char* xdg;
+        fs::path expected;
+    } cases[] = {
+        {xdg.c_str(), m_dir / "xdg" / "crownkeep" / "profile.db"},
+        {nullptr, m_dir / "home" / ".local" / "share" / "crownkeep" / "profile.db"},
+        {"relative/data", m_dir / "home" / ".local" / "share" / "crownkeep" / "profile.db"},
+    };
+    setenv("HOME", home.c_str(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xdg != nullptr ? c.xdg : "unset");
+        if (c.xdg != nullptr)
+            setenv("XDG_DATA_HOME", c.xdg, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        PlayerPrefs::SetDirectory("");
+        EXPECT_EQ(PlayerPrefs::StorePath(), c.expected.string());
+        PlayerPrefs::SetInt("Language", 2);
+        EXPECT_TRUE(fs::is_regular_file(c.expected));
+    }
+    PlayerPrefs::SetDirectory(m_dir.string());
+    const auto restore = [](const char* name, const std::optional<std::string>& value) {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    };
+    restore("XDG_DATA_HOME", savedXdg);
+    restore("HOME", savedHome);
+}
+
+TEST_F(StoreTest, UnusableFolderKeepsValuesForTheRun) {
+    WriteBytes(m_dir / "plain-file", "x");
+    PlayerPrefs::SetDirectory((m_dir / "plain-file" / "sub").string());
+    PlayerPrefs::SetInt("BestRecord", 61);
+    EXPECT_EQ(PlayerPrefs::GetInt("BestRecord", -1), 61);
+    EXPECT_EQ(PlayerPrefs::StorePath(), "");
+    EXPECT_EQ(ErrorLines(), 1);
+    EXPECT_TRUE(Debug::Contains("kept for this run only"));
+}
+
+using ProfileConfigTest = StoreTest;
+
+TEST_F(ProfileConfigTest, FreshInstallAnswersTheDefaults) {
+    const ProfileConfig profile;
+    EXPECT_EQ(profile.RoundCount(), -1);
+    EXPECT_EQ(profile.TodayDateString(), "");
+    EXPECT_EQ(profile.Language(), -1);
+    EXPECT_FALSE(profile.PrivacyAgreed());
+    EXPECT_EQ(profile.BestRecord(), -1);
+    for (int id = -1; id <= 11; ++id)
+        EXPECT_EQ(profile.GetBonusLevel(id), 0) << id;
+}
+
+TEST_F(ProfileConfigTest, GettersReadTheStoreAtEachCall) {
+    const ProfileConfig profile;  // one instance throughout: nothing may be cached
+    const struct {
+        const char* key;
+        int iStored;
+        std::function<int()> read;
+        int iExpected;
+    } cases[] = {
+        {"RoundCount", 0, [&] { return profile.RoundCount(); }, 0},
+        {"RoundCount", 2, [&] { return profile.RoundCount(); }, 2},
+        {"Language", 3, [&] { return profile.Language(); }, 3},
+        {"BestRecord", 125, [&] { return profile.BestRecord(); }, 125},
+        {"PrivacyAgreed", 1, [&] { return int{profile.PrivacyAgreed()}; }, 1},
+        {"PrivacyAgreed", 2, [&] { return int{profile.PrivacyAgreed()}; }, 0},
+        {"PrivacyAgreed", 0, [&] { return int{profile.PrivacyAgreed()}; }, 0},
+        {"PrivacyAgreed", -1, [&] { return int{profile.PrivacyAgreed()}; }, 0},
+        {"BonusLevel6", 2, [&] { return profile.GetBonusLevel(6); }, 2},
+        {"BonusLevel6", -4, [&] { return profile.GetBonusLevel(6); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.iStored));
+        PlayerPrefs::SetInt(c.key, c.iStored);
+        EXPECT_EQ(c.read(), c.iExpected);
+    }
+    PlayerPrefs::SetString("TodayDate", "20240512");
+    EXPECT_EQ(profile.TodayDateString(), "20240512");
+    PlayerPrefs::SetInt("TodayDate", 20240513);
+    EXPECT_EQ(profile.TodayDateString(), "");
+}
+
+TEST_F(ProfileConfigTest, SettersWriteTheirKeys) {
+    ProfileConfig profile;
+    const struct {
+        const char* key;
+        std::function<void()> write;
+        int iStored;
+    } cases[] = {
+        {"RoundCount", [&] { profile.SetRoundCount(1); }, 1},
+        {"Language", [&] { profile.SetLanguage(2); }, 2},
+        {"BestRecord", [&] { profile.SetBestRecord(95); }, 95},
+        {"PrivacyAgreed", [&] { profile.SetPrivacyAgreed(true); }, 1},
+        {"PrivacyAgreed", [&] { profile.SetPrivacyAgreed(false); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        c.write();
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key, -100), c.iStored);
+    }
+    profile.SetTodayDateString("20240512");
+    EXPECT_EQ(PlayerPrefs::GetString("TodayDate"), "20240512");
+    // Kept for the next run without any save.
+    PlayerPrefs::Close();
+    EXPECT_EQ(profile.RoundCount(), 1);
+    EXPECT_EQ(profile.TodayDateString(), "20240512");
+}
+
+TEST_F(ProfileConfigTest, AddBonusLevelCountsUpToThree) {
+    ProfileConfig profile;
+    for (int iExpected : {1, 2, 3, 3}) {
+        profile.AddBonusLevel(6);
+        EXPECT_EQ(PlayerPrefs::GetInt("BonusLevel6", -100), iExpected);
+        EXPECT_EQ(profile.GetBonusLevel(6), iExpected);
+    }
+    EXPECT_FALSE(PlayerPrefs::HasKey("BonusLevel60"));
+    EXPECT_EQ(profile.GetBonusLevel(7), 0);
+
+    PlayerPrefs::SetInt("BonusLevel7", -4);
+    EXPECT_EQ(profile.GetBonusLevel(7), 0);
+    profile.AddBonusLevel(7);
+    EXPECT_EQ(PlayerPrefs::GetInt("BonusLevel7", -100), 1);
+}
+
+}  // namespace
