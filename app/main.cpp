@@ -1,16 +1,21 @@
 // crownkeep: the game's entry point. Parses the command line, then runs the loop in a
 // window or headless.
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/Platform.h"
 #include "platform/core/Debug.h"
+#include "platform/render/RenderSystem.h"
 
 namespace {
 struct AppOptions {
     PlatformOptions platform;
-    float fSeconds = -1;  // headless: simulated seconds to run
+    float fSeconds = -1;  // headless: simulated seconds to run; window: real seconds
+    std::string sScreenshot;
     bool bHelp = false;
 };
 
@@ -20,6 +25,7 @@ void PrintUsage() {
         "  --headless           run without a window or audio device\n"
         "  --seed N             seed of the game's random numbers (default 1)\n"
         "  --seconds S          stop after S seconds (headless: simulated at 1/60 s frames)\n"
+        "  --screenshot FILE    write the frame after --seconds as PNG, then stop\n"
         "  --help               this text");
 }
 
@@ -39,6 +45,11 @@ bool ParseArgs(int argc, char** argv, AppOptions& o) {
             if (!v)
                 return false;
             o.fSeconds = std::strtof(v, nullptr);
+        } else if (a == "--screenshot") {
+            const char* v = next();
+            if (!v)
+                return false;
+            o.sScreenshot = v;
         } else if (a == "--help" || a == "-h") {
             o.bHelp = true;
         } else {
@@ -47,6 +58,48 @@ bool ParseArgs(int argc, char** argv, AppOptions& o) {
         }
     }
     return true;
+}
+// After the last frame: with a screenshot asked for, one more frame is drawn and written.
+bool FinishWithScreenshot(Engine& engine, const AppOptions& o, float fFrame) {
+    if (o.sScreenshot.empty())
+        return true;
+    RenderSystem* render = engine.GetSystem<RenderSystem>();
+    render->RequestScreenshot(o.sScreenshot);
+    engine.Tick(fFrame);
+    return render->screenshotWritten();
+}
+
+bool RunHeadless(Engine& engine, const AppOptions& o) {
+    const float frame = 1.f / 60.f;
+    const float seconds = o.fSeconds >= 0 ? o.fSeconds : 5.f;
+    const long frames = static_cast<long>(seconds / frame + 0.5f);
+    for (long i = 0; i < frames && !engine.quitRequested; ++i)
+        engine.Tick(frame);
+    return FinishWithScreenshot(engine, o, frame);
+}
+
+// Real frame times from the performance counter; runs until the window closes, or for
+// --seconds. Frames are paced to about 60 per second when the renderer does not wait for
+// the display.
+bool RunWindow(Engine& engine, const AppOptions& o) {
+    const double freq = double(SDL_GetPerformanceFrequency());
+    const double kMaxFrame = 0.1;  // a stall (a dragged window) is not simulated as one jump
+    const double kPace = 1.0 / 60.0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    double elapsed = 0, dt = kPace;
+    while (!engine.quitRequested && (o.fSeconds < 0 || elapsed < o.fSeconds)) {
+        engine.Tick(float(dt));
+        double busy = double(SDL_GetPerformanceCounter() - last) / freq;
+        if (busy < kPace)
+            SDL_Delay(Uint32((kPace - busy) * 1000.0));
+        Uint64 now = SDL_GetPerformanceCounter();
+        dt = std::min(double(now - last) / freq, kMaxFrame);
+        elapsed += double(now - last) / freq;
+        last = now;
+    }
+    if (engine.quitRequested)
+        return true;
+    return FinishWithScreenshot(engine, o, float(dt));
 }
 }  // namespace
 
@@ -62,10 +115,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     auto engine = Platform::CreateEngine(options.platform);
-    const float frame = 1.f / 60.f;
-    const float seconds = options.fSeconds >= 0 ? options.fSeconds : 5.f;
-    const long frames = static_cast<long>(seconds / frame + 0.5f);
-    for (long i = 0; i < frames && !engine->quitRequested; ++i)
-        engine->Tick(frame);
-    return 0;
+    RenderSystem* render = engine->GetSystem<RenderSystem>();
+    if (!options.platform.bHeadless && !render->hasWindow()) {
+        std::fputs("crownkeep: no window could be opened (see the log above)\n", stderr);
+        return 1;
+    }
+    bool bOk =
+        options.platform.bHeadless ? RunHeadless(*engine, options) : RunWindow(*engine, options);
+    return bOk ? 0 : 1;
 }

@@ -1,11 +1,29 @@
 #include "platform/Platform.h"
 
+#include "platform/ads/AdsSdk.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
+#include "platform/motion/AnimatorSystem.h"
 #include "platform/motion/TweenSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/services/Device.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/ui/EventSystem.h"
 
 std::unique_ptr<Engine> Platform::CreateEngine(const PlatformOptions& options) {
     auto engine = std::make_unique<Engine>(options.bHeadless);
     Random::InitState(options.seed);
+    if (!options.sProfileDir.empty()) PlayerPrefs::SetDirectory(options.sProfileDir);
+    engine->AddSystem(std::make_unique<PhysicsWorld>());
     engine->AddSystem(std::make_unique<TweenSystem>());
+    engine->AddSystem(std::make_unique<AnimatorSystem>());
+    engine->AddSystem(std::make_unique<RenderSystem>(!options.bHeadless, options.iWindowWidth,
+                                                     options.iWindowHeight));
+    Device::AttachOverlay(*engine->GetSystem<RenderSystem>());
+    engine->AddSystem(std::make_unique<EventSystem>());
+    // Headless runs and tests play silently but still record every sound.
+    engine->AddSystem(std::make_unique<AudioSystem>(options.bHeadless));
+    engine->AddSystem(std::make_unique<AdsSdk>());
     return engine;
 }

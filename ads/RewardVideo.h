@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "platform/core/Behaviour.h"
+
+class RewardedVideo;
+
+// The game's one rewarded-video slot: keeps a video loaded from the network, shows it on
+// request and runs the requester's callback from its own frame update once a video closes
+// after its reward.
+class RewardVideo : public Behaviour {
+    CK_BEHAVIOUR(RewardVideo, Behaviour)
+
+public:
+    using Callback = std::function<void()>;
+    // The notice when no video has loaded yet.
+    static constexpr const char* kNotLoadedToast = "暂无法播放广告，未加载完成";
+
+private:
+    std::shared_ptr<RewardedVideo> m_ad;
+    bool m_bSoundOn = true;
+    bool m_bReady = false;
+    Callback m_callback;
+    bool m_bRewardDue = false;
+
+public:
+    // The load step: a fresh video object and listener for the configured placement.
+    void Load();
+    // True when a video is being shown (the callback is kept); false with a toast otherwise.
+    bool Show(Callback callback);
+
+    bool IsReady() const { return m_bReady; }
+    bool IsRewardDue() const { return m_bRewardDue; }
+    RewardedVideo* ad() const { return m_ad.get(); }
+
+    // For the listener.
+    void SetReady(bool bReady) { m_bReady = bReady; }
+    void SetRewardDue() { m_bRewardDue = true; }
+    // Asks the same video object for the next video.
+    void RequestNext();
+
+protected:
+    void Update() override;
+};

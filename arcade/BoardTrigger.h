@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
+
+class GameObject;
+
+// One slot of the arcade board: when the ball drops into it, the slot lights up and reports
+// its prize (or the lack of one) to the arcade.
+class BoardTrigger : public Behaviour {
+    CK_BEHAVIOUR(BoardTrigger, Behaviour)
+
+public:
+    // Index into the arcade's prize list; -1 for a slot that gives nothing.
+    int triggerIndex = -1;
+    Ref<GameObject> objLight;
+
+    void OnTriggerEnter2D(Collider2D& other) override;
+};

@@ -1,0 +1,314 @@
+// Cost of a physics step of a busy match through the engine (game objects, colliders, rigid
+// bodies, transform sync and contact reports) against a bare Box2D world holding the same
+// bodies, moved and stepped the same way. Prints both and their ratio.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Debug.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace {
+constexpr float kDt = 0.02f;
+constexpr int kSteps = 3000;  // one minute of play per run
+constexpr int kSoldiers = 20, kBalls = 10, kGems = 10, kPieces = 11;
+constexpr int kBallLife = 150;   // steps before a ball is thrown again
+constexpr int kPieceEvery = 40;  // steps between two pieces thrown again
+constexpr float kClimbSpeed = 1.24f;
+
+// The layout both worlds share.
+struct Box {
+    Vec2 pos, size;
+    bool bTrigger;
+};
+const Box kScenery[] = {
+    {{0, -5}, {12, 1}, false},           // floor
+    {{-2.6f, -0.5f}, {0.4f, 8}, false},  // tower sides
+    {{2.6f, -0.5f}, {0.4f, 8}, false},
+    {{-1.5f, -1}, {1, 0.2f}, false},  // ledges
+    {{1.5f, 0}, {1, 0.2f}, false},
+    {{-1, 1.5f}, {1, 0.2f}, false},
+    {{1, 2.5f}, {1, 0.2f}, false},
+    {{-4, 0}, {1, 12}, true},  // walls removing what leaves the field
+    {{4, 0}, {1, 12}, true},
+};
+const std::vector<Vec2> kSoldierOutline{{-0.2f, -0.35f}, {0.2f, -0.35f},  {0.25f, 0},
+                                        {0.15f, 0.35f},  {-0.15f, 0.35f}, {-0.25f, 0}};
+const std::vector<Vec2> kPieceOutline{
+    {-0.1f, -0.06f}, {0.1f, -0.06f}, {0.08f, 0.06f}, {-0.08f, 0.06f}};
+
+// Same numbers in both worlds.
+struct Lcg {
+    uint32_t s = 12345;
+    float Next(float lo, float hi) {
+        s = s * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(s >> 8) / static_cast<float>(1u << 24);
+    }
+};
+
+Vec2 SoldierStart(int i) {
+    return {-1.5f + static_cast<float>(i % 4), -3.5f + 0.35f * static_cast<float>(i)};
+}
+float SoldierY(Vec2 start, int iStep) {
+    const float y = start.y + kClimbSpeed * kDt * static_cast<float>(iStep);
+    return -3.5f + std::fmod(y + 3.5f, 7.f);
+}
+Vec2 GemPos(int i) {
+    return {-2 + 0.4f * static_cast<float>(i), -4.3f + 0.3f * static_cast<float>(i % 3)};
+}
+
+// What the game's behaviours would do with the reports: count them.
+int g_iReports = 0;
+class Counter : public Behaviour {
+public:
+    void OnCollisionEnter2D(const Collision2D&) override { ++g_iReports; }
+    void OnCollisionStay2D(const Collision2D&) override { ++g_iReports; }
+    void OnCollisionExit2D(const Collision2D&) override { ++g_iReports; }
+    void OnTriggerEnter2D(Collider2D&) override { ++g_iReports; }
+};
+
+// ---- through the engine ------------------------------------------------------------------
+
+struct EngineMatch {
+    std::unique_ptr<Engine> engine;
+    PhysicsWorld* physics = nullptr;
+    std::vector<GameObject*> soldiers, balls, pieces;
+    Lcg rng;
+
+    EngineMatch() {
+        Debug::SetEcho(false);
+        engine = Platform::CreateEngine({});
+        physics = engine->GetSystem<PhysicsWorld>();
+        for (const Box& b : kScenery) {
+            GameObject* go = GameObject::Create("scenery");
+            go->transform.SetPosition(b.pos);
+            go->AddComponent<BoxCollider2D>(b.size)->SetIsTrigger(b.bTrigger);
+        }
+        for (int i = 0; i < kSoldiers; ++i) {
+            GameObject* root = GameObject::Create("soldier");
+            root->transform.SetPosition(SoldierStart(i));
+            GameObject* body = GameObject::Create("body", &root->transform);
+            body->tag = "Soldier";
+            body->AddComponent<PolygonCollider2D>(kSoldierOutline);
+            body->AddComponent<Counter>();
+            soldiers.push_back(root);
+        }
+        for (int i = 0; i < kGems; ++i) {
+            GameObject* root = GameObject::Create("gem");
+            root->transform.SetPosition(GemPos(i));
+            GameObject* gem = GameObject::Create("gemBody", &root->transform);
+            gem->AddComponent<CircleCollider2D>(0.15f)->SetIsTrigger(true);
+            gem->AddComponent<Counter>();
+        }
+        for (int i = 0; i < kBalls; ++i) {
+            GameObject* ball = GameObject::Create("ball(Clone)");
+            ball->tag = "Ball";
+            ball->transform.SetPosition({0, 3.5f});
+            ball->AddComponent<CircleCollider2D>(0.2f);
+            auto* rb = ball->AddComponent<Rigidbody2D>();
+            rb->SetSleepMode(RigidbodySleepMode2D::NeverSleep);
+            ball->AddComponent<Counter>();
+            balls.push_back(ball);
+        }
+        for (int i = 0; i < kPieces; ++i) {
+            GameObject* piece = GameObject::Create("piece");
+            piece->transform.SetPosition({-1 + 0.2f * static_cast<float>(i), 3.6f});
+            piece->AddComponent<PolygonCollider2D>(kPieceOutline);
+            piece->AddComponent<Rigidbody2D>()->SetMass(0.2f);
+            pieces.push_back(piece);
+        }
+    }
+
+    void Step(int iStep) {
+        for (int i = 0; i < kSoldiers; ++i) {
+            const Vec2 start = SoldierStart(i);
+            soldiers[static_cast<size_t>(i)]->transform.SetPosition(
+                {start.x, SoldierY(start, iStep), 0});
+        }
+        for (int i = 0; i < kBalls; ++i)
+            if ((iStep + i * kBallLife / kBalls) % kBallLife == 0) {
+                GameObject* ball = balls[static_cast<size_t>(i)];
+                ball->transform.SetPosition({0, 3.5f, 0});
+                auto* rb = ball->GetComponent<Rigidbody2D>();
+                rb->SetVelocity({rng.Next(-4, 4), rng.Next(-2, 4)});
+                rb->SetAngularVelocity(-45);
+            }
+        if (iStep % kPieceEvery == 0) {
+            GameObject* piece = pieces[static_cast<size_t>(iStep / kPieceEvery % kPieces)];
+            piece->transform.SetPosition({0, 3.6f, 0});
+            piece->GetComponent<Rigidbody2D>()->SetVelocity({rng.Next(-1, 1), 1});
+        }
+        physics->OnPhysicsStep(kDt);
+    }
+};
+
+// ---- bare Box2D --------------------------------------------------------------------------
+
+// Counts what the engine turns into reports: begins, ends and awake touching pairs.
+class CountingListener : public b2ContactListener {
+public:
+    void BeginContact(b2Contact*) override { ++g_iReports; }
+    void EndContact(b2Contact*) override { ++g_iReports; }
+};
+
+struct BareMatch {
+    b2World world{b2Vec2(0, -9.81f)};
+    CountingListener listener;
+    std::vector<b2Body*> soldiers, balls, pieces;
+    Lcg rng;
+
+    b2Body* Add(b2BodyType type, Vec2 pos) {
+        b2BodyDef def;
+        def.type = type;
+        def.position.Set(pos.x, pos.y);
+        def.angularDamping = 0.05f;
+        return world.CreateBody(&def);
+    }
+    static void AddPolygon(b2Body* body, const std::vector<Vec2>& outline, bool bTrigger) {
+        std::vector<b2Vec2> v;
+        for (Vec2 p : outline)
+            v.emplace_back(p.x, p.y);
+        b2PolygonShape shape;
+        shape.Set(v.data(), static_cast<int32>(v.size()));
+        b2FixtureDef def;
+        def.shape = &shape;
+        def.density = 1;
+        def.friction = 0.4f;
+        def.isSensor = bTrigger;
+        body->CreateFixture(&def);
+    }
+    static void AddCircle(b2Body* body, float fRadius, bool bTrigger) {
+        b2CircleShape shape;
+        shape.m_radius = fRadius;
+        b2FixtureDef def;
+        def.shape = &shape;
+        def.density = 1;
+        def.friction = 0.4f;
+        def.isSensor = bTrigger;
+        body->CreateFixture(&def);
+    }
+    static void SetMass(b2Body* body, float fMass) {
+        b2MassData md;
+        body->GetMassData(&md);
+        md.I *= fMass / md.mass;
+        md.mass = fMass;
+        body->SetMassData(&md);
+    }
+
+    BareMatch() {
+        world.SetContactListener(&listener);
+        for (const Box& b : kScenery) {
+            const Vec2 h = b.size * 0.5f;
+            AddPolygon(Add(b2_staticBody, b.pos),
+                       {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}, b.bTrigger);
+        }
+        for (int i = 0; i < kSoldiers; ++i) {
+            soldiers.push_back(Add(b2_staticBody, SoldierStart(i)));
+            AddPolygon(soldiers.back(), kSoldierOutline, false);
+        }
+        for (int i = 0; i < kGems; ++i)
+            AddCircle(Add(b2_staticBody, GemPos(i)), 0.15f, true);
+        for (int i = 0; i < kBalls; ++i) {
+            balls.push_back(Add(b2_dynamicBody, {0, 3.5f}));
+            AddCircle(balls.back(), 0.2f, false);
+            SetMass(balls.back(), 1);
+            balls.back()->SetSleepingAllowed(false);
+        }
+        for (int i = 0; i < kPieces; ++i) {
+            pieces.push_back(Add(b2_dynamicBody, {-1 + 0.2f * static_cast<float>(i), 3.6f}));
+            AddPolygon(pieces.back(), kPieceOutline, false);
+            SetMass(pieces.back(), 0.2f);
+        }
+    }
+
+    void Step(int iStep) {
+        for (int i = 0; i < kSoldiers; ++i) {
+            const Vec2 start = SoldierStart(i);
+            soldiers[static_cast<size_t>(i)]->SetTransform({start.x, SoldierY(start, iStep)}, 0);
+        }
+        for (int i = 0; i < kBalls; ++i)
+            if ((iStep + i * kBallLife / kBalls) % kBallLife == 0) {
+                b2Body* ball = balls[static_cast<size_t>(i)];
+                ball->SetTransform({0, 3.5f}, ball->GetAngle());
+                const float vx = rng.Next(-4, 4), vy = rng.Next(-2, 4);
+                ball->SetLinearVelocity({vx, vy});
+                ball->SetAngularVelocity(-45 * b2_pi / 180);
+            }
+        if (iStep % kPieceEvery == 0) {
+            b2Body* piece = pieces[static_cast<size_t>(iStep / kPieceEvery % kPieces)];
+            piece->SetTransform({0, 3.6f}, piece->GetAngle());
+            piece->SetLinearVelocity({rng.Next(-1, 1), 1});
+            piece->SetAwake(true);
+        }
+        world.Step(kDt, 8, 3);
+        for (b2Contact* c = world.GetContactList(); c; c = c->GetNext())
+            if (c->IsTouching() &&
+                (c->GetFixtureA()->GetBody()->IsAwake() || c->GetFixtureB()->GetBody()->IsAwake()))
+                ++g_iReports;
+    }
+};
+
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double g_engineUs = 0, g_bareUs = 0;
+
+// Both worlds advance in lockstep, each step timed on this thread's clock, so that a busy
+// machine slows both alike.
+void BM_MatchStep(benchmark::State& state) {
+    double engineSeconds = 0, bareSeconds = 0;
+    int64_t steps = 0;
+    int engineReports = 0, bareReports = 0;
+    for (auto _ : state) {
+        auto engine = std::make_unique<EngineMatch>();
+        auto bare = std::make_unique<BareMatch>();
+        for (int i = 0; i < kSteps; ++i) {
+            g_iReports = 0;
+            double t0 = ThreadSeconds();
+            engine->Step(i);
+            double t1 = ThreadSeconds();
+            engineReports += g_iReports;
+            g_iReports = 0;
+            bare->Step(i);
+            double t2 = ThreadSeconds();
+            bareReports += g_iReports;
+            engineSeconds += t1 - t0;
+            bareSeconds += t2 - t1;
+        }
+        steps += kSteps;
+    }
+    g_engineUs = engineSeconds * 1e6 / static_cast<double>(steps);
+    g_bareUs = bareSeconds * 1e6 / static_cast<double>(steps);
+    state.counters["engine_us"] = g_engineUs;
+    state.counters["bare_us"] = g_bareUs;
+    state.counters["ratio"] = g_engineUs / g_bareUs;
+    state.counters["engine_reports"] = static_cast<double>(engineReports);
+    state.counters["bare_events"] = static_cast<double>(bareReports);
+}
+BENCHMARK(BM_MatchStep)->Unit(benchmark::kMillisecond)->Iterations(5);
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (g_bareUs > 0)
+        std::printf(
+            "physics step of a busy match: engine %.1f us, bare Box2D %.1f us, ratio %.2f\n",
+            g_engineUs, g_bareUs, g_engineUs / g_bareUs);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,244 @@
+#include "core/MainGame.h"
+
+#include <string>
+
+#include "core/Fade.h"
+#include "core/King.h"
+#include "core/SFXPlayer.h"
+#include "data/GlobalConfig.h"
+#include "enemies/WindSimulator.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Random.h"
+#include "platform/core/Template.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/services/Resources.h"
+#include "platform/ui/EventSystem.h"
+#include "projectiles/Ball.h"
+#include "ui/GameHudUI.h"
+#include "ui/GameUIManager.h"
+
+CK_METHODS(MainGame, CK_METHOD(MainGame, StartGame), CK_METHOD(MainGame, GameOver),
+           CK_METHOD(MainGame, WindStop), CK_METHOD(MainGame, ResumWindBlow),
+           CK_METHOD(MainGame, StartPetals), CK_METHOD(MainGame, StopPetals),
+           CK_METHOD(MainGame, EnableFakeKing), CK_METHOD(MainGame, DisableFakeKing),
+           CK_METHOD(MainGame, ShowTowerOil), CK_METHOD(MainGame, HideTowerOil),
+           CK_METHOD(MainGame, PauseGame), CK_METHOD(MainGame, ResumeGame))
+
+namespace {
+void SetExpBar(float fRatio) {
+    GameUIManager* ui = GameUIManager::Instance();
+    if (GameHudUI* hud = ui ? ui->GameHUD() : nullptr)
+        hud->ChangeExpProgress(fRatio);
+}
+
+bool HasAgile(const PlayerConfig& config) {
+    return config.GetSkillIndexByMagic(static_cast<int>(BonusType::Skill_Agile)) != -1;
+}
+}  // namespace
+
+void MainGame::Start() {
+    gameOver = false;
+    kingTarget = king ? &king->gameObject() : nullptr;
+    SetExpBar(0);
+    LevelUp(0);
+}
+
+void MainGame::StartGame() {
+    gameStart = true;
+    if (SFXPlayer* sfx = SFXPlayer::Instance())
+        sfx->PlayMusic("bg" + std::to_string(Random::Range(0, 2)));
+}
+
+void MainGame::Update() {
+    if (!gameStart || gameOver)
+        return;
+    if (paused) {
+        // A tap released in the frame that ends the pause is ignored.
+        if (Time::timeScale != 0)
+            paused = false;
+        return;
+    }
+    if (!Input::GetPointerUp() || IsPointerOverUIObject())
+        return;
+    if (!HasAgile(playerConfig) && !playerConfig.ThrowEnable())
+        return;
+    Throw();
+}
+
+void MainGame::Throw() {
+    const int index = playerConfig.m_weapon.id + 1;
+    if (index < 0 || index >= static_cast<int>(prefabBall.size()) || !prefabBall[index]) {
+        Debug::LogError("MainGame: no thrown-object template for weapon " +
+                        std::to_string(playerConfig.m_weapon.id));
+        return;
+    }
+    const Vec3 p = gameCamera ? gameCamera->ScreenToWorldPoint(Input::pointerPosition())
+                              : Vec3(Input::pointerPosition());
+    GameObject* thrown = prefabBall[static_cast<size_t>(index)]->Instantiate({0, kSpawnY, 0});
+    if (Ball* ball = thrown ? thrown->GetComponent<Ball>() : nullptr)
+        ball->OnThrow({p.x * kThrowScale, p.y * kThrowScale});
+
+    playerConfig.WeaponCountReduce();
+    if (HasAgile(playerConfig))
+        playerConfig.SkillCountReduce(BonusType::Skill_Agile, HudUIRefreshItems::AgileCount);
+    playerConfig.EnableThrowBall(false);
+    if (!HasAgile(playerConfig))
+        EnableBallToLaunch(false);
+}
+
+bool MainGame::IsPointerOverUIObject() const {
+    return EventSystem::IsPointerOverUIObject(Input::pointerPosition());
+}
+
+void MainGame::AddExp(int iAdd) {
+    playerConfig.m_iExpValue += iAdd;
+    const int full = playerConfig.m_iExpFullRange;
+    if (playerConfig.m_iExpValue >= full) {
+        LevelUp(playerConfig.m_iExpValue - full);
+        SetExpBar(1);
+    } else {
+        SetExpBar(static_cast<float>(playerConfig.m_iExpValue) / static_cast<float>(full));
+    }
+}
+
+void MainGame::LevelUp(int iInitialExp) {
+    playerConfig.LevelUp(iInitialExp);
+    if (playerConfig.m_iPlayerLevel <= 1)
+        return;
+    if (GameUIManager* ui = GameUIManager::Instance())
+        ui->ShowChooseBonusPanel();
+    Time::timeScale = 0;
+    paused = true;
+    Debug::Log("Level Up! Level: " + std::to_string(playerConfig.m_iPlayerLevel));
+}
+
+bool MainGame::KingFall() {
+    GameObject* realKing = king ? &king->gameObject() : nullptr;
+    if (kingTarget.get() != realKing) {
+        DisableFakeKing();
+        playerConfig.SkillCountReduce(BonusType::Skill_Life, HudUIRefreshItems::None);
+        return false;
+    }
+    if (king)
+        king->ReadyToFall();
+    return true;
+}
+
+void MainGame::DisableFakeKing() {
+    GameObject* attacked = kingTarget.get();
+    if (attacked)
+        if (Fade* fade = attacked->GetComponent<Fade>())
+            fade->Hide();
+    kingTarget = king ? &king->gameObject() : nullptr;
+    for (const Ref<GameObject>& fake : lstFakeKings)
+        if (fake && fake->activeSelf() && fake.get() != attacked) {
+            kingTarget = fake;
+            break;
+        }
+}
+
+void MainGame::EnableFakeKing() {
+    for (size_t i = 0; i < lstFakeKings.size(); ++i) {
+        GameObject* fake = lstFakeKings[i].get();
+        if (!fake || fake->activeSelf())
+            continue;
+        if (Fade* fade = fake->GetComponent<Fade>())
+            fade->Show();
+        else
+            fake->SetActive(true);
+        if (i == 0)
+            kingTarget = fake;
+        return;
+    }
+}
+
+float MainGame::GetKingTargetPosX() const {
+    return kingTarget ? kingTarget->transform.position().x : 0.f;
+}
+
+void MainGame::GameOver() {
+    gameOver = true;
+    EnableBallToLaunch(false);
+    if (GlobalConfig* config = GlobalConfig::Instance()) {
+        ProfileConfig& profile = config->profileConfig();
+        const int stored = profile.RoundCount();
+        profile.SetRoundCount(stored < 0 ? 1 : stored + 1);
+    }
+    if (SFXPlayer* sfx = SFXPlayer::Instance())
+        sfx->MusicFadeOut();
+}
+
+void MainGame::WindBlow(int iWindDir) {
+    windDirection = iWindDir;
+    if (windSimulator)
+        windSimulator->BlowWind(iWindDir);
+}
+
+void MainGame::WindStop() {
+    windDirection = 0;
+    if (windSimulator)
+        windSimulator->StopWind();
+}
+
+void MainGame::ResumWindBlow() {
+    if (windSimulator)
+        windSimulator->BlowWind(windDirection);
+}
+
+void MainGame::StartPetals() {
+    if (windSimulator)
+        windSimulator->StartPetals();
+}
+
+void MainGame::StopPetals() {
+    if (windSimulator)
+        windSimulator->StopPetals();
+}
+
+void MainGame::ShowTowerOil() {
+    if (towerOil)
+        towerOil->Show();
+}
+
+void MainGame::HideTowerOil() {
+    if (towerOil)
+        towerOil->Hide();
+}
+
+void MainGame::EnableBallToLaunch(bool bEnable) {
+    if (ballToLaunch)
+        ballToLaunch->SetActive(bEnable);
+}
+
+const char* MainGame::LaunchSpriteName(int iWeapon) {
+    static const char* const kSprites[] = {"ball",  "bigball",  "wood",  "bombtolaunch",
+                                           "stone", "snowball", "poison"};
+    const int index = iWeapon + 1;
+    return index >= 0 && index < 7 ? kSprites[index] : nullptr;
+}
+
+void MainGame::ChangeBallToLaunch(int iWeapon) {
+    if (iWeapon < IdCount::kDefaultBallId)
+        return;
+    const char* name = LaunchSpriteName(iWeapon);
+    if (!name) {
+        Debug::LogWarning("MainGame: no launch sprite for weapon " + std::to_string(iWeapon));
+        return;
+    }
+    if (SpriteRenderer* sprite =
+            ballToLaunch ? ballToLaunch->GetComponent<SpriteRenderer>() : nullptr)
+        sprite->SetSprite(Resources::LoadSprite(name));
+}
+
+void MainGame::PauseGame() {
+    Time::timeScale = 0;
+    paused = true;
+}
+
+void MainGame::ResumeGame() {
+    Time::timeScale = 1;
+}

@@ -1,0 +1,86 @@
+#pragma once
+#include <vector>
+
+#include "core/PlayerConfig.h"
+#include "core/SingletonBehaviour.h"
+#include "platform/core/Object.h"
+
+class Template;
+class Camera;
+class King;
+class WindSimulator;
+class Fade;
+class GameObject;
+
+// The spine of a match: turns taps into throws from the tower top, gathers experience and
+// raises the level, keeps the king target, holds the wind and ends the match.
+class MainGame : public SingletonBehaviour<MainGame> {
+    CK_BEHAVIOUR(MainGame, SingletonBehaviour<MainGame>)
+
+public:
+    // Template settings, wired by the scene.
+    std::vector<const Template*> prefabBall;  // indexed by weapon id + 1
+    Ref<Camera> gameCamera;
+    Ref<King> king;
+    Ref<WindSimulator> windSimulator;
+    Ref<Fade> towerOil;
+    std::vector<Ref<GameObject>> lstFakeKings;
+    Ref<GameObject> ballToLaunch;
+
+private:
+    Ref<GameObject> kingTarget;
+    bool gameOver = false;
+    bool gameStart = false;
+    int windDirection = 0;
+    bool paused = false;
+
+public:
+    PlayerConfig playerConfig;
+
+    // Where thrown objects start, and the factor from the tapped world point to the throw.
+    static constexpr float kSpawnY = 3.5f;
+    static constexpr float kThrowScale = 1.4f;
+
+    bool IsGameOver() const { return gameOver; }
+    bool IsGameStart() const { return gameStart; }
+    bool IsPaused() const { return paused; }
+    int WindDirection() const { return windDirection; }
+    int ExpValue() const { return playerConfig.m_iExpValue; }
+    int ExpFullRange() const { return playerConfig.m_iExpFullRange; }
+    GameObject* KingTarget() const { return kingTarget.get(); }
+
+    void StartGame();
+    void AddExp(int iAdd);
+    // True: the real king falls; false: a fake king absorbed the attack.
+    bool KingFall();
+    void GameOver();
+    float GetKingTargetPosX() const;
+
+    void WindBlow(int iWindDir);
+    void WindStop();
+    void ResumWindBlow();
+    void StartPetals();
+    void StopPetals();
+
+    void EnableFakeKing();
+    void DisableFakeKing();
+    void ShowTowerOil();
+    void HideTowerOil();
+
+    void EnableBallToLaunch(bool bEnable);
+    void ChangeBallToLaunch(int iWeapon);
+    // The launch indicator's sprite name for a weapon id (-1 to 5), or null.
+    static const char* LaunchSpriteName(int iWeapon);
+
+    void PauseGame();
+    void ResumeGame();
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    bool IsPointerOverUIObject() const;
+    void LevelUp(int iInitialExp);
+    void Throw();
+};

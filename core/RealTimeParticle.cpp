@@ -1,0 +1,54 @@
+#include "core/RealTimeParticle.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/motion/ParticleSystem.h"
+
+CK_METHODS(RealTimeParticle, CK_METHOD(RealTimeParticle, Show), CK_METHOD(RealTimeParticle, Hide))
+
+namespace {
+enum Step { Idle = -1, FadingIn = 0, Shown = 1, FadingOut = 2 };
+}  // namespace
+
+void RealTimeParticle::Awake() {
+    _particle = GetComponent<ParticleSystem>();
+}
+
+void RealTimeParticle::Show() {
+    m_iStep = FadingIn;
+    m_fTimeCounter = 0;
+    gameObject().SetActive(true);
+}
+
+void RealTimeParticle::Hide() {
+    m_iStep = FadingOut;
+    m_fTimeCounter = 0;
+}
+
+void RealTimeParticle::Update() {
+    ParticleSystem* particle = _particle.get();
+    if (!particle)
+        return;
+    _deltaTime = Time::realtimeSinceStartup - _timeAtLastFrame;
+    _timeAtLastFrame = Time::realtimeSinceStartup;
+    if (std::fabs(Time::timeScale) < 1e-6f) {
+        particle->Simulate(_deltaTime);
+        particle->Play();
+    }
+    if (m_iStep == FadingIn) {
+        m_fTimeCounter += _deltaTime;
+        const float alpha = Mathf::Clamp01(m_fTimeCounter / fadeTime);
+        for (ParticleSystem::Particle& p : particle->particles())
+            p.startColor.a = alpha;
+        if (m_fTimeCounter >= fadeTime)
+            m_iStep = Shown;
+    } else if (m_iStep == FadingOut) {
+        m_fTimeCounter += _deltaTime;
+        if (m_fTimeCounter >= fadeTime) {
+            m_iStep = Idle;
+            gameObject().SetActive(false);
+        }
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "data/BattleConfig.h"
+#include "data/BonusConfig.h"
+#include "data/LanguageConfig.h"
+
+// Checks the data files against what the game needs of them, beyond what loading enforces.
+// Each problem is written as one line, "file: element: problem", and counted.
+class DataChecker {
+public:
+    DataChecker() = delete;
+
+    // Every language key that the screens look up; the bonus rows' name and description keys
+    // come on top.
+    static const std::vector<std::string>& ScreenLanguageKeys();
+
+    // Waves with entries and a positive length; kinds in range (soldiers 0 to 5, sorcerers 6
+    // and 7); a kind list for every positive cap and every charge; at most two sorcerers.
+    static int CheckBattleTable(const BattleConfig& battle, const std::string& sFile,
+                                std::ostream& out);
+    // Rows 0 to 10 and no others, id = magic = the bonus type, weapons 0 to 5 and skills 6 to
+    // 10, icon, name and description keys, and a usable level-0 value.
+    static int CheckBonusTable(const BonusConfig& bonus, const std::string& sFile,
+                               std::ostream& out);
+    // Every screen key and every bonus name and description key present; format keys with
+    // their placeholder.
+    static int CheckLanguageTable(const LanguageConfig& language, const BonusConfig& bonus,
+                                  const std::string& sFile, std::ostream& out);
+    // Loads and checks battleconfig.xml, bonusconfig.xml and every languageN.xml of `sDir`
+    // (language1.xml, the default, must exist).
+    static int CheckDataFolder(const std::string& sDir, std::ostream& out);
+};

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+#include "core/SingletonBehaviour.h"
+#include "data/BattleConfig.h"
+#include "data/BonusConfig.h"
+#include "data/LanguageConfig.h"
+#include "data/ProfileConfig.h"
+
+// Owns the game's read-only tables and the player profile for the whole run. Loads the
+// tables once when its scene starts, then survives scene loads.
+class GlobalConfig : public SingletonBehaviour<GlobalConfig> {
+    CK_BEHAVIOUR(GlobalConfig, SingletonBehaviour<GlobalConfig>)
+public:
+    ProfileConfig& profileConfig() { return m_profileCfg; }
+    const BonusConfig& bonusConfig() const { return m_bonusCfg; }
+    const BattleConfig& GetBattleConfig() const { return m_battleCfg; }
+    std::string GetLanguageString(const std::string& sKey) const {
+        return m_languageCfg.GetLanguageString(sKey);
+    }
+    const BonusConfig::BonusData* GetBonusData(int iID) const {
+        return m_bonusCfg.GetBonusData(iID);
+    }
+    int GetBonusIDByMagic(int iMagic) const { return m_bonusCfg.GetIDByMagic(iMagic); }
+
+    // A data file failed to load: the first problem, for the title screen's notice; empty when
+    // everything loaded.
+    const std::string& LoadProblem() const { return m_sLoadProblem; }
+    // Loads another language table at once (the title screen's language choice).
+    bool ReloadLanguage(int iLangIndex);
+
+protected:
+    void Start() override;
+
+private:
+    ProfileConfig m_profileCfg;
+    LanguageConfig m_languageCfg;
+    BonusConfig m_bonusCfg;
+    BattleConfig m_battleCfg;
+    std::string m_sLoadProblem;
+};

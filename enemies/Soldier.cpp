@@ -1,0 +1,383 @@
+#include "enemies/Soldier.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/MainGame.h"
+#include "core/SFXPlayer.h"
+#include "enemies/SoldierManager.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Template.h"
+#include "platform/core/Time.h"
+#include "platform/motion/Animator.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SortingLayer.h"
+#include "platform/render/SpriteRenderer.h"
+
+CK_METHODS(Soldier, CK_METHOD(Soldier, Appear), CK_METHOD(Soldier, Climb), CK_METHOD(Soldier, Rest),
+           CK_METHOD(Soldier, Jump), CK_METHOD(Soldier, JumpToTop),
+           CK_METHOD(Soldier, ChaseTheKing), CK_METHOD(Soldier, Fall),
+           CK_METHOD(Soldier, Disappear), CK_METHOD(Soldier, Stop),
+           CK_METHOD(Soldier, SnowBallSlowDownOver), CK_METHOD(Soldier, SnowBallFrozenOver))
+
+namespace {
+constexpr float kWalkSpeed = 2;
+constexpr float kFallSpeed = -3;
+constexpr float kFrozenFallSpeed = -4;
+constexpr float kOilSlide = -0.25f;
+constexpr float kReachKing = 0.1f;
+constexpr float kSlowFactor = 0.3f;
+constexpr float kSlowAnimSpeed = 0.3f;
+constexpr float kFrozenAnimSpeed = 0.01f;
+constexpr int kFreezeDamage = 4;
+constexpr int kFreezeHits = 3;
+constexpr float kSlowDownSeconds = 5;
+constexpr float kFreezeSeconds = 7;
+constexpr float kDisappearDelay = 0.5f;
+constexpr float kPieceLifetime = 4.2f;
+constexpr int kOilMagic = 9;
+}  // namespace
+
+Transform& Soldier::Root() const {
+    GameObject* root = objSoldier.get();
+    return root ? root->transform : transform();
+}
+
+Animator* Soldier::BodyAnimator() const {
+    return GetComponent<Animator>();
+}
+
+SpriteRenderer* Soldier::BodySprite() const {
+    return GetComponent<SpriteRenderer>();
+}
+
+PolygonCollider2D* Soldier::BodyCollider() const {
+    return GetComponent<PolygonCollider2D>();
+}
+
+Color Soldier::SlowDownTint() {
+    return Color(19 / 255.f, 160 / 255.f, 236 / 255.f, 1);
+}
+
+Color Soldier::FreezeTint() {
+    return Color(17 / 255.f, 113 / 255.f, 231 / 255.f, 1);
+}
+
+Animator* Soldier::OverlayAnimator(const Ref<GameObject>& overlay) {
+    return overlay ? overlay->GetComponent<Animator>() : nullptr;
+}
+
+SpriteRenderer* Soldier::OverlaySprite(const Ref<GameObject>& overlay) {
+    return overlay ? overlay->GetComponent<SpriteRenderer>() : nullptr;
+}
+
+void Soldier::SlowDownOverlay(const Ref<GameObject>& overlay) {
+    if (Animator* animator = OverlayAnimator(overlay); animator && animator->speed != 0)
+        animator->speed = kSlowAnimSpeed;
+    if (SpriteRenderer* sprite = OverlaySprite(overlay))
+        sprite->SetMaterialColor(SlowDownTint());
+}
+
+void Soldier::ResumeOverlay(const Ref<GameObject>& overlay) {
+    if (Animator* animator = OverlayAnimator(overlay); animator && animator->speed != 0)
+        animator->speed = 1;
+    if (SpriteRenderer* sprite = OverlaySprite(overlay))
+        sprite->SetMaterialColor(Color::white());
+}
+
+void Soldier::FreezeOverlay(const Ref<GameObject>& overlay, float fBodySpeed) {
+    if (SpriteRenderer* sprite = OverlaySprite(overlay))
+        sprite->SetMaterialColor(FreezeTint());
+    if (Animator* animator = OverlayAnimator(overlay))
+        animator->speed = fBodySpeed;
+}
+
+void Soldier::BringOverlayToTop(const Ref<GameObject>& overlay) {
+    if (SpriteRenderer* sprite = OverlaySprite(overlay)) {
+        sprite->sortingLayerID = SortingLayer::Default;
+        sprite->sortingOrder = 1;
+    }
+}
+
+void Soldier::PlayOverlayState(const Ref<GameObject>& overlay, const char* sState) {
+    if (Animator* animator = OverlayAnimator(overlay))
+        animator->Play(sState);
+}
+
+void Soldier::PlaySound(const std::string& sName) {
+    if (SFXPlayer* sfx = SFXPlayer::Instance())
+        sfx->PlaySound(sName);
+}
+
+void Soldier::Awake() {
+    hp = 1;
+    if (PolygonCollider2D* collider = BodyCollider())
+        collider->SetEnabled(false);
+}
+
+void Soldier::FixedUpdate() {
+    const float dt = Time::fixedDeltaTime;
+    switch (soldierAction) {
+        case SoldierAction::Appear: {
+            timeCounter += dt;
+            const float t = appearTime > 0 ? Mathf::Clamp01(timeCounter / appearTime) : 1.f;
+            Root().SetPosition(posBegin + (posDestination - posBegin) * t);
+            break;
+        }
+        case SoldierAction::Climb:
+        case SoldierAction::Fall:
+            MoveStraight(dt);
+            break;
+        case SoldierAction::Rest: {
+            const MainGame* game = MainGame::Instance();
+            if (game && game->playerConfig.GetSkillIndexByMagic(kOilMagic) != -1)
+                Root().Translate({0, velocity * dt * kOilSlide, 0});
+            break;
+        }
+        case SoldierAction::ChaseTheKing:
+            ChaseStep(dt);
+            break;
+        default:
+            break;
+    }
+}
+
+void Soldier::MoveStraight(float fDt) {
+    Root().Translate({0, velocity * fDt, 0});
+    if (Root().position().y >= kJumpY) {
+        if (Animator* animator = BodyAnimator(); animator && !animator->GetBool("Jump")) {
+            animator->SetBool("Jump", true);
+            if (const MainGame* game = MainGame::Instance())
+                FaceTowards(game->GetKingTargetPosX() - Root().position().x);
+        }
+    }
+}
+
+void Soldier::ChaseStep(float fDt) {
+    Root().Translate({velocity * fDt, 0, 0});
+    MainGame* game = MainGame::Instance();
+    const float kx = game ? game->GetKingTargetPosX() : 0.f;
+    const float x = Root().position().x;
+    if (std::fabs(kx - x) < kReachKing) {
+        Instantiate(prefabSmoke, Root().position());
+        if (game && game->KingFall()) {
+            game->GameOver();
+            if (SoldierManager* manager = SoldierManager::Instance())
+                manager->StopAllSoldiers();
+        }
+        Destroy(&Root().gameObject());
+        PlaySound("fight");
+    } else if ((kx > x && velocity < 0) || (kx < x && velocity > 0)) {
+        ChaseTheKing();
+    }
+}
+
+void Soldier::FaceTowards(float fDirX) {
+    Vec3 euler = transform().localEulerAngles();
+    euler.y = fDirX < 0 ? 180.f : 0.f;
+    transform().SetLocalEulerAngles(euler);
+}
+
+void Soldier::Appear() {
+    soldierAction = SoldierAction::Appear;
+    posBegin = Root().position();
+    posDestination = {posBegin.x, kAppearY, 0};
+    canBeAttacked = false;
+    const int d = Random::Range(1, 3);
+    if (Animator* animator = BodyAnimator())
+        animator->SetInteger("Direction", d);
+    m_iClimbDir = d;
+}
+
+void Soldier::Climb() {
+    timeCounter = 0;
+    soldierAction = SoldierAction::Climb;
+    canBeAttacked = true;
+    m_iClimbDir = m_iClimbDir + 1 < 3 ? m_iClimbDir + 1 : 1;
+    FaceTowards(1);  // the back view after a mirrored leap
+    if (PolygonCollider2D* collider = BodyCollider(); collider && !collider->isActiveAndEnabled())
+        collider->SetEnabled(true);
+}
+
+void Soldier::Rest() {
+    soldierAction = SoldierAction::Rest;
+}
+
+void Soldier::Jump() {
+    canBeAttacked = false;
+}
+
+void Soldier::JumpToTop() {
+    if (SpriteRenderer* sprite = BodySprite()) {
+        sprite->sortingLayerID = SortingLayer::Default;
+        sprite->sortingOrder = 0;
+    }
+}
+
+void Soldier::ChaseTheKing() {
+    soldierAction = SoldierAction::ChaseTheKing;
+    const MainGame* game = MainGame::Instance();
+    const float kx = game ? game->GetKingTargetPosX() : 0.f;
+    posBegin = Root().position();
+    posDestination = {kx, posBegin.y, 0};
+    velocity = posBegin.x < kx ? kWalkSpeed : -kWalkSpeed;
+    FaceTowards(velocity);
+    if (PolygonCollider2D* collider = BodyCollider())
+        collider->SetEnabled(false);
+}
+
+void Soldier::Fall() {
+    canBeAttacked = false;
+    velocity = kFallSpeed;
+    soldierAction = SoldierAction::Fall;
+    if (PolygonCollider2D* collider = BodyCollider())
+        collider->SetEnabled(false);
+}
+
+void Soldier::Disappear() {
+    Destroy(&Root().gameObject(), kDisappearDelay);
+}
+
+void Soldier::Stop() {
+    if (Animator* animator = BodyAnimator())
+        animator->speed = 0;
+    soldierAction = SoldierAction::Stop;
+}
+
+void Soldier::OnCollisionEnter2D(const Collision2D& collision) {
+    const GameObject& other = *collision.gameObject;
+    Debug::Log("Soldier touched by " + other.tag);
+    if (other.CompareTag("Ball") || other.CompareTag("FallingSoldier")) {
+        if (other.name != "Bomb(Clone)" && other.name != "poison(Clone)")
+            OnHit(1);
+        if (other.name == "ball(Clone)" || other.name == "bigball(Clone)")
+            PlaySound("barrelhit" + std::to_string(Random::Range(0, 3)));
+        else if (other.name == "wood(Clone)")
+            PlaySound("wood");
+    } else if (other.CompareTag("SnowBall") && canBeAttacked) {
+        OnHitBySnowBall();
+    }
+}
+
+void Soldier::OnHit(int iSubHp) {
+    if (canBeAttacked)
+        hp = std::max(0, hp - iSubHp);
+    if (hp > 0)
+        return;
+    Animator* animator = BodyAnimator();
+    if (animator) {
+        animator->SetInteger("FallDirection", Random::Range(1, 3));
+        if (animator->speed == 0)
+            animator->speed = 1;
+    }
+    PopUpGem();
+    PlayHitSound();
+}
+
+void Soldier::PopUpGem() {
+    const Template* gem = Random::Range(0, 10) == 3 ? prefabGoldGem : prefabGem;
+    Instantiate(gem, Root().position());
+}
+
+void Soldier::PlayHitSound() {
+    if (Random::Range(0, 6) > 4)
+        return;
+    PlaySound("hit" + std::to_string(Random::Range(0, 5)));
+}
+
+void Soldier::BreakOffPiece(const Template* pPiece, Vec3 pos, Vec2 impulse, float fSpin) {
+    GameObject* piece = Instantiate(pPiece, pos);
+    if (!piece)
+        return;
+    if (Rigidbody2D* body = piece->GetComponent<Rigidbody2D>()) {
+        body->AddForce(impulse, ForceMode2D::Impulse);
+        body->SetAngularVelocity(fSpin);
+    }
+    Destroy(piece, kPieceLifetime);
+}
+
+void Soldier::OnHitBySnowBall() {
+    if (!canBeAttacked)
+        return;
+    if (m_frozenStatus == FrozenStatus::None)
+        m_iSnowBallHitCount = 1;
+    else if (m_frozenStatus == FrozenStatus::SlowDown)
+        m_iSnowBallHitCount += 1;
+    m_iSnowBallCounter += 1;
+    if (m_iSnowBallHitCount > 2)
+        OnHitBySnowBallFreezeProc();
+    else
+        OnHitBySnowBallSlowDownProc();
+}
+
+void Soldier::OnHitBySnowBallSlowDownProc() {
+    m_frozenStatus = FrozenStatus::SlowDown;
+    if (Animator* animator = BodyAnimator(); animator && animator->speed != 0) {
+        animator->speed = kSlowAnimSpeed;
+        velocityBackup = velocity;
+        velocity *= kSlowFactor;
+    }
+    if (SpriteRenderer* sprite = BodySprite())
+        sprite->SetMaterialColor(SlowDownTint());
+    Invoke("SnowBallSlowDownOver", kSlowDownSeconds);
+}
+
+void Soldier::OnHitBySnowBallFreezeProc() {
+    m_frozenStatus = FrozenStatus::Freeze;
+    if (SpriteRenderer* sprite = BodySprite())
+        sprite->SetMaterialColor(FreezeTint());
+    hp -= kFreezeDamage;
+    Animator* animator = BodyAnimator();
+    if (hp <= 0) {
+        // Frozen to death: the body drops as a physical block that hurts whoever it lands
+        // on, until the ground removes the soldier.
+        canBeAttacked = false;
+        velocity = kFrozenFallSpeed;
+        soldierAction = SoldierAction::Fall;
+        gameObject().tag = "FallingSoldier";
+        gameObject().AddComponent<Rigidbody2D>();
+        if (animator)
+            animator->speed = 0;
+        PopUpGem();
+        PlayHitSound();
+    } else if (m_iSnowBallHitCount == kFreezeHits) {
+        if (animator)
+            animator->speed = kFrozenAnimSpeed;
+        Invoke("SnowBallFrozenOver", kFreezeSeconds);
+    }
+}
+
+void Soldier::SnowBallSlowDownOver() {
+    if (m_frozenStatus == FrozenStatus::Freeze)
+        return;
+    m_iSnowBallCounter -= 1;
+    if (m_iSnowBallCounter == 0)
+        SnowBallSlowDownOverProc();
+}
+
+void Soldier::SnowBallSlowDownOverProc() {
+    m_iSnowBallHitCount = 0;
+    m_frozenStatus = FrozenStatus::None;
+    if (Animator* animator = BodyAnimator(); animator && animator->speed != 0) {
+        animator->speed = 1;
+        velocity = velocityBackup;
+    }
+    if (SpriteRenderer* sprite = BodySprite())
+        sprite->SetMaterialColor(Color::white());
+}
+
+void Soldier::SnowBallFrozenOver() {
+    SnowBallSlowDownOverProc();
+    m_iSnowBallCounter = 0;
+}
+
+void Soldier::OnDestroy() {
+    SoldierManager* manager = SoldierManager::Instance();
+    if (manager && !manager->IsDestroying())
+        manager->ReduceSoldierCount(SoldierType::Soldier);
+}

@@ -1,0 +1,195 @@
+#include "enemies/Sorcerer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/SFXPlayer.h"
+#include "enemies/SoldierManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Template.h"
+#include "platform/core/Time.h"
+#include "platform/motion/Animator.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/services/Resources.h"
+
+CK_METHODS(Sorcerer, CK_METHOD(Sorcerer, MoveStepAdd), CK_METHOD(Sorcerer, SnowBallSlowDownOver),
+           CK_METHOD(Sorcerer, SnowBallFrozenOver), CK_METHOD(Sorcerer, Die))
+
+namespace {
+constexpr float kSlowDownSeconds = 5;
+constexpr int kFreezeDamage = 4;
+constexpr int kFreezeHits = 3;
+
+Color SlowDownTint() {
+    return Color(19 / 255.f, 160 / 255.f, 236 / 255.f, 1);
+}
+
+Color FreezeTint() {
+    return Color(17 / 255.f, 113 / 255.f, 231 / 255.f, 1);
+}
+}  // namespace
+
+void Sorcerer::Start() {
+    StartCoroutine(StartProc());
+}
+
+Sequence Sorcerer::StartProc() {
+    co_await Appear();
+    co_await Stand();
+    co_await UseMagic();
+}
+
+Sequence Sorcerer::Appear() {
+    m_posDestination = {m_iDirection == 1 ? kStandLeftX : kStandRightX, kStandY, 0};
+    GameObject* root = objSoldier.get();
+    m_posBegin = root ? root->transform.position() : transform().position();
+    m_bAppear = true;
+    co_await WaitUntil([this] { return m_iMoveStep == 1; });
+    co_await NextFrame();
+}
+
+Sequence Sorcerer::Stand() {
+    m_bCanBeAttacked = true;
+    Invoke("MoveStepAdd", kStandSeconds);
+    co_await WaitUntil([this] { return m_iMoveStep == 2; });
+    co_await NextFrame();
+}
+
+Sequence Sorcerer::UseMagic() {
+    co_await NextFrame();
+}
+
+void Sorcerer::FixedUpdate() {
+    if (!m_bAppear)
+        return;
+    m_fTimeCounter += Time::fixedDeltaTime;
+    const float t = appearTime > 0 ? Mathf::Clamp01(m_fTimeCounter / appearTime) : 1.f;
+    if (GameObject* root = objSoldier.get())
+        root->transform.SetPosition(m_posBegin + (m_posDestination - m_posBegin) * t);
+    if (m_fTimeCounter >= appearTime) {
+        m_bAppear = false;
+        m_iMoveStep += 1;
+    }
+}
+
+void Sorcerer::MoveStepAdd() {
+    m_iMoveStep += 1;
+}
+
+void Sorcerer::TakeSide() {
+    m_iDirection = transform().position().x < 0 ? 1 : 2;
+}
+
+void Sorcerer::OnHit(int iSubHp) {
+    if (!m_bCanBeAttacked)
+        return;
+    const int left = m_iHp - iSubHp;
+    m_iHp = std::max(0, left);
+    if (left <= 0)
+        Die();
+}
+
+void Sorcerer::OnCollisionEnter2D(const Collision2D& collision) {
+    const GameObject& other = *collision.gameObject;
+    if (other.CompareTag("Ball") || other.CompareTag("FallingSoldier")) {
+        // Bombs and bottles hurt by their blast, which the spawner spreads.
+        if (other.name != "Bomb(Clone)" && other.name != "poison(Clone)")
+            OnHit(1);
+    } else if (other.CompareTag("SnowBall") && m_bCanBeAttacked) {
+        OnHitBySnowBall();
+    }
+}
+
+void Sorcerer::OnHitBySnowBall() {
+    if (m_frozenStatus == FrozenStatus::None)
+        m_iSnowBallHitCount = 1;
+    else if (m_frozenStatus == FrozenStatus::SlowDown)
+        m_iSnowBallHitCount += 1;
+    m_iSnowBallCounter += 1;
+    if (m_iSnowBallHitCount > 2)
+        OnHitBySnowBallFreezeProc();
+    else
+        OnHitBySnowBallSlowDownProc();
+}
+
+void Sorcerer::OnHitBySnowBallSlowDownProc() {
+    m_frozenStatus = FrozenStatus::SlowDown;
+    if (SpriteRenderer* sprite = BodySprite())
+        sprite->SetMaterialColor(SlowDownTint());
+    Invoke("SnowBallSlowDownOver", kSlowDownSeconds);
+}
+
+void Sorcerer::OnHitBySnowBallFreezeProc() {
+    m_frozenStatus = FrozenStatus::Freeze;
+    if (SpriteRenderer* sprite = BodySprite())
+        sprite->SetMaterialColor(FreezeTint());
+    m_iHp -= kFreezeDamage;
+    if (m_iHp <= 0)
+        Die();
+}
+
+void Sorcerer::SnowBallSlowDownOver() {
+    if (m_frozenStatus == FrozenStatus::Freeze)
+        return;
+    m_iSnowBallCounter -= 1;
+    if (m_iSnowBallCounter == 0)
+        SnowBallSlowDownOverProc();
+}
+
+void Sorcerer::SnowBallSlowDownOverProc() {
+    m_iSnowBallHitCount = 0;
+    m_frozenStatus = FrozenStatus::None;
+    if (SpriteRenderer* sprite = BodySprite())
+        sprite->SetMaterialColor(Color::white());
+}
+
+void Sorcerer::SnowBallFrozenOver() {
+    SnowBallSlowDownOverProc();
+    m_iSnowBallCounter = 0;
+}
+
+void Sorcerer::Die() {
+    if (Random::Range(0, 6) <= 4)
+        PlaySound(("hit" + std::to_string(Random::Range(0, 5))).c_str());
+    const Template* gem = Random::Range(0, 5) == 3 ? prefabGoldGem : prefabGem;
+    Instantiate(gem, transform().position());
+}
+
+void Sorcerer::PlayDeath() {
+    m_bCanBeAttacked = false;
+    if (Animator* animator = RootAnimator())
+        animator->Play("Sorcerer_die");
+    if (GameObject* root = objSoldier.get())
+        Destroy(root, kDieSeconds);
+}
+
+void Sorcerer::OnDestroy() {
+    SoldierManager* manager = SoldierManager::Instance();
+    if (!manager || manager->IsDestroying())
+        return;
+    manager->ReduceSoldierCount(SoldierType::Sorcerer);
+    if (m_iDirection == 1 || m_iDirection == 2)
+        manager->RemoveSorcererPosIndex(m_iDirection - 1);
+}
+
+SpriteRenderer* Sorcerer::BodySprite() const {
+    return GetComponent<SpriteRenderer>();
+}
+
+void Sorcerer::SetBodySprite(const char* sSprite) {
+    if (SpriteRenderer* sprite = BodySprite())
+        sprite->SetSprite(Resources::LoadSprite(sSprite));
+}
+
+Animator* Sorcerer::RootAnimator() const {
+    GameObject* root = objSoldier.get();
+    return root ? root->GetComponent<Animator>() : nullptr;
+}
+
+void Sorcerer::PlaySound(const char* sName) {
+    if (SFXPlayer* sfx = SFXPlayer::Instance())
+        sfx->PlaySound(sName);
+}

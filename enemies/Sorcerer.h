@@ -1,0 +1,92 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/MathTypes.h"
+#include "platform/core/Object.h"
+
+class Animator;
+class GameObject;
+class SpriteRenderer;
+class Template;
+
+// The enemy that stands at the tower foot and casts a spell, on the body object under the
+// sorcerer's root. It walks in, stands, then casts (the subclasses' UseMagic); one hit
+// defeats it.
+class Sorcerer : public Behaviour {
+    CK_BEHAVIOUR(Sorcerer, Behaviour)
+
+public:
+    enum class FrozenStatus { None = 0, SlowDown = 1, Freeze = 2 };
+
+    // Template settings.
+    float appearTime = 1;
+    Ref<GameObject> objSoldier;
+    const Template* prefabGem = nullptr;
+    const Template* prefabGoldGem = nullptr;
+
+protected:
+    int m_iDirection = 1;
+    bool m_bCanBeAttacked = false;
+    int m_iHp = 0;
+    int m_iSnowBallHitCount = 0;
+    FrozenStatus m_frozenStatus = FrozenStatus::None;
+    int m_iSnowBallCounter = 0;
+    int m_iMoveStep = 0;
+    float m_fTimeCounter = 0;
+    Vec3 m_posDestination{};
+    Vec3 m_posBegin{};
+    bool m_bAppear = false;
+
+public:
+    // Where the walk-in ends, on the left (direction 1) and on the right (direction 2).
+    static constexpr float kStandLeftX = -2.47f;
+    static constexpr float kStandRightX = 2.29f;
+    static constexpr float kStandY = -4.23f;
+    static constexpr float kStandSeconds = 1.5f;
+    // The root is removed this long after the defeat, once the death clip has played.
+    static constexpr float kDieSeconds = 1.2f;
+
+    // Removes iSubHp hit points while attackable; defeated at 0. Explosions and stones hit
+    // sorcerers through this rule.
+    void OnHit(int iSubHp);
+    virtual void Die();
+
+    // Delayed-call targets.
+    void MoveStepAdd();
+    void SnowBallSlowDownOver();
+    virtual void SnowBallFrozenOver();
+
+    void OnCollisionEnter2D(const Collision2D& collision) override;
+
+    int Hp() const { return m_iHp; }
+    int Direction() const { return m_iDirection; }
+    bool CanBeAttacked() const { return m_bCanBeAttacked; }
+    int MoveStep() const { return m_iMoveStep; }
+    FrozenStatus Frozen() const { return m_frozenStatus; }
+    int SnowBallCounter() const { return m_iSnowBallCounter; }
+
+protected:
+    virtual Sequence UseMagic();
+    virtual void OnHitBySnowBallSlowDownProc();
+    virtual void OnHitBySnowBallFreezeProc();
+    virtual void SnowBallSlowDownOverProc();
+    // The destruction handler: the spawner frees the place and counts the sorcerer out.
+    void OnDestroy() override;
+
+    void Start() override;
+    void FixedUpdate() override;
+
+    // The side the sorcerer stands on, from where the spawner put it.
+    void TakeSide();
+    SpriteRenderer* BodySprite() const;
+    void SetBodySprite(const char* sSprite);
+    // The defeat shared by both kinds: the death clip and the root's removal.
+    void PlayDeath();
+    static void PlaySound(const char* sName);
+
+private:
+    Sequence StartProc();
+    Sequence Appear();
+    Sequence Stand();
+    void OnHitBySnowBall();
+    Animator* RootAnimator() const;
+};

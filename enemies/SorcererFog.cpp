@@ -1,0 +1,54 @@
+#include "enemies/SorcererFog.h"
+
+#include "enemies/Fog.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Template.h"
+#include "platform/render/SpriteRenderer.h"
+
+CK_METHODS(SorcererFog)
+
+void SorcererFog::Awake() {
+    m_iHp = 1;
+    TakeSide();
+    // The sprites face right, towards the tower from the left stand.
+    if (m_iDirection == 2)
+        if (SpriteRenderer* sprite = BodySprite())
+            sprite->flipX = true;
+}
+
+Sequence SorcererFog::UseMagic() {
+    co_await WaitWhile([this] { return m_iSnowBallCounter > 0; });
+    if (m_bCanBeAttacked) {
+        SetBodySprite("sorcerer1_magic_l");
+        const int r = Random::Range(kFogLowest, kFogHighestExclusive);
+        m_objFog = Instantiate(prefabFog, {0, static_cast<float>(r) / 100.f, 0});
+        PlaySound("fogmagic");
+    }
+    co_await NextFrame();
+}
+
+Fog* SorcererFog::CastFog() const {
+    GameObject* fog = m_objFog.get();
+    return fog ? fog->GetComponentInChildren<Fog>() : nullptr;
+}
+
+void SorcererFog::OnHitBySnowBallSlowDownProc() {
+    Sorcerer::OnHitBySnowBallSlowDownProc();
+    if (Fog* fog = CastFog())
+        fog->TurnTransparent(true);
+}
+
+void SorcererFog::SnowBallSlowDownOverProc() {
+    Sorcerer::SnowBallSlowDownOverProc();
+    if (Fog* fog = CastFog())
+        fog->TurnTransparent(false);
+}
+
+void SorcererFog::Die() {
+    Sorcerer::Die();
+    SetBodySprite("sorcerer1_stand_l");
+    PlayDeath();
+    if (Fog* fog = CastFog())
+        fog->Disappear();
+}

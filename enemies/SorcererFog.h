@@ -1,0 +1,35 @@
+#pragma once
+#include "enemies/Sorcerer.h"
+
+class Fog;
+
+// The sorcerer that casts one fog over the field, which stays until it is defeated.
+class SorcererFog : public Sorcerer {
+    CK_BEHAVIOUR(SorcererFog, Sorcerer)
+
+public:
+    // Template setting.
+    const Template* prefabFog = nullptr;
+
+private:
+    Ref<GameObject> m_objFog;
+
+public:
+    // The fog's height is drawn in hundredths from this range (upper end exclusive).
+    static constexpr int kFogLowest = -300;
+    static constexpr int kFogHighestExclusive = 250;
+
+    void Die() override;
+
+    GameObject* FogObject() const { return m_objFog.get(); }
+
+protected:
+    // The creation step.
+    void Awake() override;
+    Sequence UseMagic() override;
+    void OnHitBySnowBallSlowDownProc() override;
+    void SnowBallSlowDownOverProc() override;
+
+private:
+    Fog* CastFog() const;
+};

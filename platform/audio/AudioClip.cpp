@@ -1,0 +1,10 @@
+#include "platform/audio/AudioClip.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+
+const AudioClip* AudioClip::Load(const std::string& sPath) {
+    Engine* e = Engine::CurrentOrNull();
+    AudioSystem* sys = e ? e->GetSystem<AudioSystem>() : nullptr;
+    return sys ? sys->LoadClip(sPath) : nullptr;
+}

@@ -1,0 +1,192 @@
+#include "platform/physics/ContactDispatcher.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace {
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+
+Vec2 ToVec2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+
+// No exception from a game callback crosses the physics step.
+template <class F>
+void Guarded(const char* sHook, const Behaviour& b, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string(sHook) + " of " + b.TypeName() + " on '" + b.gameObject().name +
+                        "' failed: " + e.what());
+    } catch (...) {
+        Debug::LogError(std::string(sHook) + " of " + b.TypeName() + " on '" + b.gameObject().name +
+                        "' failed");
+    }
+}
+
+void AddBehaviours(GameObject& go, std::vector<Behaviour*>& out) {
+    if (go.IsDestroying() || !go.activeInHierarchy())
+        return;
+    for (const auto& comp : go.components())
+        if (auto* b = dynamic_cast<Behaviour*>(comp.get()))
+            if (!b->IsDestroying())
+                out.push_back(b);
+}
+}  // namespace
+
+void ContactDispatcher::BeginContact(b2Contact* pContact) {
+    m_touching.push_back({pContact, true});
+    Queue(Phase::Enter, *pContact);
+}
+
+void ContactDispatcher::EndContact(b2Contact* pContact) {
+    auto it = std::find_if(m_touching.begin(), m_touching.end(),
+                           [&](const Touch& t) { return t.pContact == pContact; });
+    if (it == m_touching.end())
+        return;
+    m_touching.erase(it);
+    Queue(Phase::Exit, *pContact);
+}
+
+void ContactDispatcher::QueueStays() {
+    for (Touch& t : m_touching) {
+        if (t.bNew) {
+            t.bNew = false;
+            continue;
+        }
+        if (t.pContact->GetFixtureA()->GetBody()->IsAwake() ||
+            t.pContact->GetFixtureB()->GetBody()->IsAwake())
+            Queue(Phase::Stay, *t.pContact);
+    }
+}
+
+void ContactDispatcher::Queue(Phase phase, b2Contact& contact) {
+    b2Fixture* fa = contact.GetFixtureA();
+    b2Fixture* fb = contact.GetFixtureB();
+    Report r{};
+    r.phase = phase;
+    r.bTrigger = fa->IsSensor() || fb->IsSensor();
+    r.a = ColliderOf(fa);
+    r.b = ColliderOf(fb);
+    r.velocityA = ToVec2(fa->GetBody()->GetLinearVelocity());
+    r.velocityB = ToVec2(fb->GetBody()->GetLinearVelocity());
+    if (!r.bTrigger && phase != Phase::Exit) {
+        b2WorldManifold world;
+        contact.GetWorldManifold(&world);
+        r.count = contact.GetManifold()->pointCount;
+        r.normal = ToVec2(world.normal);
+        for (int i = 0; i < r.count; ++i) {
+            r.points[i] = ToVec2(world.points[i]);
+            r.separations[i] = world.separations[i];
+        }
+    }
+    m_queue.push_back(r);
+}
+
+void ContactDispatcher::Dispatch() {
+    if (m_bDispatching)
+        return;  // the pass already running sends what is queued now
+    m_bDispatching = true;
+    while (m_next < m_queue.size()) {
+        const Report r = m_queue[m_next++];
+        Send(r);
+    }
+    m_queue.clear();
+    m_next = 0;
+    m_bDispatching = false;
+}
+
+void ContactDispatcher::Forget(const Collider2D& c) {
+    m_queue.erase(std::remove_if(m_queue.begin() + static_cast<long>(m_next), m_queue.end(),
+                                 [&](const Report& r) { return r.a == &c || r.b == &c; }),
+                  m_queue.end());
+}
+
+// The behaviours of the collider's object and of its body's object, if that is another one.
+void ContactDispatcher::CollectReceivers(const Collider2D& c, std::vector<Behaviour*>& out) {
+    out.clear();
+    GameObject& go = c.gameObject();
+    AddBehaviours(go, out);
+    if (const Rigidbody2D* rb = c.attachedRigidbody())
+        if (&rb->gameObject() != &go)
+            AddBehaviours(rb->gameObject(), out);
+}
+
+void ContactDispatcher::FillCollision(const Report& r, bool bSideA, Collision2D& out) {
+    Collider2D* own = bSideA ? r.a : r.b;
+    Collider2D* other = bSideA ? r.b : r.a;
+    out.collider = other;
+    out.otherCollider = own;
+    out.gameObject = &other->gameObject();
+    out.rigidbody = other->attachedRigidbody();
+    out.otherRigidbody = own->attachedRigidbody();
+    out.relativeVelocity = bSideA ? r.velocityA - r.velocityB : r.velocityB - r.velocityA;
+    out.contactCount = r.count;
+    for (int i = 0; i < r.count; ++i) {
+        ContactPoint2D& p = out.contacts[static_cast<size_t>(i)];
+        p.point = r.points[i];
+        p.normal = bSideA ? -r.normal : r.normal;
+        p.separation = r.separations[i];
+        p.collider = other;
+        p.otherCollider = own;
+    }
+}
+
+// Receivers are fixed before the first callback: every callback of one contact runs even if
+// an earlier one destroys either object.
+void ContactDispatcher::Send(const Report& r) {
+    CollectReceivers(*r.a, m_receiversA);
+    CollectReceivers(*r.b, m_receiversB);
+    if (m_receiversA.empty() && m_receiversB.empty())
+        return;
+    if (r.bTrigger) {
+        auto call = [&r](Behaviour& b, Collider2D& other) {
+            switch (r.phase) {
+                case Phase::Enter:
+                    Guarded("OnTriggerEnter2D", b, [&] { b.OnTriggerEnter2D(other); });
+                    break;
+                case Phase::Stay:
+                    Guarded("OnTriggerStay2D", b, [&] { b.OnTriggerStay2D(other); });
+                    break;
+                case Phase::Exit:
+                    Guarded("OnTriggerExit2D", b, [&] { b.OnTriggerExit2D(other); });
+                    break;
+            }
+        };
+        for (Behaviour* b : m_receiversA)
+            call(*b, *r.b);
+        for (Behaviour* b : m_receiversB)
+            call(*b, *r.a);
+        return;
+    }
+    auto call = [&r](Behaviour& b, const Collision2D& c) {
+        switch (r.phase) {
+            case Phase::Enter:
+                Guarded("OnCollisionEnter2D", b, [&] { b.OnCollisionEnter2D(c); });
+                break;
+            case Phase::Stay:
+                Guarded("OnCollisionStay2D", b, [&] { b.OnCollisionStay2D(c); });
+                break;
+            case Phase::Exit:
+                Guarded("OnCollisionExit2D", b, [&] { b.OnCollisionExit2D(c); });
+                break;
+        }
+    };
+    Collision2D seenByA, seenByB;
+    FillCollision(r, true, seenByA);
+    FillCollision(r, false, seenByB);
+    for (Behaviour* b : m_receiversA)
+        call(*b, seenByA);
+    for (Behaviour* b : m_receiversB)
+        call(*b, seenByB);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Internal to platform/physics.
+#include <box2d/box2d.h>
+
+#include <vector>
+
+#include "platform/core/MathTypes.h"
+
+class Behaviour;
+class Collider2D;
+struct Collision2D;
+
+// Turns Box2D's touch begin and end into the game's contact reports: enter on the first
+// touching step, stay on every later step while the pair touches and one of its bodies is
+// awake, exit when it parts or a shape leaves. Reports wait in a queue until Dispatch, so
+// that no game code runs while Box2D is busy; every behaviour of both objects gets each one.
+class ContactDispatcher : public b2ContactListener {
+public:
+    void BeginContact(b2Contact* pContact) override;
+    void EndContact(b2Contact* pContact) override;
+
+    // Queues a stay report for every pair that touched before this step and is awake.
+    void QueueStays();
+    // Sends the queued reports, and those raised while sending, in order.
+    void Dispatch();
+    // Drops the queued reports naming c: its memory is about to go.
+    void Forget(const Collider2D& c);
+    size_t TouchingCount() const { return m_touching.size(); }
+
+private:
+    enum class Phase { Enter, Stay, Exit };
+    struct Touch {
+        b2Contact* pContact;
+        bool bNew;  // began this step: its enter report is queued
+    };
+    struct Report {
+        Phase phase;
+        bool bTrigger;
+        Collider2D* a;
+        Collider2D* b;
+        Vec2 velocityA, velocityB;
+        int count;
+        Vec2 points[b2_maxManifoldPoints];
+        float separations[b2_maxManifoldPoints];
+        Vec2 normal;  // from a towards b
+    };
+
+    void Queue(Phase phase, b2Contact& contact);
+    void Send(const Report& r);
+    static void CollectReceivers(const Collider2D& c, std::vector<Behaviour*>& out);
+    static void FillCollision(const Report& r, bool bSideA, Collision2D& out);
+
+    std::vector<Touch> m_touching;
+    std::vector<Report> m_queue;
+    size_t m_next = 0;
+    bool m_bDispatching = false;
+    std::vector<Behaviour*> m_receiversA, m_receiversB;
+};

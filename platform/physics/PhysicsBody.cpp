@@ -1,0 +1,422 @@
+#include "platform/physics/PhysicsBody.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace {
+// Scale changes below this keep the shapes as they are.
+constexpr float kShapeTolerance = 1e-4f;
+// Box2D welds corners closer than half its linear slop and cannot take slivers.
+constexpr float kWeldDistance = 0.5f * b2_linearSlop;
+constexpr float kMinArea = 1e-6f;
+constexpr float kMinRadius = 1e-4f;
+constexpr float kGlide = 0.5f * b2_aabbExtension;
+
+b2BodyType ToBox2D(RigidbodyType2D type) {
+    switch (type) {
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        case RigidbodyType2D::Dynamic:
+            break;
+    }
+    return b2_dynamicBody;
+}
+
+// What is left of a world matrix once its turn is taken out: scale, shear and mirroring.
+Affine2D Residual(const Affine2D& world) {
+    const float len = std::hypot(world.a, world.b);
+    if (len <= 0)
+        return world.Linear();
+    const float sign = world.Det() < 0 ? -1.f : 1.f;  // as Affine2D::Angle
+    const float cs = sign * world.a / len, sn = sign * world.b / len;
+    return Affine2D{cs, -sn, sn, cs, {}} * world.Linear();
+}
+
+bool ToPolygon(const ShapePiece2D& piece, b2PolygonShape& shape) {
+    b2Vec2 v[b2_maxPolygonVertices];
+    int n = 0;
+    for (int i = 0; i < piece.count; ++i) {
+        const b2Vec2 q(piece.vertices[static_cast<size_t>(i)].x,
+                       piece.vertices[static_cast<size_t>(i)].y);
+        bool bUnique = true;
+        for (int j = 0; j < n; ++j)
+            bUnique = bUnique && b2DistanceSquared(q, v[j]) >= kWeldDistance * kWeldDistance;
+        if (bUnique)
+            v[n++] = q;
+    }
+    if (n < 3)
+        return false;
+    float twice = 0;
+    for (int i = 0; i < n; ++i)
+        twice += b2Cross(v[i], v[(i + 1) % n]);
+    if (0.5f * twice < kMinArea)
+        return false;
+    shape.Set(v, n);
+    return true;
+}
+
+bool ToCircle(const ShapePiece2D& piece, b2CircleShape& shape) {
+    if (!(piece.radius > kMinRadius))
+        return false;
+    shape.m_p.Set(piece.center.x, piece.center.y);
+    shape.m_radius = piece.radius;
+    return true;
+}
+
+// Turns an object about the world z axis.
+void Turn(Transform& tr, float fDegrees) {
+    if (!tr.parent()) {
+        Vec3 e = tr.localEulerAngles();
+        if (Affine2D::IsStraight(e.x) && Affine2D::IsStraight(e.y)) {
+            // A half turn about x or y mirrors the object, so its own z angle runs backwards.
+            const bool bMirrored = Affine2D::IsHalfTurn(e.x) != Affine2D::IsHalfTurn(e.y);
+            e.z = Mathf::Repeat360(e.z + (bMirrored ? -fDegrees : fDegrees));
+            tr.SetLocalEulerAngles(e);
+            return;
+        }
+    }
+    tr.SetRotation(Quaternion::AngleAxis(fDegrees, {0, 0, 1}) * tr.rotation());
+}
+
+class Waker : public b2QueryCallback {
+public:
+    explicit Waker(const b2Body& self) : m_self(self) {}
+    bool ReportFixture(b2Fixture* f) override {
+        if (f->GetBody() != &m_self)
+            f->GetBody()->SetAwake(true);
+        return true;
+    }
+
+private:
+    const b2Body& m_self;
+};
+}  // namespace
+
+PhysicsBody::PhysicsBody(b2World& world, GameObject& owner, Rigidbody2D* pRigidbody)
+    : m_world(world), m_owner(owner), m_pRigidbody(pRigidbody) {
+    const Affine2D pose = Affine2D::WorldOf(owner.transform);
+    b2BodyDef def;
+    def.position.Set(pose.t.x, pose.t.y);
+    def.angle = pose.Angle();
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    def.type = b2_staticBody;
+    if (const Rigidbody2D* rb = pRigidbody) {
+        def.type = ToBox2D(rb->m_type);
+        def.linearVelocity.Set(rb->m_velocity.x, rb->m_velocity.y);
+        def.angularVelocity = rb->m_fAngularVelocity * Mathf::Deg2Rad;
+        def.linearDamping = rb->m_fDrag;
+        def.angularDamping = rb->m_fAngularDrag;
+        def.gravityScale = rb->m_fGravityScale;
+        def.allowSleep = rb->m_sleepMode != RigidbodySleepMode2D::NeverSleep;
+        def.awake = rb->m_sleepMode != RigidbodySleepMode2D::StartAsleep;
+        def.bullet = rb->m_collisionDetection == CollisionDetectionMode2D::Continuous;
+        m_bActive = rb->isActiveAndEnabled();
+        def.enabled = m_bActive && rb->m_bSimulated;
+    }
+    m_pBody = world.CreateBody(&def);
+    m_residual = Residual(pose);
+    m_syncedPosition = pose.t;
+    m_fSyncedAngle = def.angle;
+    RememberTransform();
+    if (pRigidbody) {
+        ApplyMass();
+        if (pRigidbody->m_pendingForce != Vec2{})
+            m_pBody->ApplyForceToCenter(
+                {pRigidbody->m_pendingForce.x, pRigidbody->m_pendingForce.y}, true);
+        pRigidbody->m_pendingForce = {};
+    }
+}
+
+PhysicsBody::~PhysicsBody() {
+    WakeTouching();
+    for (Collider2D* c : m_colliders)
+        c->m_pBody = nullptr;
+    m_world.DestroyBody(m_pBody);
+}
+
+Affine2D PhysicsBody::Pose() const {
+    const b2Transform& xf = m_pBody->GetTransform();
+    return {xf.q.c, xf.q.s, -xf.q.s, xf.q.c, {xf.p.x, xf.p.y}};
+}
+
+// ---- settings ----------------------------------------------------------------------------
+
+void PhysicsBody::SetActive(bool bActive) {
+    if (m_bActive == bActive)
+        return;
+    m_bActive = bActive;
+    ApplySimulated();
+}
+
+void PhysicsBody::ApplySimulated() {
+    const bool bWanted = m_bActive && (!m_pRigidbody || m_pRigidbody->m_bSimulated);
+    if (bWanted == m_pBody->IsEnabled())
+        return;
+    if (bWanted) {
+        MoveToTransform();
+        m_pBody->SetEnabled(true);
+        WakeAfterMove();
+    } else {
+        WakeTouching();
+        m_pBody->SetEnabled(false);
+    }
+}
+
+void PhysicsBody::ApplyType() {
+    m_pBody->SetType(ToBox2D(m_pRigidbody->m_type));
+    ApplyMass();
+}
+
+// The body weighs exactly the rigid body's mass; the colliders only share it out.
+void PhysicsBody::ApplyMass() {
+    if (!m_pRigidbody || m_pBody->GetType() != b2_dynamicBody)
+        return;
+    m_pBody->ResetMassData();
+    b2MassData md;
+    m_pBody->GetMassData(&md);
+    const float scale = md.mass > 0 ? m_pRigidbody->m_fMass / md.mass : 1;
+    md.mass = m_pRigidbody->m_fMass;
+    md.I *= scale;
+    m_pBody->SetMassData(&md);
+}
+
+// ---- colliders ---------------------------------------------------------------------------
+
+void PhysicsBody::NoteReach(const ShapePiece2D& piece) {
+    if (piece.bCircle) {
+        m_fReach = std::max(m_fReach, piece.center.Magnitude() + piece.radius);
+        return;
+    }
+    for (int i = 0; i < piece.count; ++i)
+        m_fReach = std::max(m_fReach, piece.vertices[static_cast<size_t>(i)].Magnitude());
+}
+
+bool PhysicsBody::Owns(const Collider2D& c) const {
+    return &c.gameObject() == &m_owner;
+}
+
+Affine2D PhysicsBody::InBodyMatrix(const Collider2D& c) const {
+    if (Owns(c))
+        return m_residual;
+    return Pose().Inverse() * Affine2D::WorldOf(c.transform());
+}
+
+void PhysicsBody::Attach(Collider2D& c) {
+    m_colliders.push_back(&c);
+    c.m_pBody = this;
+    if (!Owns(c))
+        ++m_iChildColliders;
+    CreateFixtures(c);
+    ApplyMass();
+    WakeAfterMove();
+}
+
+void PhysicsBody::Detach(Collider2D& c) {
+    auto it = std::find(m_colliders.begin(), m_colliders.end(), &c);
+    if (it == m_colliders.end())
+        return;
+    WakeTouching();
+    DestroyFixtures(c);
+    m_colliders.erase(it);
+    if (!Owns(c))
+        --m_iChildColliders;
+    c.m_pBody = nullptr;
+    ApplyMass();
+    if (m_pRigidbody)
+        m_pBody->SetAwake(true);
+}
+
+void PhysicsBody::Rebuild(Collider2D& c) {
+    c.m_inBody = InBodyMatrix(c);
+    if (!ReshapeInPlace(c)) {
+        WakeTouching();
+        DestroyFixtures(c);
+        CreateFixtures(c);
+    }
+    ApplyMass();
+    // Setting the pose again refits the changed shapes in the broad phase.
+    m_pBody->SetTransform(m_pBody->GetPosition(), m_pBody->GetAngle());
+    WakeAfterMove();
+}
+
+void PhysicsBody::CollectFixtures(const Collider2D& c) {
+    m_scratch.clear();
+    for (b2Fixture* f = m_pBody->GetFixtureList(); f; f = f->GetNext())
+        if (f->GetUserData().pointer == reinterpret_cast<uintptr_t>(&c))
+            m_scratch.push_back(f);
+    std::reverse(m_scratch.begin(), m_scratch.end());  // Box2D lists the newest first
+}
+
+void PhysicsBody::CreateFixtures(Collider2D& c) {
+    c.m_inBody = InBodyMatrix(c);
+    bool bDegenerate = c.LocalPieces().empty();
+    for (const ShapePiece2D& local : c.LocalPieces()) {
+        const ShapePiece2D piece = local.Transformed(c.m_inBody);
+        b2FixtureDef def;
+        def.density = 1;
+        def.friction = c.sharedMaterial().friction;
+        def.restitution = c.sharedMaterial().bounciness;
+        def.isSensor = c.isTrigger();
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        b2PolygonShape polygon;
+        b2CircleShape circle;
+        const bool bValid = piece.bCircle ? ToCircle(piece, circle) : ToPolygon(piece, polygon);
+        if (!bValid) {
+            bDegenerate = true;
+            continue;
+        }
+        def.shape = piece.bCircle ? static_cast<const b2Shape*>(&circle) : &polygon;
+        m_pBody->CreateFixture(&def);
+        NoteReach(piece);
+    }
+    if (bDegenerate && !c.m_bWarnedDegenerate) {
+        c.m_bWarnedDegenerate = true;
+        Debug::LogWarning(std::string(c.TypeName()) + " on '" + c.gameObject().name +
+                          "' is too small or flat to touch anything");
+    }
+}
+
+void PhysicsBody::DestroyFixtures(Collider2D& c) {
+    CollectFixtures(c);
+    for (b2Fixture* f : m_scratch)
+        m_pBody->DestroyFixture(f);
+    m_scratch.clear();
+}
+
+// Changes the shapes of the collider's fixtures, so that their contacts go on; false when
+// the fixtures must be made anew (a trigger switched, a piece appeared or vanished).
+bool PhysicsBody::ReshapeInPlace(Collider2D& c) {
+    CollectFixtures(c);
+    const std::vector<ShapePiece2D>& pieces = c.LocalPieces();
+    if (m_scratch.size() != pieces.size())
+        return false;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        b2Fixture& f = *m_scratch[i];
+        const ShapePiece2D piece = pieces[i].Transformed(c.m_inBody);
+        if (f.IsSensor() != c.isTrigger() || piece.bCircle != (f.GetType() == b2Shape::e_circle))
+            return false;
+        if (piece.bCircle) {
+            b2CircleShape circle;
+            if (!ToCircle(piece, circle))
+                return false;
+            *static_cast<b2CircleShape*>(f.GetShape()) = circle;
+        } else {
+            b2PolygonShape polygon;
+            if (!ToPolygon(piece, polygon))
+                return false;
+            *static_cast<b2PolygonShape*>(f.GetShape()) = polygon;
+        }
+        NoteReach(piece);
+        f.SetFriction(c.sharedMaterial().friction);
+        f.SetRestitution(c.sharedMaterial().bounciness);
+    }
+    return true;
+}
+
+// ---- keeping the transform and the body in step ------------------------------------------
+
+bool PhysicsBody::TransformChanged() const {
+    size_t i = 0;
+    for (const Transform* t = &m_owner.transform; t; t = t->parent(), ++i) {
+        if (i == m_key.size())
+            return true;
+        const KeyLink& k = m_key[i];
+        if (k.pTransform != t || k.position != t->localPosition() ||
+            k.euler != t->localEulerAngles() || k.scale != t->localScale())
+            return true;
+    }
+    return i != m_key.size();
+}
+
+void PhysicsBody::RememberTransform() {
+    m_key.clear();
+    for (const Transform* t = &m_owner.transform; t; t = t->parent())
+        m_key.push_back({t, t->localPosition(), t->localEulerAngles(), t->localScale()});
+}
+
+float PhysicsBody::MoveToTransform() {
+    const Affine2D world = Affine2D::WorldOf(m_owner.transform);
+    const float angle = world.Angle();
+    const float moved =
+        (world.t - m_syncedPosition).Magnitude() + std::fabs(angle - m_fSyncedAngle) * m_fReach;
+    m_pBody->SetTransform({world.t.x, world.t.y}, angle);
+    m_syncedPosition = world.t;
+    m_fSyncedAngle = angle;
+    RememberTransform();
+    const Affine2D residual = Residual(world);
+    if (residual.NearlyEqual(m_residual, kShapeTolerance))
+        return moved;
+    m_residual = residual;
+    for (Collider2D* c : m_colliders)
+        if (Owns(*c))
+            Rebuild(*c);
+    return kFar;
+}
+
+void PhysicsBody::SyncFromTransform() {
+    if (!m_bActive)
+        return;
+    if (TransformChanged())
+        WakeAfterMove(MoveToTransform());
+    if (m_iChildColliders == 0)
+        return;
+    for (Collider2D* c : m_colliders)
+        if (!Owns(*c) && !InBodyMatrix(*c).NearlyEqual(c->m_inBody, kShapeTolerance))
+            Rebuild(*c);
+}
+
+void PhysicsBody::WriteBackToTransform() {
+    if (!m_bActive || !m_pRigidbody || m_pBody->GetType() == b2_staticBody ||
+        !m_pBody->IsEnabled() || !m_pBody->IsAwake())
+        return;
+    const b2Vec2 p = m_pBody->GetPosition();
+    const float angle = m_pBody->GetAngle();
+    if (p.x == m_syncedPosition.x && p.y == m_syncedPosition.y && angle == m_fSyncedAngle)
+        return;
+    Transform& tr = m_owner.transform;
+    if (tr.parent()) {
+        tr.SetPosition({p.x, p.y, tr.position().z});
+    } else {
+        const Vec3 local = tr.localPosition();
+        tr.SetLocalPosition({p.x, p.y, local.z});
+    }
+    if (angle != m_fSyncedAngle)
+        Turn(tr, (angle - m_fSyncedAngle) * Mathf::Rad2Deg);
+    m_syncedPosition = {p.x, p.y};
+    m_fSyncedAngle = angle;
+    RememberTransform();
+}
+
+void PhysicsBody::WakeAfterMove(float fMoved) {
+    if (m_pBody->GetType() == b2_dynamicBody) {
+        m_pBody->SetAwake(true);
+        return;
+    }
+    // Box2D leaves sleeping bodies alone against static ones, and a sleeping body does not
+    // see a kinematic one arrive: wake whatever the moved shapes reach.
+    m_pBody->SetAwake(true);
+    WakeTouching(fMoved);
+}
+
+void PhysicsBody::WakeTouching(float fMoved) {
+    for (b2ContactEdge* e = m_pBody->GetContactList(); e; e = e->next)
+        e->other->SetAwake(true);
+    // Box2D pairs shapes whose boxes, grown by its margin, overlap: a body gliding by less
+    // than half that margin per step meets nothing that has no contact with it yet.
+    if (fMoved < kGlide)
+        return;
+    Waker waker(*m_pBody);
+    for (b2Fixture* f = m_pBody->GetFixtureList(); f; f = f->GetNext()) {
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, m_pBody->GetTransform(), 0);
+        m_world.QueryAABB(&waker, box);
+    }
+}

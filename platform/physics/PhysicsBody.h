@@ -1,0 +1,90 @@
+#pragma once
+// Internal to platform/physics: the only place besides its .cpp files that sees Box2D.
+#include <box2d/box2d.h>
+
+#include <vector>
+
+#include "platform/core/MathTypes.h"
+#include "platform/physics/Affine2D.h"
+#include "platform/physics/ShapePiece2D.h"
+
+class Collider2D;
+class GameObject;
+class Rigidbody2D;
+class Transform;
+
+// One Box2D body: a Rigidbody2D's, or the static body of an object whose colliders have no
+// rigid body. Keeps the body, its fixtures and the object's transform in step.
+class PhysicsBody {
+public:
+    static constexpr float kFar = 1e30f;
+
+    PhysicsBody(b2World& world, GameObject& owner, Rigidbody2D* pRigidbody);
+    ~PhysicsBody();
+    PhysicsBody(const PhysicsBody&) = delete;
+    PhysicsBody& operator=(const PhysicsBody&) = delete;
+
+    b2Body& body() const { return *m_pBody; }
+    GameObject& owner() const { return m_owner; }
+    Rigidbody2D* rigidbody() const { return m_pRigidbody; }
+    const std::vector<Collider2D*>& colliders() const { return m_colliders; }
+    bool active() const { return m_bActive; }
+    // The body's frame in world coordinates.
+    Affine2D Pose() const;
+
+    // A rigid body follows its component's enabled state and its `simulated` setting.
+    void SetActive(bool bActive);
+    void ApplySimulated();
+    void ApplyType();
+    void ApplyMass();
+    // Leaves the simulation for good: its object is being destroyed.
+    void Retire();
+
+    void Attach(Collider2D& c);
+    void Detach(Collider2D& c);
+    // The collider's shape or settings changed: contacts go on when only the geometry did.
+    void Rebuild(Collider2D& c);
+
+    // Before a step: moves the body where code put the object, waking what it touches.
+    void SyncFromTransform();
+    // After a step: writes the simulated pose of a moving body to the object.
+    void WriteBackToTransform();
+
+private:
+    bool TransformChanged() const;
+    void RememberTransform();
+    // Returns how far any point of the shapes may have moved.
+    float MoveToTransform();
+    void WakeAfterMove(float fMoved = kFar);
+    // Wakes the bodies in contact with this one; after a jump (or a new shape) also those
+    // its shapes now overlap.
+    void WakeTouching(float fMoved = kFar);
+    void NoteReach(const ShapePiece2D& piece);
+    Affine2D InBodyMatrix(const Collider2D& c) const;
+    void CreateFixtures(Collider2D& c);
+    void DestroyFixtures(Collider2D& c);
+    bool ReshapeInPlace(Collider2D& c);
+    void CollectFixtures(const Collider2D& c);
+    bool Owns(const Collider2D& c) const;
+
+    b2World& m_world;
+    GameObject& m_owner;
+    Rigidbody2D* m_pRigidbody;
+    b2Body* m_pBody = nullptr;
+    std::vector<Collider2D*> m_colliders;
+    std::vector<b2Fixture*> m_scratch;
+    bool m_bActive = true;
+    int m_iChildColliders = 0;  // colliders on child objects
+    // The local poses of the object and of each parent up to the root, as they were when
+    // the body last matched them: comparing them is far cheaper than a world matrix.
+    struct KeyLink {
+        const Transform* pTransform;
+        Vec3 position, euler, scale;
+    };
+    std::vector<KeyLink> m_key;
+    // Scale and mirroring of the object left over once the body's turn is taken out.
+    Affine2D m_residual{};
+    Vec2 m_syncedPosition{};
+    float m_fSyncedAngle = 0;
+    float m_fReach = 0;  // farthest shape point from the body's origin
+};

@@ -1,0 +1,220 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/ContactDispatcher.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace {
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+constexpr int kCircleOutlineSegments = 24;
+
+b2Vec2 ToB2(Vec2 v) {
+    return {v.x, v.y};
+}
+
+// The nearest rigid body on the object or a parent that is not being removed.
+Rigidbody2D* NearestRigidbody(const GameObject& go) {
+    for (const Transform* t = &go.transform; t; t = t->parent())
+        for (const auto& comp : t->gameObject().components())
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()))
+                if (!rb->IsDestroying())
+                    return rb;
+    return nullptr;
+}
+
+class CircleFinder : public b2QueryCallback {
+public:
+    CircleFinder(Vec2 center, float fRadius, std::vector<Collider2D*>& out)
+        : m_center(center), m_fRadius(fRadius), m_out(out) {}
+    bool ReportFixture(b2Fixture* f) override {
+        auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+        if (std::find(m_out.begin(), m_out.end(), c) == m_out.end() &&
+            Vec2::Distance(c->ClosestPoint(m_center), m_center) <= m_fRadius)
+            m_out.push_back(c);
+        return true;
+    }
+
+private:
+    Vec2 m_center;
+    float m_fRadius;
+    std::vector<Collider2D*>& m_out;
+};
+}  // namespace
+
+struct PhysicsWorld::State {
+    b2World world{ToB2(Physics2D::kDefaultGravity)};
+    ContactDispatcher contacts;
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    // The static bodies of objects whose colliders have no rigid body.
+    std::unordered_map<const GameObject*, PhysicsBody*> staticBodies;
+    Vec2 gravity = Physics2D::kDefaultGravity;
+};
+
+PhysicsWorld::PhysicsWorld() : m_state(std::make_unique<State>()) {
+    Physics2D::gravity = Physics2D::kDefaultGravity;
+    m_state->world.SetContactListener(&m_state->contacts);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    m_state->world.SetContactListener(nullptr);
+    m_state->bodies.clear();
+}
+
+PhysicsWorld* PhysicsWorld::Find() {
+    Engine* engine = Engine::CurrentOrNull();
+    PhysicsWorld* world = engine ? engine->GetSystem<PhysicsWorld>() : nullptr;
+    if (!world)
+        Debug::LogError("No physics world is running: 2D physics components stay inert");
+    return world;
+}
+
+void PhysicsWorld::OnPhysicsStep(float fDt) {
+    State& s = *m_state;
+    if (Physics2D::gravity != s.gravity) {
+        s.gravity = Physics2D::gravity;
+        s.world.SetGravity(ToB2(s.gravity));
+    }
+    for (const auto& body : s.bodies)
+        body->SyncFromTransform();
+    s.world.Step(fDt, kVelocityIterations, kPositionIterations);
+    for (const auto& body : s.bodies)
+        body->WriteBackToTransform();
+    s.contacts.QueueStays();
+    s.contacts.Dispatch();
+}
+
+void PhysicsWorld::OverlapCircle(Vec2 center, float fRadius, std::vector<Collider2D*>& out) const {
+    out.clear();
+    const float r = std::max(fRadius, 0.f);
+    CircleFinder finder(center, r, out);
+    b2AABB box;
+    box.lowerBound.Set(center.x - r, center.y - r);
+    box.upperBound.Set(center.x + r, center.y + r);
+    m_state->world.QueryAABB(&finder, box);
+}
+
+std::vector<PhysicsWorld::DebugShape> PhysicsWorld::DebugShapes() const {
+    std::vector<DebugShape> out;
+    std::vector<ShapePiece2D> pieces;
+    for (const auto& body : m_state->bodies) {
+        const b2Body& b = body->body();
+        if (!b.IsEnabled())
+            continue;
+        DebugKind kind = DebugKind::Static;
+        if (b.GetType() == b2_kinematicBody)
+            kind = DebugKind::Kinematic;
+        else if (b.GetType() == b2_dynamicBody)
+            kind = b.IsAwake() ? DebugKind::Dynamic : DebugKind::Sleeping;
+        for (const Collider2D* c : body->colliders()) {
+            pieces.clear();
+            c->WorldPieces(pieces);
+            for (const ShapePiece2D& p : pieces) {
+                DebugShape shape;
+                shape.kind = c->isTrigger() ? DebugKind::Trigger : kind;
+                p.Outline(shape.outline, kCircleOutlineSegments);
+                out.push_back(std::move(shape));
+            }
+        }
+    }
+    return out;
+}
+
+int PhysicsWorld::BodyCount() const {
+    return m_state->world.GetBodyCount();
+}
+
+// ---- bodies and colliders ----------------------------------------------------------------
+
+void PhysicsWorld::AttachCollider(Collider2D& c) {
+    if (c.m_pBody)
+        return;
+    PhysicsBody* body = nullptr;
+    if (Rigidbody2D* rb = NearestRigidbody(c.gameObject())) {
+        body = &BodyOf(*rb);
+    } else {
+        PhysicsBody*& entry = m_state->staticBodies[&c.gameObject()];
+        if (!entry) {
+            m_state->bodies.push_back(
+                std::make_unique<PhysicsBody>(m_state->world, c.gameObject(), nullptr));
+            entry = m_state->bodies.back().get();
+        }
+        body = entry;
+    }
+    body->Attach(c);
+}
+
+void PhysicsWorld::DetachCollider(Collider2D& c) {
+    PhysicsBody* body = c.m_pBody;
+    if (!body)
+        return;
+    body->Detach(c);
+    if (!body->rigidbody() && body->colliders().empty())
+        DestroyBody(*body);
+}
+
+void PhysicsWorld::RebuildCollider(Collider2D& c) {
+    if (c.m_pBody)
+        c.m_pBody->Rebuild(c);
+}
+
+PhysicsBody& PhysicsWorld::BodyOf(Rigidbody2D& rb) {
+    if (!rb.m_pBody) {
+        rb.m_pWorld = this;
+        m_state->bodies.push_back(
+            std::make_unique<PhysicsBody>(m_state->world, rb.gameObject(), &rb));
+        rb.m_pBody = m_state->bodies.back().get();
+    }
+    return *rb.m_pBody;
+}
+
+void PhysicsWorld::AdoptColliders(Rigidbody2D& rb) {
+    PhysicsBody& body = BodyOf(rb);
+    for (Collider2D* c : rb.gameObject().GetComponentsInChildren<Collider2D>(true)) {
+        if (!c->m_pBody || c->m_pBody == &body || NearestRigidbody(c->gameObject()) != &rb)
+            continue;
+        DetachCollider(*c);
+        body.Attach(*c);
+    }
+}
+
+void PhysicsWorld::RemoveRigidbody(Rigidbody2D& rb) {
+    PhysicsBody* body = rb.m_pBody;
+    if (!body)
+        return;
+    const std::vector<Collider2D*> survivors = body->colliders();
+    for (Collider2D* c : survivors)
+        body->Detach(*c);
+    rb.m_pBody = nullptr;
+    DestroyBody(*body);
+    // A rigid body removed on its own leaves its colliders to a parent's body or a static one.
+    for (Collider2D* c : survivors)
+        if (!c->IsDestroying() && c->isActiveAndEnabled())
+            AttachCollider(*c);
+}
+
+void PhysicsWorld::DestroyBody(PhysicsBody& body) {
+    State& s = *m_state;
+    if (!body.rigidbody())
+        s.staticBodies.erase(&body.owner());
+    auto it = std::find_if(s.bodies.begin(), s.bodies.end(),
+                           [&](const auto& p) { return p.get() == &body; });
+    if (it != s.bodies.end())
+        s.bodies.erase(it);
+}
+
+void PhysicsWorld::DispatchContacts() {
+    m_state->contacts.Dispatch();
+}
+
+void PhysicsWorld::ForgetContacts(const Collider2D& c) {
+    m_state->contacts.Forget(c);
+}

@@ -1,0 +1,77 @@
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
+#include "platform/render/RenderSystem.h"
+
+namespace {
+RenderSystem* System() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->GetSystem<RenderSystem>() : nullptr;
+}
+}  // namespace
+
+Camera* Camera::main() {
+    RenderSystem* rs = System();
+    if (!rs)
+        return nullptr;
+    for (Camera* c : rs->cameras())
+        if (c->gameObject().CompareTag("MainCamera"))
+            return c;
+    return rs->cameras().empty() ? nullptr : rs->cameras().front();
+}
+
+View Camera::MainView() {
+    if (Camera* c = main())
+        return c->view();
+    return {{0, 0},
+            std::max(1, Screen::height) / (2.f * kDefaultSize),
+            {float(Screen::width), float(Screen::height)}};
+}
+
+int Camera::pixelWidth() const {
+    return Screen::width;
+}
+
+int Camera::pixelHeight() const {
+    return Screen::height;
+}
+
+float Camera::aspect() const {
+    return Screen::height > 0 ? float(Screen::width) / float(Screen::height) : 1.f;
+}
+
+View Camera::view() const {
+    float size = orthographicSize > 0 ? orthographicSize : kDefaultSize;
+    return {transform().position().xy(),
+            std::max(1, Screen::height) / (2.f * size),
+            {float(Screen::width), float(Screen::height)}};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    Vec2 w = view().ScreenToWorld(screen.xy());
+    return {w.x, w.y, transform().position().z + screen.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    Vec2 s = view().WorldToScreen(world.xy());
+    return {s.x, s.y, world.z - transform().position().z};
+}
+
+void Camera::OnEnable() {
+    if (RenderSystem* rs = System())
+        rs->Register(this);
+}
+
+void Camera::OnDisable() {
+    if (RenderSystem* rs = System())
+        rs->Unregister(this);
+}
+
+void Camera::OnRemove() {
+    if (RenderSystem* rs = System())
+        rs->Unregister(this);
+}

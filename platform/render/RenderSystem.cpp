@@ -1,0 +1,276 @@
+#include "platform/render/RenderSystem.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawContext.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextCache.h"
+#include "platform/render/TextureCache.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+
+namespace {
+uint8_t Channel(float v) {
+    return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.f));
+}
+}  // namespace
+
+RenderSystem::RenderSystem(bool bWindow, int iWindowWidth, int iWindowHeight) {
+    if (bWindow)
+        OpenWindow(iWindowWidth, iWindowHeight);
+}
+
+RenderSystem::~RenderSystem() {
+    DestroyTarget();
+    if (m_bVideoStarted)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void RenderSystem::OpenWindow(int iWidth, int iHeight) {
+    // Touch arrives as finger events; mouse events made up from touches would double taps.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Debug::LogError(std::string("Cannot start video: ") + SDL_GetError());
+        return;
+    }
+    m_bVideoStarted = true;
+    m_pWindow = SDL_CreateWindow("Crown Keep", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 iWidth, iHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_pWindow) {
+        Debug::LogError(std::string("Cannot open a window: ") + SDL_GetError());
+        return;
+    }
+    // The offscreen driver has no GPU: draw in software straight on the window's surface
+    // there (a GPU-backed surface would only load graphics drivers for nothing).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool bSoftwareOnly = driver && std::strcmp(driver, "offscreen") == 0;
+    if (bSoftwareOnly)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!bSoftwareOnly)
+        m_pRenderer =
+            SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!m_pRenderer)
+        m_pRenderer = SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_pRenderer) {
+        Debug::LogError(std::string("Cannot draw in the window: ") + SDL_GetError());
+        SDL_DestroyWindow(m_pWindow);
+        m_pWindow = nullptr;
+        return;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(m_pRenderer, &info) == 0)
+        Debug::Log(std::string("Drawing with the ") + info.name + " renderer");
+    ResetCaches();
+    UpdateScreenSize();
+}
+
+void RenderSystem::EnableOffscreen() {
+    if (m_pWindow || m_bOffscreen)
+        return;
+    m_bOffscreen = true;
+    CreateOffscreenTarget();
+}
+
+void RenderSystem::CreateOffscreenTarget() {
+    DestroyTarget();
+    m_pOffscreen = SDL_CreateRGBSurfaceWithFormat(
+        0, std::max(1, Screen::width), std::max(1, Screen::height), 32, SDL_PIXELFORMAT_ARGB8888);
+    m_pRenderer = m_pOffscreen ? SDL_CreateSoftwareRenderer(m_pOffscreen) : nullptr;
+    if (!m_pRenderer) {
+        Debug::LogError(std::string("Cannot draw offscreen: ") + SDL_GetError());
+        return;
+    }
+    ResetCaches();
+}
+
+void RenderSystem::ResetCaches() {
+    m_texts.reset();
+    m_textures.reset();
+    if (!m_pRenderer)
+        return;
+    SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
+    m_textures = std::make_unique<TextureCache>(m_pRenderer);
+    m_texts = std::make_unique<TextCache>(m_pRenderer);
+}
+
+void RenderSystem::DestroyTarget() {
+    // Textures belong to their renderer and go first.
+    m_texts.reset();
+    m_textures.reset();
+    if (m_pRenderer)
+        SDL_DestroyRenderer(m_pRenderer);
+    m_pRenderer = nullptr;
+    if (m_pOffscreen)
+        SDL_FreeSurface(m_pOffscreen);
+    m_pOffscreen = nullptr;
+    if (m_pWindow)
+        SDL_DestroyWindow(m_pWindow);
+    m_pWindow = nullptr;
+}
+
+void RenderSystem::UpdateScreenSize() {
+    int w = 0, h = 0;
+    if (m_pRenderer && SDL_GetRendererOutputSize(m_pRenderer, &w, &h) == 0 && w > 0 && h > 0) {
+        Screen::width = w;
+        Screen::height = h;
+    }
+}
+
+void RenderSystem::OnPollInput() {
+    if (!m_pWindow)
+        return;
+    UpdateScreenSize();
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(m_pWindow, &winW, &winH);
+    // Window coordinates (points, y down) to drawable pixels with y up.
+    auto fromWindow = [&](float x, float y) {
+        float sx = float(Screen::width) / float(std::max(1, winW));
+        float sy = float(Screen::height) / float(std::max(1, winH));
+        return Vec2{x * sx, Screen::height - y * sy};
+    };
+    auto fromTouch = [&](float x, float y) {
+        return Vec2{x * Screen::width, Screen::height - y * Screen::height};
+    };
+    using T = Input::PointerEventType;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                Engine::Current().quitRequested = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    Input::Queue({e.type == SDL_MOUSEBUTTONDOWN ? T::Press : T::Release,
+                                  fromWindow(float(e.button.x), float(e.button.y))});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    Input::Queue({T::Move, fromWindow(float(e.motion.x), float(e.motion.y))});
+                break;
+            case SDL_FINGERDOWN:
+                Input::Queue({T::Press, fromTouch(e.tfinger.x, e.tfinger.y)});
+                break;
+            case SDL_FINGERMOTION:
+                Input::Queue({T::Move, fromTouch(e.tfinger.x, e.tfinger.y)});
+                break;
+            case SDL_FINGERUP:
+                Input::Queue({T::Release, fromTouch(e.tfinger.x, e.tfinger.y)});
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void RenderSystem::Register(Renderer* pRenderer) {
+    if (std::find(m_renderers.begin(), m_renderers.end(), pRenderer) == m_renderers.end())
+        m_renderers.push_back(pRenderer);
+}
+
+void RenderSystem::Unregister(Renderer* pRenderer) {
+    std::erase(m_renderers, pRenderer);
+    std::erase(m_sorted, pRenderer);
+}
+
+void RenderSystem::Register(Camera* pCamera) {
+    if (std::find(m_cameras.begin(), m_cameras.end(), pCamera) == m_cameras.end())
+        m_cameras.push_back(pCamera);
+}
+
+void RenderSystem::Unregister(Camera* pCamera) {
+    std::erase(m_cameras, pCamera);
+}
+
+int RenderSystem::AddOverlay(Overlay overlay) {
+    m_overlays.emplace_back(m_iNextOverlay, std::move(overlay));
+    return m_iNextOverlay++;
+}
+
+void RenderSystem::RemoveOverlay(int iId) {
+    std::erase_if(m_overlays, [&](const auto& o) { return o.first == iId; });
+}
+
+const std::vector<Renderer*>& RenderSystem::SortedRenderers() {
+    m_sorted.clear();
+    for (Renderer* r : m_renderers)
+        if (r->isActiveAndEnabled())
+            m_sorted.push_back(r);
+    std::sort(m_sorted.begin(), m_sorted.end(), [](const Renderer* a, const Renderer* b) {
+        if (a->sortingLayerID != b->sortingLayerID)
+            return a->sortingLayerID < b->sortingLayerID;
+        if (a->sortingOrder != b->sortingOrder)
+            return a->sortingOrder < b->sortingOrder;
+        return a->creationIndex() < b->creationIndex();
+    });
+    return m_sorted;
+}
+
+void RenderSystem::RequestScreenshot(const std::string& sFile) {
+    m_sScreenshot = sFile;
+    m_bScreenshotWritten = false;
+    if (!m_pWindow)
+        EnableOffscreen();
+}
+
+void RenderSystem::OnRender() {
+    if (m_bOffscreen &&
+        (!m_pOffscreen || m_pOffscreen->w != Screen::width || m_pOffscreen->h != Screen::height))
+        CreateOffscreenTarget();
+    if (!m_pRenderer)
+        return;
+    m_texts->BeginFrame();
+    Camera* camera = Camera::main();
+    Color bg = camera ? camera->backgroundColor : Color::black();
+    SDL_SetRenderDrawColor(m_pRenderer, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
+    SDL_RenderClear(m_pRenderer);
+
+    DrawContext ctx(m_pRenderer, *m_textures, *m_texts, Camera::MainView());
+    if (camera)
+        for (Renderer* r : SortedRenderers())
+            r->Draw(ctx);
+    if (EventSystem* es = Engine::Current().GetSystem<EventSystem>())
+        for (Canvas* c : es->SortedCanvases())
+            c->Draw(ctx);
+    for (auto& [id, overlay] : m_overlays)
+        overlay(ctx);
+
+    if (!m_sScreenshot.empty())
+        WriteScreenshot();
+    if (m_pWindow)
+        SDL_RenderPresent(m_pRenderer);
+}
+
+void RenderSystem::WriteScreenshot() {
+    std::string file;
+    file.swap(m_sScreenshot);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_pRenderer, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    bool bOk = shot && SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                            shot->pixels, shot->pitch) == 0;
+    if (bOk) {
+        // The target's alpha means nothing on screen; the picture is opaque.
+        auto* px = static_cast<uint8_t*>(shot->pixels);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                px[y * shot->pitch + x * 4 + 3] = 255;
+        bOk = IMG_SavePNG(shot, file.c_str()) == 0;
+    }
+    m_bScreenshotWritten = bOk;
+    if (bOk)
+        Debug::Log("Screenshot written: " + file);
+    else
+        Debug::LogError("Cannot write the screenshot " + file + ": " + SDL_GetError());
+    if (shot)
+        SDL_FreeSurface(shot);
+}

@@ -1,0 +1,87 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+class Camera;
+class DrawContext;
+class Renderer;
+class TextCache;
+class TextureCache;
+
+// The window and everything drawn in it. Each frame: clear to the main camera's background,
+// the world renderers through the camera (by sorting layer, order, creation), the interface
+// canvases (by sorting order), then overlays other services add (notices, the ad video).
+// Headless runs have no window and draw nothing, unless an offscreen target is asked for
+// (screenshots in tests and on machines without a display).
+class RenderSystem : public EngineSystem {
+public:
+    using Overlay = std::function<void(DrawContext&)>;
+
+    // With bWindow, opens a resizable portrait window of about the given size (points).
+    RenderSystem(bool bWindow, int iWindowWidth, int iWindowHeight);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    void OnPollInput() override;
+    void OnRender() override;
+
+    bool hasWindow() const { return m_pWindow != nullptr; }
+    // True when frames are drawn somewhere (a window or the offscreen target).
+    bool drawing() const { return m_pRenderer != nullptr; }
+    // Draws every frame into a memory surface of the screen size, with the software renderer.
+    void EnableOffscreen();
+    // The next drawn frame is written to the file as PNG (starts offscreen drawing in
+    // headless runs). Logs "Screenshot written: FILE" or an error.
+    void RequestScreenshot(const std::string& sFile);
+    bool screenshotPending() const { return !m_sScreenshot.empty(); }
+    // Whether the last requested screenshot was written.
+    bool screenshotWritten() const { return m_bScreenshotWritten; }
+
+    // Overlays draw in screen pixels after the interface, in the order added.
+    int AddOverlay(Overlay overlay);
+    void RemoveOverlay(int iId);
+
+    // World renderers in the order they are drawn (active and enabled ones only).
+    const std::vector<Renderer*>& SortedRenderers();
+
+    // Registration by the components themselves.
+    void Register(Renderer* pRenderer);
+    void Unregister(Renderer* pRenderer);
+    void Register(Camera* pCamera);
+    void Unregister(Camera* pCamera);
+    const std::vector<Camera*>& cameras() const { return m_cameras; }
+
+    // Texture and text caches of the current target (null when nothing is drawn).
+    TextureCache* textures() const { return m_textures.get(); }
+    TextCache* texts() const { return m_texts.get(); }
+
+private:
+    void OpenWindow(int iWidth, int iHeight);
+    void CreateOffscreenTarget();
+    void ResetCaches();
+    void DestroyTarget();
+    void UpdateScreenSize();
+    void WriteScreenshot();
+
+    SDL_Window* m_pWindow = nullptr;
+    SDL_Renderer* m_pRenderer = nullptr;
+    SDL_Surface* m_pOffscreen = nullptr;
+    bool m_bVideoStarted = false;
+    bool m_bOffscreen = false;
+    std::unique_ptr<TextureCache> m_textures;
+    std::unique_ptr<TextCache> m_texts;
+    std::vector<Renderer*> m_renderers, m_sorted;
+    std::vector<Camera*> m_cameras;
+    std::vector<std::pair<int, Overlay>> m_overlays;
+    int m_iNextOverlay = 1;
+    std::string m_sScreenshot;
+    bool m_bScreenshotWritten = false;
+};

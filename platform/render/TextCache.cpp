@@ -1,0 +1,146 @@
+#include "platform/render/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "platform/core/Debug.h"
+
+namespace {
+constexpr size_t kTrimAbove = 256;
+constexpr unsigned long long kUnusedFrames = 120;
+
+uint8_t Channel(float v) {
+    return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.f));
+}
+
+SDL_Color Opaque(Color c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), 255};
+}
+
+uint32_t Pack(Color c, bool bAlpha) {
+    return uint32_t(Channel(c.r)) << 24 | uint32_t(Channel(c.g)) << 16 |
+           uint32_t(Channel(c.b)) << 8 | (bAlpha ? Channel(c.a) : 255u);
+}
+
+int WrapAlign(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperCenter:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::LowerCenter:
+            return TTF_WRAPPED_ALIGN_CENTER;
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        default:
+            return TTF_WRAPPED_ALIGN_LEFT;
+    }
+}
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* pRenderer) : m_pRenderer(pRenderer) {
+    if (TTF_Init() != 0)
+        Debug::LogError(std::string("Text: cannot start the font library (") + TTF_GetError() +
+                        ")");
+}
+
+TextCache::~TextCache() {
+    for (auto& [key, e] : m_entries)
+        if (e.pTexture)
+            SDL_DestroyTexture(e.pTexture);
+    for (auto& [size, font] : m_fonts)
+        if (font)
+            TTF_CloseFont(font);
+    if (TTF_WasInit())
+        TTF_Quit();
+}
+
+TTF_Font* TextCache::Font(int iPixelSize) {
+    auto it = m_fonts.find(iPixelSize);
+    if (it != m_fonts.end())
+        return it->second;
+    // The font file is a collection; its first face is the regular weight.
+    TTF_Font* font = TTF_OpenFontIndex(CROWNKEEP_FONT_PATH, iPixelSize, 0);
+    if (!font && !m_bFontReported) {
+        m_bFontReported = true;
+        Debug::LogError(std::string("Font not found: ") + CROWNKEEP_FONT_PATH + " (" +
+                        TTF_GetError() + "); text is not drawn");
+    }
+    m_fonts.emplace(iPixelSize, font);
+    return font;
+}
+
+const TextCache::Entry& TextCache::Get(const std::string& sText, const TextStyle& style,
+                                       int iWrapPixels) {
+    bool bOutline = style.outline.a > 0 && style.iOutlinePixels > 0;
+    Look look{style.iPixelSize,
+              Pack(style.color, false),
+              iWrapPixels,
+              WrapAlign(style.alignment),
+              bOutline ? Pack(style.outline, true) : 0u,
+              bOutline ? style.iOutlinePixels : 0};
+    auto it = m_entries.find(KeyView{sText, look});
+    if (it == m_entries.end()) {
+        Trim();
+        it = m_entries.emplace(Key{sText, look}, Render(sText, style, iWrapPixels)).first;
+    }
+    it->second.lastUsed = m_frame;
+    return it->second;
+}
+
+TextCache::Entry TextCache::Render(const std::string& sText, const TextStyle& style,
+                                   int iWrapPixels) {
+    Entry e;
+    e.lastUsed = m_frame;
+    TTF_Font* font = sText.empty() || style.iPixelSize <= 0 ? nullptr : Font(style.iPixelSize);
+    if (!font)
+        return e;
+    ++m_rasterised;
+    TTF_SetFontWrappedAlign(font, WrapAlign(style.alignment));
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, sText.c_str(), Opaque(style.color), iWrapPixels);
+    if (!surface) {
+        Debug::LogError(std::string("Text: cannot render \"") + sText + "\" (" + TTF_GetError() +
+                        ")");
+        return e;
+    }
+    int n = style.iOutlinePixels;
+    if (style.outline.a > 0 && n > 0) {
+        TTF_SetFontOutline(font, n);
+        SDL_Color oc = Opaque(style.outline);
+        oc.a = Channel(style.outline.a);
+        SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(
+            font, sText.c_str(), oc, iWrapPixels > 0 ? iWrapPixels + 2 * n : 0);
+        TTF_SetFontOutline(font, 0);
+        if (back) {
+            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+            SDL_Rect at{n, n, surface->w, surface->h};
+            SDL_BlitSurface(surface, nullptr, back, &at);
+            SDL_FreeSurface(surface);
+            surface = back;
+        }
+    }
+    e.pTexture = SDL_CreateTextureFromSurface(m_pRenderer, surface);
+    e.iWidth = surface->w;
+    e.iHeight = surface->h;
+    SDL_FreeSurface(surface);
+    if (e.pTexture) {
+        SDL_SetTextureBlendMode(e.pTexture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(e.pTexture, SDL_ScaleModeLinear);
+    }
+    return e;
+}
+
+void TextCache::Trim() {
+    if (m_entries.size() < kTrimAbove)
+        return;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->second.lastUsed + kUnusedFrames < m_frame) {
+            if (it->second.pTexture)
+                SDL_DestroyTexture(it->second.pTexture);
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "platform/core/MathTypes.h"
+#include "platform/render/TextStyle.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+// Rendered text for one renderer: the game's CJK-capable font opened once per pixel size,
+// and every string rasterised once per size, colour, wrap width and outline. Strings not
+// drawn for a while are dropped when the cache grows (a running clock makes new ones).
+class TextCache {
+public:
+    struct Entry {
+        SDL_Texture* pTexture = nullptr;
+        int iWidth = 0, iHeight = 0;
+        unsigned long long lastUsed = 0;
+    };
+
+    explicit TextCache(SDL_Renderer* pRenderer);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // The rasterised block of text; lines break on "\n" and, when iWrapPixels > 0, to fit.
+    // Null texture for empty text or when the font is missing.
+    const Entry& Get(const std::string& sText, const TextStyle& style, int iWrapPixels);
+    // Marks the start of a frame, for dropping strings that went unused.
+    void BeginFrame() { ++m_frame; }
+    size_t size() const { return m_entries.size(); }
+    size_t rasterisedCount() const { return m_rasterised; }
+
+private:
+    // What makes two rasterised blocks differ; looked up by view so a frame's lookups copy
+    // no strings.
+    struct Look {
+        int iPixelSize;
+        uint32_t color;
+        int iWrap, iAlign;
+        uint32_t outline;
+        int iOutlinePixels;
+        auto Tie() const {
+            return std::tie(iPixelSize, color, iWrap, iAlign, outline, iOutlinePixels);
+        }
+    };
+    struct Key {
+        std::string sText;
+        Look look;
+    };
+    struct KeyView {
+        std::string_view sText;
+        Look look;
+    };
+    struct KeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return std::tuple_cat(std::make_tuple(std::string_view(a.sText)), a.look.Tie()) <
+                   std::tuple_cat(std::make_tuple(std::string_view(b.sText)), b.look.Tie());
+        }
+    };
+
+    TTF_Font* Font(int iPixelSize);
+    Entry Render(const std::string& sText, const TextStyle& style, int iWrapPixels);
+    void Trim();
+
+    SDL_Renderer* m_pRenderer;
+    std::map<int, TTF_Font*> m_fonts;
+    std::map<Key, Entry, KeyLess> m_entries;
+    unsigned long long m_frame = 0;
+    size_t m_rasterised = 0;
+    bool m_bFontReported = false;
+};

@@ -1,0 +1,90 @@
+#include "platform/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+
+EventSystem* EventSystem::current() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->GetSystem<EventSystem>() : nullptr;
+}
+
+bool EventSystem::IsPointerOverUIObject(Vec2 screen) {
+    EventSystem* es = current();
+    return es && es->Raycast(screen) != nullptr;
+}
+
+bool EventSystem::IsPointerOverUIObject() {
+    return IsPointerOverUIObject(Input::pointerPosition());
+}
+
+void EventSystem::Register(Canvas* pCanvas) {
+    if (std::find(m_canvases.begin(), m_canvases.end(), pCanvas) == m_canvases.end())
+        m_canvases.push_back(pCanvas);
+}
+
+void EventSystem::Unregister(Canvas* pCanvas) {
+    std::erase(m_canvases, pCanvas);
+    std::erase(m_sorted, pCanvas);
+}
+
+const std::vector<Canvas*>& EventSystem::SortedCanvases() {
+    m_sorted.clear();
+    for (Canvas* c : m_canvases)
+        if (c->isActiveAndEnabled() && c->isRootCanvas())
+            m_sorted.push_back(c);
+    std::sort(m_sorted.begin(), m_sorted.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder)
+            return a->sortingOrder < b->sortingOrder;
+        return a->creationIndex() < b->creationIndex();
+    });
+    return m_sorted;
+}
+
+Graphic* EventSystem::Raycast(Vec2 screen) {
+    // Later canvases and later elements draw on top, so the last hit is the topmost.
+    Graphic* hit = nullptr;
+    for (Canvas* c : SortedCanvases())
+        c->ForEachGraphic([&](Graphic& g, const CanvasGroup::State& state) {
+            if (g.raycastTarget && state.blocksRaycasts && state.alpha > 0 && g.Contains(screen))
+                hit = &g;
+        });
+    return hit;
+}
+
+Button* EventSystem::ButtonAt(Vec2 screen) {
+    Graphic* g = Raycast(screen);
+    return g ? g->GetComponentInParent<Button>() : nullptr;
+}
+
+void EventSystem::OnDispatchInput() {
+    // Behaviours read element positions in world units; the canvases sit over this frame's
+    // view before any of them runs.
+    for (Canvas* c : SortedCanvases())
+        c->UpdateTransform();
+    if (!Input::GetPointerDown() && !Input::GetPointerUp())
+        return;
+    Vec2 at = Input::pointerPosition();
+    if (Input::GetPointerDown()) {
+        if (Button* old = m_pressed.get())
+            old->m_bPressed = false;
+        Button* b = ButtonAt(at);
+        m_pressed = b && b->IsInteractable() ? b : nullptr;
+        if (m_pressed)
+            m_pressed->m_bPressed = true;
+    }
+    if (Input::GetPointerUp()) {
+        Button* pressed = m_pressed.get();
+        m_pressed = nullptr;
+        if (!pressed)
+            return;
+        pressed->m_bPressed = false;
+        if (ButtonAt(at) == pressed && pressed->IsInteractable())
+            pressed->onClick.Invoke();
+    }
+}

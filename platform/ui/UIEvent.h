@@ -1,0 +1,16 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+// A list of handlers called in the order added (a button's onClick).
+class UIEvent {
+public:
+    void AddListener(std::function<void()> fn) { m_listeners.push_back(std::move(fn)); }
+    void RemoveAllListeners() { m_listeners.clear(); }
+    size_t listenerCount() const { return m_listeners.size(); }
+    // Calls every handler; one that throws is logged and the rest still run.
+    void Invoke();
+
+private:
+    std::vector<std::function<void()>> m_listeners;
+};

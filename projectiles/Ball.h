@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/MathTypes.h"
+
+class Rigidbody2D;
+
+// Every object the player throws: launch velocity and spin, wind, the stuck rule, and the
+// throw-gate release when it is gone. The special weapons derive from it.
+class Ball : public Behaviour {
+    CK_BEHAVIOUR(Ball, Behaviour)
+
+protected:
+    int m_iCollisionStayCount = 0;
+
+public:
+    static constexpr int kStuckReports = 150;
+    static constexpr float kWindForce = 6;
+    static constexpr float kSpin = 45;
+
+    // Called once by the match controller right after the instance is created.
+    virtual void OnThrow(Vec2 vec2Force);
+    // The object stayed in contact for kStuckReports reports: fade it out and remove it.
+    virtual void DoWhenStuck();
+
+    void OnCollisionStay2D(const Collision2D& collision) override;
+    void OnCollisionExit2D(const Collision2D& collision) override;
+
+    int collisionStayCount() const { return m_iCollisionStayCount; }
+
+protected:
+    void FixedUpdate() override;
+    // The destruction rule: releases the throw gate (the log replaces it).
+    void OnDestroy() override;
+
+    // Opens the gate for one finished projectile and shows the indicator once it is open.
+    static void ReleaseThrowGate();
+    Rigidbody2D* body() const;
+};

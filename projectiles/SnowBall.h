@@ -1,0 +1,16 @@
+#pragma once
+#include "projectiles/Ball.h"
+
+class Template;
+
+// The snowball: bursts on its first contact with anything but another thrown object. It
+// hurts nothing itself; the enemy it touched slows down or freezes by its own rule.
+class SnowBall : public Ball {
+    CK_BEHAVIOUR(SnowBall, Ball)
+
+public:
+    // Template setting: the snow burst, which removes itself.
+    const Template* prefabSmoke = nullptr;
+
+    void OnCollisionEnter2D(const Collision2D& collision) override;
+};

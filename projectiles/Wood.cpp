@@ -1,0 +1,38 @@
+#include "projectiles/Wood.h"
+
+#include "core/MainGame.h"
+#include "core/SFXPlayer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/render/SpriteRenderer.h"
+
+CK_METHODS(Wood, CK_METHOD(Wood, FadeOut))
+
+void Wood::FadeOut() {
+    if (m_bFadeOut)
+        return;
+    m_bFadeOut = true;
+    ReleaseThrowGate();
+    if (SFXPlayer* sfx = SFXPlayer::Instance())
+        sfx->PlaySound("ground_destroy");
+}
+
+void Wood::Update() {
+    if (!m_bFadeOut)
+        return;
+    m_fTimeCounter += Time::deltaTime;
+    if (m_fTimeCounter >= 1 && m_fTimeCounter < 2) {
+        if (SpriteRenderer* sprite = GetComponent<SpriteRenderer>()) {
+            Color c = sprite->color();
+            c.a = 2 - m_fTimeCounter;
+            sprite->SetColor(c);
+        }
+    } else if (m_fTimeCounter > 2) {
+        Destroy(&gameObject());
+    }
+}
+
+void Wood::OnDestroy() {
+    if (!m_bFadeOut)
+        ReleaseThrowGate();
+}

@@ -1,0 +1,252 @@
+#include "scenes/BattlefieldBuilder.h"
+
+#include "core/CameraAdjust.h"
+#include "core/Fade.h"
+#include "core/Ground.h"
+#include "core/King.h"
+#include "core/MainGame.h"
+#include "core/SegmentGround.h"
+#include "core/Wall.h"
+#include "enemies/WindSimulator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Template.h"
+#include "platform/motion/ParticleSystem.h"
+#include "platform/motion/Tween.h"
+#include "platform/motion/WindZone.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SortingLayer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/services/Resources.h"
+#include "scenes/GameSceneContext.h"
+#include "scenes/MatchStarter.h"
+#include "scenes/ThrownTemplates.h"
+
+namespace {
+// The layout of the battlefield in world units (100 pixels per unit, camera size 5.68).
+constexpr float kGroundTop = -4.6f;
+constexpr float kTowerTop = 3.45f;
+constexpr float kKingY = 3.62f;
+constexpr float kFakeKingX = 0.9f;
+constexpr float kWallX = 3.6f;
+constexpr float kPuffSeconds = 0.6f;
+
+// Sorting orders on the default layer, back to front.
+constexpr int kOrderTower = 0;
+constexpr int kOrderTowerTop = 1;
+constexpr int kOrderTowerOil = 2;
+constexpr int kOrderKing = 2;
+constexpr int kOrderGrave = 4;
+constexpr int kOrderIndicator = 5;
+constexpr int kOrderGround = 10;
+
+SpriteRenderer* AddSprite(GameObject& obj, const char* sSprite, int iLayer, int iOrder) {
+    auto* sprite = obj.AddComponent<SpriteRenderer>(Resources::LoadSprite(sSprite));
+    sprite->sortingLayerID = iLayer;
+    sprite->sortingOrder = iOrder;
+    return sprite;
+}
+
+GameObject* SpriteObject(const char* sName, const char* sSprite, Vec3 pos, int iLayer, int iOrder,
+                         Transform* pParent = nullptr) {
+    GameObject* obj = GameObject::Create(sName, pParent);
+    obj->transform.SetPosition(pos);
+    AddSprite(*obj, sSprite, iLayer, iOrder);
+    return obj;
+}
+
+void SetAlpha(SpriteRenderer& sprite, float fAlpha) {
+    Color c = sprite.color();
+    c.a = fAlpha;
+    sprite.SetColor(c);
+}
+
+// The dust puff where something lands: it swells, fades and removes itself.
+const Template kSmoke("smoke", [](GameObject& root) {
+    SpriteRenderer* sprite = AddSprite(root, "smoke", SortingLayer::Effects, 0);
+    root.transform.SetLocalScale({0.6f, 0.6f, 1});
+    DOScale(root.transform, 1.2f, kPuffSeconds).SetEase(Ease::OutQuad);
+    Tween::To([sprite] { return sprite->color().a; }, [sprite](float a) { SetAlpha(*sprite, a); },
+              0, kPuffSeconds, &root)
+        .SetEase(Ease::InSine);
+    Destroy(&root, kPuffSeconds);
+});
+
+Camera* BuildCamera() {
+    GameObject* obj = GameObject::Create("Main Camera");
+    obj->tag = "MainCamera";
+    obj->transform.SetPosition({0, 0, -10});
+    auto* camera = obj->AddComponent<Camera>();
+    camera->orthographicSize = Camera::kDefaultSize;
+    obj->AddComponent<CameraAdjust>();
+    return camera;
+}
+
+void BuildScenery() {
+    SpriteObject("Sky", "sky", {0, 0, 0}, SortingLayer::Background, 0);
+    SpriteObject("Hills", "hills", {0, kGroundTop + 1.4f, 0}, SortingLayer::Background, 1);
+}
+
+// The stone ledges drawn on the tower's face, as (centre, size): balls bounce off them and may
+// come to rest there. The one right under the throwing point is left open, so that a throw
+// straight down reaches the soldiers.
+struct Ledge {
+    const char* name;
+    Vec2 centre, size;
+};
+constexpr Ledge kLedges[] = {{"Ledge L1", {-1.76f, 1.11f}, {1.02f, 0.14f}},
+                             {"Ledge R1", {1.76f, -0.93f}, {1.02f, 0.14f}},
+                             {"Ledge L2", {-1.82f, -2.95f}, {0.9f, 0.14f}}};
+
+Fade* BuildTower() {
+    GameObject* tower = SpriteObject("Tower", "tower", {0, kTowerTop - 4.05f, 0},
+                                     SortingLayer::Default, kOrderTower);
+    SpriteObject("Tower Top", "towertop", {0, kTowerTop, 0}, SortingLayer::Default, kOrderTowerTop,
+                 &tower->transform);
+    // The outer battlements catch balls thrown gently sideways.
+    for (float side : {-1.f, 1.f}) {
+        GameObject* merlon =
+            GameObject::Create(side < 0 ? "Battlement L" : "Battlement R", &tower->transform);
+        merlon->transform.SetPosition({side * 2.16f, kTowerTop + 0.11f, 0});
+        merlon->AddComponent<BoxCollider2D>()->SetSize({0.4f, 0.18f});
+    }
+    for (const Ledge& l : kLedges) {
+        GameObject* ledge = GameObject::Create(l.name, &tower->transform);
+        ledge->transform.SetPosition({l.centre.x, l.centre.y, 0});
+        ledge->AddComponent<BoxCollider2D>()->SetSize(l.size);
+    }
+
+    GameObject* oil = SpriteObject("Tower Oil", "toweroil", {0, kTowerTop - 3.75f, 0},
+                                   SortingLayer::Default, kOrderTowerOil, &tower->transform);
+    SetAlpha(*oil->GetComponent<SpriteRenderer>(), 0);
+    Fade* fade = oil->AddComponent<Fade>();
+    oil->SetActive(false);
+    return fade;
+}
+
+King* BuildKing() {
+    GameObject* grave = SpriteObject("Grave", "grave", {0, kGroundTop + 0.4f, 0},
+                                     SortingLayer::Default, kOrderGrave);
+    grave->SetActive(false);
+
+    GameObject* obj =
+        SpriteObject("King", "king", {0, kKingY, 0}, SortingLayer::Default, kOrderKing);
+    obj->tag = "Ball";
+    auto* body = obj->AddComponent<Rigidbody2D>();
+    body->SetBodyType(RigidbodyType2D::Static);
+    body->SetMass(0.5f);
+    body->SetGravityScale(ThrownTemplates::kGravityScale);
+    auto* outline = obj->AddComponent<PolygonCollider2D>();
+    outline->SetPoints({{-0.22f, -0.38f},
+                        {0.17f, -0.38f},
+                        {0.12f, 0.08f},
+                        {0.08f, 0.3f},
+                        {-0.08f, 0.3f},
+                        {-0.13f, 0.08f}});
+    outline->SetEnabled(false);
+    King* king = obj->AddComponent<King>();
+    king->m_grave = grave;
+    return king;
+}
+
+std::vector<Ref<GameObject>> BuildFakeKings() {
+    std::vector<Ref<GameObject>> fakes;
+    for (float x : {-kFakeKingX, kFakeKingX}) {
+        GameObject* fake = SpriteObject(x < 0 ? "Fake King L" : "Fake King R", "fakeking",
+                                        {x, kKingY, 0}, SortingLayer::Default, kOrderKing);
+        SetAlpha(*fake->GetComponent<SpriteRenderer>(), 0);
+        fake->AddComponent<Fade>();
+        fake->SetActive(false);
+        fakes.push_back(fake);
+    }
+    return fakes;
+}
+
+GameObject* BuildLaunchIndicator() {
+    GameObject* indicator = SpriteObject("Ball To Launch", MainGame::LaunchSpriteName(-1),
+                                         {0.35f, 3.9f, 0}, SortingLayer::Default, kOrderIndicator);
+    SpriteObject("Launch Ring", "launchring", {0.35f, 3.9f, 0}, SortingLayer::Default,
+                 kOrderIndicator - 1, &indicator->transform);
+    return indicator;
+}
+
+void BuildGroundAndWalls() {
+    SpriteObject("Ground", "ground", {0, kGroundTop - 0.7f, 0}, SortingLayer::Default,
+                 kOrderGround);
+    GameObject* floor = GameObject::Create("Ground Defaut Layer");
+    floor->transform.SetPosition({0, kGroundTop - 0.6f, 0});
+    floor->AddComponent<BoxCollider2D>()->SetSize({14, 1.2f});
+    floor->AddComponent<Ground>()->prefabSmoke = &kSmoke;
+    floor->AddComponent<SegmentGround>();
+
+    for (float side : {-1.f, 1.f}) {
+        GameObject* wall = GameObject::Create(side < 0 ? "Wall L" : "Wall R");
+        wall->transform.SetPosition({side * kWallX, 0, 0});
+        auto* box = wall->AddComponent<BoxCollider2D>();
+        box->SetSize({0.4f, 40});
+        box->SetIsTrigger(true);
+        wall->AddComponent<Wall>();
+    }
+}
+
+// Petals drift down over the field; the wind area pushes them while the wind sorcerer casts.
+WindSimulator* BuildWind() {
+    GameObject* obj = GameObject::Create("Wind Simulator");
+    GameObject* petals = GameObject::Create("Petals", &obj->transform);
+    petals->transform.SetPosition({0, 6.2f, 0});
+    auto* system = petals->AddComponent<ParticleSystem>();
+    system->SetSprite("petal");
+    system->playOnAwake = false;
+    system->simulationSpace = ParticleSystem::SimulationSpace::World;
+    system->sortingLayerID = SortingLayer::Foreground;
+    system->shapeBox = {14, 0.2f};  // wider than the view, so a side wind keeps it full
+    system->direction = {0, -1};
+    system->coneAngle = 20;
+    system->rateOverTime = 9;
+    system->startLifetime = {10, 12};
+    system->startSpeed = {1, 1.6f};
+    system->gravityModifier = 0.1f;
+    system->startSize = {0.1f, 0.16f};
+    system->startRotation = {0, 360};
+    system->angularVelocity = {-90, 90};
+    system->externalForcesMultiplier = 1;
+    system->drag = 0.8f;
+
+    GameObject* wind = GameObject::Create("Wind Zone", &obj->transform);
+    auto* zone = wind->AddComponent<WindZone>();
+    zone->windMain = 1.2f;
+    zone->SetEnabled(false);
+
+    auto* simulator = obj->AddComponent<WindSimulator>();
+    simulator->m_petalSystem = system;
+    simulator->m_windZone = zone;
+    return simulator;
+}
+}  // namespace
+
+void BattlefieldBuilder::Build(GameSceneContext& ctx) {
+    ctx.gameCamera = BuildCamera();
+    BuildScenery();
+    Fade* towerOil = BuildTower();
+    ctx.king = BuildKing();
+    std::vector<Ref<GameObject>> fakeKings = BuildFakeKings();
+    GameObject* indicator = BuildLaunchIndicator();
+    BuildGroundAndWalls();
+    ctx.windSimulator = BuildWind();
+
+    GameObject* obj = GameObject::Create("MainGame");
+    auto* game = obj->AddComponent<MainGame>();
+    game->prefabBall = ThrownTemplates::ByWeapon();
+    game->gameCamera = ctx.gameCamera;
+    game->king = ctx.king;
+    game->windSimulator = ctx.windSimulator;
+    game->towerOil = towerOil;
+    game->lstFakeKings = std::move(fakeKings);
+    game->ballToLaunch = indicator;
+    ctx.mainGame = game;
+
+    // Until the arcade prize game is in the scene, the match starts on the first frame.
+    GameObject::Create("Match Starter")->AddComponent<MatchStarter>();
+}

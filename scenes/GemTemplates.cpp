@@ -1,0 +1,79 @@
+#include "scenes/GemTemplates.h"
+
+#include <memory>
+
+#include "core/Gem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/motion/AnimationClip.h"
+#include "platform/motion/Animator.h"
+#include "platform/motion/AnimatorController.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/render/SortingLayer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/services/Resources.h"
+
+namespace {
+// In front of the climbing soldiers, behind the thrown objects.
+constexpr int kOrderGem = 5;
+constexpr float kTouchRadius = 0.16f;
+
+// A glint that twinkles on the gem's corner once it has faded in.
+std::shared_ptr<const AnimatorController> SparkController() {
+    static const std::shared_ptr<const AnimatorController> controller = [] {
+        auto c = std::make_shared<AnimatorController>("gemspark");
+        auto wait = std::make_shared<AnimationClip>("wait", 1.0f);
+        wait->AlphaKey(0, 0);
+        auto twinkle = std::make_shared<AnimationClip>("twinkle", 1.6f, true);
+        twinkle->AlphaKey(0, 0)
+            .AlphaKey(0.2f, 1)
+            .AlphaKey(0.5f, 0)
+            .ScaleKey(0, {0.4f, 0.4f, 1})
+            .ScaleKey(0.2f, {1.1f, 1.1f, 1})
+            .ScaleKey(0.5f, {0.4f, 0.4f, 1})
+            .RotationKey(0, 0)
+            .RotationKey(0.5f, 90);
+        c->AddState("Wait", wait);
+        c->AddState("Twinkle", twinkle);
+        c->AddTransition("Wait", "Twinkle").OnClipEnd();
+        return c;
+    }();
+    return controller;
+}
+
+// The root turns while the gem waits; the child carries the sprite, the touch area and Gem.
+void BuildGem(GameObject& root, const char* sSprite, int iExp) {
+    GameObject* body = GameObject::Create("Gem", &root.transform);
+    auto* sprite = body->AddComponent<SpriteRenderer>(Resources::LoadSprite(sSprite));
+    sprite->sortingLayerID = SortingLayer::Default;
+    sprite->sortingOrder = kOrderGem;
+    sprite->SetColor({1, 1, 1, 0});
+    auto* touch = body->AddComponent<CircleCollider2D>();
+    touch->SetRadius(kTouchRadius);
+    touch->SetIsTrigger(true);
+    Gem* gem = body->AddComponent<Gem>();
+    gem->objGem = &root;
+    gem->exp = iExp;
+
+    GameObject* spark = GameObject::Create("Spark", &body->transform);
+    spark->transform.SetLocalPosition({0.09f, 0.08f, 0});
+    auto* glint = spark->AddComponent<SpriteRenderer>(Resources::LoadSprite("gemspark"));
+    glint->sortingLayerID = SortingLayer::Default;
+    glint->sortingOrder = kOrderGem + 1;
+    glint->SetColor({1, 1, 1, 0});
+    spark->AddComponent<Animator>(SparkController());
+}
+
+const Template kGem("gem", [](GameObject& root) { BuildGem(root, "gem", GemTemplates::kGemExp); });
+const Template kGoldGem("goldgem", [](GameObject& root) {
+    BuildGem(root, "goldgem", GemTemplates::kGoldGemExp);
+});
+}  // namespace
+
+const Template* GemTemplates::NormalGem() {
+    return &kGem;
+}
+
+const Template* GemTemplates::GoldGem() {
+    return &kGoldGem;
+}

@@ -1,0 +1,31 @@
+#include "scenes/Scenes.h"
+
+#include "core/SFXPlayer.h"
+#include "data/GlobalConfig.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "scenes/BattlefieldBuilder.h"
+#include "scenes/GameSceneContext.h"
+#include "scenes/SceneStarter.h"
+
+void Scenes::BuildPersistentServices() {
+    GameObject::Create("GlobalConfig")->AddComponent<GlobalConfig>();
+
+    GameObject* sfx = GameObject::Create("SFXPlayer");
+    auto* player = sfx->AddComponent<SFXPlayer>();
+    player->musicSource = sfx->AddComponent<AudioSource>();
+    player->musicSource->loop = true;
+    player->soundSource = sfx->AddComponent<AudioSource>();
+}
+
+void Scenes::RegisterAll() {
+    SceneManager::RegisterScene(kTitleScene, [] {
+        BuildPersistentServices();
+        GameObject::Create("SceneStarter")->AddComponent<SceneStarter>();
+    });
+    SceneManager::RegisterScene(kGameScene, [] {
+        GameSceneContext ctx;
+        BattlefieldBuilder::Build(ctx);
+    });
+}

@@ -1,0 +1,323 @@
+#include "scenes/ScreensBuilder.h"
+
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/services/Resources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "scenes/GameSceneContext.h"
+#include "ui/ChooseBonusButton.h"
+#include "ui/ChooseBonusPanel.h"
+#include "ui/GameHudUI.h"
+#include "ui/GameOverTitle.h"
+#include "ui/GameOverUI.h"
+#include "ui/GameUIManager.h"
+#include "ui/SceneLoader.h"
+#include "ui/UIFadeTransition.h"
+#include "ui/UIHudBonusCount.h"
+#include "ui/UIZoomTransition.h"
+#include "ui/WeaponPanel.h"
+#include "ui/WeaponPanelButton.h"
+
+namespace {
+// Canvas sorting: the match interface, then the scene cover (the advert goes above both).
+constexpr int kCoverSortingOrder = 5000;
+
+// Text colours of the style sheet.
+const Color kInk = Color::Hex("#3a2a1a");
+const Color kInkSoft = Color::Hex("#7a5f3f");
+const Color kOutline = Color::Hex("#2b2118");
+
+// HUD band: the experience bar across the top, the counters and the clock under it.
+constexpr float kHudMargin = 12;
+constexpr float kHudRowTop = 50;
+constexpr float kHudBoxH = 52;
+constexpr float kCounterW = 128;
+constexpr float kCounterGap = 8;
+constexpr int kCounterCount = 3;
+constexpr float kClockW = 150;
+
+// Bonus cards (the "bonusbutton" sprite's layout, pixels from its top-left).
+constexpr float kCardW = 170, kCardH = 260, kCardGap = 16;
+constexpr float kCardIconX = 85, kCardIconY = 72;
+constexpr float kStarSize = 28, kStarPitch = 38, kStarY = 233;
+
+// Weapon panel: 80 px slots on a 90 px pitch, 10 px in from the frame's edge.
+constexpr float kSlot = 80, kSlotPitch = 90, kSlotMargin = 10;
+// Its top edge sits just under the tower top (345 reference pixels above the centre).
+constexpr float kWeaponPanelTop = 318;
+
+// Results panel ("resultpanel", 540 x 520): two wells and the button space under them.
+constexpr float kResultW = 540, kResultH = 520;
+constexpr float kResultCentreY = -60;
+// The title ends its rise one world unit (100 reference pixels) above where it starts.
+constexpr float kTitleStartY = kResultCentreY + kResultH / 2 + 90 - 100;
+
+RectTransform* AddRect(GameObject* go) {
+    return go->AddComponent<RectTransform>();
+}
+
+// An element at a point of its parent: anchor and pivot as fractions, position in canvas
+// units (y up) from the anchor.
+GameObject* Element(const std::string& sName, Transform* pParent, Vec2 anchor, Vec2 pivot,
+                    Vec2 pos, Vec2 size) {
+    GameObject* go = GameObject::Create(sName, pParent);
+    RectTransform* rt = AddRect(go);
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->pivot = pivot;
+    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(pos);
+    return go;
+}
+
+// An element placed by a sprite's own layout: x and y in pixels from the parent's top-left.
+GameObject* InSprite(const std::string& sName, Transform* pParent, float x, float y, float w,
+                     float h) {
+    return Element(sName, pParent, {0, 1}, {0, 1}, {x, -y}, {w, h});
+}
+
+// An element centred on a point of the parent's sprite layout.
+GameObject* CentredInSprite(const std::string& sName, Transform* pParent, float cx, float cy,
+                            Vec2 size) {
+    return Element(sName, pParent, {0, 1}, {0.5f, 0.5f}, {cx, -cy}, size);
+}
+
+GameObject* FullScreen(const std::string& sName, Transform* pParent) {
+    GameObject* go = GameObject::Create(sName, pParent);
+    AddRect(go)->Stretch();
+    return go;
+}
+
+Image* AddImage(GameObject* go, const char* sSprite, bool bRaycast = false) {
+    Image* image = go->AddComponent<Image>(sSprite ? Resources::LoadSprite(sSprite) : nullptr);
+    image->raycastTarget = bRaycast;
+    return image;
+}
+
+Image* AddDim(GameObject* go, float fAlpha) {
+    Image* dim = AddImage(go, nullptr, true);
+    dim->SetColor(Color(0.08f, 0.06f, 0.05f, fAlpha));
+    return dim;
+}
+
+Text* AddText(GameObject* go, const std::string& sText, int iSize, Color color,
+              TextAnchor alignment = TextAnchor::MiddleCenter) {
+    Text* text = go->AddComponent<Text>(sText);
+    text->fontSize = iSize;
+    text->SetColor(color);
+    text->alignment = alignment;
+    text->raycastTarget = false;
+    return text;
+}
+
+// White caption with the dark outline, for text over pictures.
+Text* AddOutlinedText(GameObject* go, const std::string& sText, int iSize,
+                      TextAnchor alignment = TextAnchor::MiddleCenter) {
+    Text* text = AddText(go, sText, iSize, Color::white(), alignment);
+    text->outlineColor = kOutline;
+    text->outlineWidth = 3;
+    text->wrap = false;
+    return text;
+}
+
+// ---- HUD ---------------------------------------------------------------------------------
+
+UIHudBonusCount* BuildCounter(Transform* pHud, int i) {
+    const float x = kHudMargin + i * (kCounterW + kCounterGap);
+    GameObject* box = Element("BonusCount" + std::to_string(i), pHud, {0, 1}, {0, 1},
+                              {x, -kHudRowTop}, {kCounterW, kHudBoxH});
+    AddImage(box, "hudpanel", true);
+    auto* counter = box->AddComponent<UIHudBonusCount>();
+    GameObject* icon = Element("Icon", &box->transform, {0, 0.5f}, {0.5f, 0.5f}, {32, 0}, {48, 48});
+    counter->m_icon = AddImage(icon, nullptr);
+    GameObject* label = InSprite("Count", &box->transform, 58, 0, kCounterW - 66, kHudBoxH);
+    counter->m_text = AddText(label, "", 28, kInk, TextAnchor::MiddleCenter);
+    counter->m_text->wrap = false;
+    // Counters appear with the first pick.
+    box->SetActive(false);
+    return counter;
+}
+
+GameHudUI* BuildHud(Transform* pCanvas) {
+    GameObject* hud = FullScreen("GameHudUI", pCanvas);
+    auto* ui = hud->AddComponent<GameHudUI>();
+
+    GameObject* bar = Element("ExpBar", &hud->transform, {0.5f, 1}, {0.5f, 1}, {0, -kHudMargin},
+                              {560, 28});
+    AddImage(bar, "expbar_bg", true);
+    GameObject* fill = Element("Fill", &bar->transform, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                               {552, 20});
+    Image* progress = AddImage(fill, "expbar_fill");
+    progress->type = Image::Type::Filled;
+    progress->fillAmount = 0;
+    ui->expProgress = progress;
+
+    for (int i = 0; i < kCounterCount; ++i)
+        ui->listHudBonusCount.push_back(BuildCounter(&hud->transform, i));
+
+    GameObject* clock = Element("Clock", &hud->transform, {1, 1}, {1, 1},
+                                {-kHudMargin, -kHudRowTop}, {kClockW, kHudBoxH});
+    AddImage(clock, "hudpanel", true);
+    GameObject* icon = Element("Icon", &clock->transform, {0, 0.5f}, {0.5f, 0.5f}, {30, 0},
+                               {36, 36});
+    AddImage(icon, "clockicon");
+    GameObject* time = InSprite("Time", &clock->transform, 52, 0, kClockW - 62, kHudBoxH);
+    ui->timeText = AddText(time, "0:00", 30, kInk);
+    ui->timeText->wrap = false;
+    return ui;
+}
+
+// ---- bonus choice ------------------------------------------------------------------------
+
+ChooseBonusButton* BuildCard(Transform* pFrame, int i) {
+    const float x = (i - 1) * (kCardW + kCardGap);
+    GameObject* card = Element("ChooseBtn" + std::to_string(i), pFrame, {0.5f, 0.5f},
+                               {0.5f, 0.5f}, {x, -40}, {kCardW, kCardH});
+    AddImage(card, "bonusbutton", true);
+    auto* choice = card->AddComponent<ChooseBonusButton>();
+    card->AddComponent<Button>()->onClick.AddListener([choice] { choice->OnClick(); });
+
+    choice->imgIcon = AddImage(CentredInSprite("Icon", &card->transform, kCardIconX, kCardIconY,
+                                               {96, 96}),
+                               nullptr);
+    choice->txtName = AddText(InSprite("Name", &card->transform, 8, 134, kCardW - 16, 34), "", 22,
+                              kInk);
+    choice->txtName->wrap = false;
+    choice->txtDesc = AddText(InSprite("Desc", &card->transform, 12, 168, kCardW - 24, 46), "",
+                              16, kInkSoft);
+    for (int k = 0; k < 3; ++k)
+        choice->listStarIcons.push_back(AddImage(
+            CentredInSprite("Star" + std::to_string(k), &card->transform,
+                            kCardW / 2 + (k - 1) * kStarPitch, kStarY, {kStarSize, kStarSize}),
+            "graystaricon"));
+    GameObject* mark = CentredInSprite("AD", &card->transform, kCardW - 26, 24, {40, 30});
+    choice->imgAD = AddImage(mark, "admark");
+    mark->SetActive(false);
+    return choice;
+}
+
+ChooseBonusPanel* BuildBonusPanel(Transform* pCanvas) {
+    GameObject* root = FullScreen("ChooseBonusPanel", pCanvas);
+    // The dim catches every tap outside the cards while the match is paused.
+    AddDim(root, 0.62f);
+    root->AddComponent<CanvasGroup>();
+    root->AddComponent<UIFadeTransition>();
+    auto* panel = root->AddComponent<ChooseBonusPanel>();
+
+    GameObject* frame = Element("Frame", &root->transform, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40},
+                                {3 * kCardW + 2 * kCardGap, 420});
+    panel->transitionPanel = frame->AddComponent<UIZoomTransition>();
+    GameObject* title = Element("Title", &frame->transform, {0.5f, 1}, {0.5f, 1}, {0, 0},
+                                {600, 72});
+    panel->textTitle = AddOutlinedText(title, "", 44);
+    for (int i = 0; i < 3; ++i)
+        panel->listChooseBtn.push_back(BuildCard(&frame->transform, i));
+    root->SetActive(false);
+    return panel;
+}
+
+// ---- weapon panel ------------------------------------------------------------------------
+
+WeaponPanelButton* BuildSlot(Transform* pPanel, int i) {
+    GameObject* slot = InSprite("Slot" + std::to_string(i), pPanel, kSlotMargin,
+                                kSlotMargin + kSlotPitch * i, kSlot, kSlot);
+    // A clear picture: the frame draws the well, this only takes the taps.
+    AddImage(slot, nullptr, true)->SetColor(Color::clear());
+    auto* button = slot->AddComponent<WeaponPanelButton>();
+    button->itemIndex = i;
+    slot->AddComponent<Button>()->onClick.AddListener([button] { button->OnClick(); });
+    button->imgIcon = AddImage(
+        Element("Icon", &slot->transform, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {72, 72}), nullptr);
+    button->txtCount = AddOutlinedText(InSprite("Count", &slot->transform, 2, 50, kSlot - 6, 30),
+                                       "", 24, TextAnchor::MiddleRight);
+    // Slots beyond the frame appear as the Chest count grows.
+    slot->SetActive(i == 0);
+    return button;
+}
+
+WeaponPanel* BuildWeaponPanel(Transform* pCanvas) {
+    GameObject* root = Element("WeaponPanel", pCanvas, {0, 0.5f}, {0, 1}, {8, kWeaponPanelTop},
+                               {100, 100});
+    AddImage(root, "skillpanel1", true);
+    auto* panel = root->AddComponent<WeaponPanel>();
+    for (int i = 0; i < WeaponPanel::kMaxSlots; ++i)
+        panel->listButtons.push_back(BuildSlot(&root->transform, i));
+    root->SetActive(false);
+    return panel;
+}
+
+// ---- game over ---------------------------------------------------------------------------
+
+UIFadeTransition* BuildResults(Transform* pScreen, GameOverUI* screen) {
+    GameObject* root = FullScreen("ResultPanel", pScreen);
+    AddDim(root, 0.45f);
+    root->AddComponent<CanvasGroup>();
+    auto* fade = root->AddComponent<UIFadeTransition>();
+
+    GameObject* panel = Element("Panel", &root->transform, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                {0, kResultCentreY}, {kResultW, kResultH});
+    AddImage(panel, "resultpanel", true);
+    Transform* p = &panel->transform;
+    // Well one (44, 48, 452 x 150): this match's time.
+    screen->m_txtTimeTitle = AddText(InSprite("TimeTitle", p, 44, 58, 452, 44), "", 30, kInkSoft);
+    screen->m_txtTime = AddText(InSprite("Time", p, 44, 100, 452, 90), "", 76, kInk);
+    // Well two (44, 222, 452 x 150): the best record beside its badge.
+    AddImage(CentredInSprite("Badge", p, 112, 297, {80, 80}), "recordbadge");
+    screen->m_txtRecord = AddText(InSprite("Record", p, 160, 232, 320, 130), "", 36, kInk);
+    // The play-again button in the space under the wells (y 380 to 500).
+    GameObject* play = CentredInSprite("PlayBtn", p, kResultW / 2, 440, {240, 80});
+    AddImage(play, "button", true);
+    play->AddComponent<Button>()->onClick.AddListener([screen] { screen->OnReplayBtnClick(); });
+    screen->m_txtPlayBtn = AddOutlinedText(InSprite("Caption", &play->transform, 0, 0, 240, 72),
+                                           "", 34);
+    root->SetActive(false);
+    return fade;
+}
+
+GameOverUI* BuildGameOver(Transform* pCanvas) {
+    GameObject* root = FullScreen("GameOverUI", pCanvas);
+    auto* screen = root->AddComponent<GameOverUI>();
+    // The results come first in the tree, so the title draws over them while it rises.
+    screen->m_panel = BuildResults(&root->transform, screen);
+    GameObject* title = Element("Title", &root->transform, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                {0, kTitleStartY}, {520, 160});
+    Image* image = AddImage(title, "losetitle");
+    screen->m_imgTitle = image;
+    title->AddComponent<GameOverTitle>()->m_img = image;
+    root->SetActive(false);
+    return screen;
+}
+}  // namespace
+
+void ScreensBuilder::Build(GameSceneContext& ctx) {
+    GameObject* root = GameObject::Create("Canvas");
+    root->AddComponent<Canvas>();
+    AddRect(root);
+    auto* manager = root->AddComponent<GameUIManager>();
+    Transform* canvas = &root->transform;
+
+    manager->gameHudUI = BuildHud(canvas);
+    manager->weaponPanel = BuildWeaponPanel(canvas);
+    manager->chooseBonusPanel = BuildBonusPanel(canvas);
+    manager->gameOverUI = BuildGameOver(canvas);
+    BuildSceneLoader();
+
+    ctx.canvas = root;
+    ctx.uiManager = manager;
+}
+
+SceneLoader* ScreensBuilder::BuildSceneLoader() {
+    GameObject* root = GameObject::Create("SceneCover");
+    root->AddComponent<Canvas>()->sortingOrder = kCoverSortingOrder;
+    AddRect(root);
+    GameObject* cover = FullScreen("Cover", &root->transform);
+    // The scene starts covered; the cover never takes a tap, even while opaque.
+    AddImage(cover, "cover", false);
+    cover->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    return cover->AddComponent<SceneLoader>();
+}

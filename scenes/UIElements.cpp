@@ -1,0 +1,75 @@
+#include "scenes/UIElements.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/services/Resources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+Color UIElements::Ink() {
+    return Color::Hex("#3a2a1a");
+}
+
+Color UIElements::Outline() {
+    return Color::Hex("#2b2118");
+}
+
+GameObject* UIElements::Canvas(const std::string& sName, int iSortingOrder, Transform* pParent) {
+    GameObject* root = GameObject::Create(sName, pParent);
+    root->AddComponent<::Canvas>()->sortingOrder = iSortingOrder;
+    root->AddComponent<RectTransform>();
+    return root;
+}
+
+GameObject* UIElements::Element(const std::string& sName, Transform* pParent, Vec2 anchor,
+                                Vec2 pivot, Vec2 pos, Vec2 size) {
+    GameObject* go = GameObject::Create(sName, pParent);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->pivot = pivot;
+    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(pos);
+    return go;
+}
+
+GameObject* UIElements::Centred(const std::string& sName, Transform* pParent, Vec2 pos,
+                                Vec2 size) {
+    return Element(sName, pParent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+}
+
+GameObject* UIElements::FullScreen(const std::string& sName, Transform* pParent) {
+    GameObject* go = GameObject::Create(sName, pParent);
+    go->AddComponent<RectTransform>()->Stretch();
+    return go;
+}
+
+Image* UIElements::AddImage(GameObject* go, const char* sSprite, bool bRaycast) {
+    Image* image = go->AddComponent<Image>(sSprite ? Resources::LoadSprite(sSprite) : nullptr);
+    image->raycastTarget = bRaycast;
+    return image;
+}
+
+Text* UIElements::AddText(GameObject* go, const std::string& sText, int iSize, Color color,
+                          TextAnchor alignment) {
+    Text* text = go->AddComponent<Text>(sText);
+    text->fontSize = iSize;
+    text->SetColor(color);
+    text->alignment = alignment;
+    text->raycastTarget = false;
+    return text;
+}
+
+Text* UIElements::AddOutlinedText(GameObject* go, const std::string& sText, int iSize) {
+    Text* text = AddText(go, sText, iSize, Color::white());
+    text->outlineColor = Outline();
+    text->outlineWidth = 3;
+    return text;
+}
+
+Button* UIElements::AddButton(GameObject* go, std::function<void()> onClick) {
+    auto* button = go->AddComponent<Button>();
+    button->onClick.AddListener(std::move(onClick));
+    return button;
+}

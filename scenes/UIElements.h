@@ -1,0 +1,40 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/core/MathTypes.h"
+#include "platform/render/TextStyle.h"
+
+class Button;
+class GameObject;
+class Image;
+class Text;
+class Transform;
+
+// The few shapes of interface element the scene builders put together: elements placed on a
+// point of their parent, full-screen layers, pictures, captions and buttons.
+class UIElements {
+public:
+    // Text colours of the style sheet.
+    static Color Ink();
+    static Color Outline();
+
+    // A root canvas (under pParent when given, so it moves with that object).
+    static GameObject* Canvas(const std::string& sName, int iSortingOrder,
+                              Transform* pParent = nullptr);
+    // An element at a point of its parent: anchor and pivot as fractions, position in canvas
+    // units (y up) from the anchor.
+    static GameObject* Element(const std::string& sName, Transform* pParent, Vec2 anchor,
+                               Vec2 pivot, Vec2 pos, Vec2 size);
+    // An element centred on its parent's centre, offset by pos.
+    static GameObject* Centred(const std::string& sName, Transform* pParent, Vec2 pos, Vec2 size);
+    static GameObject* FullScreen(const std::string& sName, Transform* pParent);
+
+    // A picture by sprite name (none: a flat white rectangle to colour).
+    static Image* AddImage(GameObject* go, const char* sSprite, bool bRaycast = false);
+    static Text* AddText(GameObject* go, const std::string& sText, int iSize, Color color,
+                         TextAnchor alignment = TextAnchor::MiddleCenter);
+    // White caption with the dark outline, for text over pictures.
+    static Text* AddOutlinedText(GameObject* go, const std::string& sText, int iSize);
+    static Button* AddButton(GameObject* go, std::function<void()> onClick);
+};

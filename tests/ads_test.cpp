@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ads/AdManager.h"
+#include "ads/RewardVideo.h"
+#include "core/SFXPlayer.h"
+#include "platform/ads/AdsSdk.h"
+#include "platform/ads/RewardedVideo.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/services/Device.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "scenes/Scenes.h"
+#include "tests/support/TestEngine.h"
+
+namespace {
+// The first scene's services with the gateway initialised, and the music playing.
+class AdsTest : public ::testing::Test {
+protected:
+    TestEngine t;
+    AdManager* ads = nullptr;
+    int calls = 0;
+    int callFrame = -1;
+
+    AdsTest() {
+        SceneManager::RegisterScene("AdsScene", [this] {
+            GameObject::Create("Main Camera")->AddComponent<Camera>();
+            Scenes::BuildPersistentServices();
+            ads = GameObject::Create("AdManager")->AddComponent<AdManager>();
+            ads->InitSDK();
+        });
+        t.LoadScene("AdsScene");
+        t.Frames(1);
+        SFXPlayer::Instance()->PlayMusic("bg0");
+    }
+    ~AdsTest() override { Time::timeScale = 1; }
+
+    RewardVideo& Slot() const { return *ads->m_rewardVideo; }
+    AudioSource& Music() const { return *SFXPlayer::Instance()->musicSource; }
+    void WaitForLoad() { t.Seconds(RewardedVideo::kLoadSeconds + 0.1f); }
+    // Asks for a video whose callback counts its runs and notes the frame of the first.
+    bool Request() {
+        return ads->ShowRewardVideoAd([this] {
+            if (++calls == 1)
+                callFrame = Time::frameCount;
+        });
+    }
+};
+}  // namespace
+
+TEST_F(AdsTest, InitialisesWithTheBuildSettingsAndLoadsAfterARealTimeDelay) {
+    EXPECT_TRUE(AdsSdk::IsInitialised());
+    EXPECT_EQ(AdsSdk::AppId(), CROWNKEEP_AD_APP_ID);
+    ASSERT_NE(Slot().ad(), nullptr);
+    EXPECT_EQ(Slot().ad()->placementId(), CROWNKEEP_AD_PLACEMENT_ID);
+    EXPECT_FALSE(Slot().ad()->muted());
+    Time::timeScale = 0;
+    t.Seconds(RewardedVideo::kLoadSeconds - 0.1f);
+    EXPECT_FALSE(Slot().IsReady());
+    t.Seconds(0.2f);
+    EXPECT_TRUE(Slot().IsReady());
+    // The gateway serves the scenes after its own.
+    SceneManager::RegisterScene("AdsLaterScene", [] {});
+    t.LoadScene("AdsLaterScene");
+    t.Frames(1);
+    EXPECT_EQ(AdManager::Instance(), ads);
+    EXPECT_TRUE(Slot().IsReady());
+}
+
+TEST_F(AdsTest, WatchedVideoRunsTheCallbackOnceOnALaterFrameWhilePaused) {
+    AdsSdk::SetScript(true, true);
+    WaitForLoad();
+    Time::timeScale = 0;
+    const int showFrame = Time::frameCount;
+    ASSERT_TRUE(Request());
+    EXPECT_EQ(calls, 0);
+    t.Frames(2);
+    EXPECT_TRUE(AdsSdk::IsShowing());
+    EXPECT_NE(GameObject::Find("AdVideoScreen"), nullptr);
+    t.Seconds(RewardedVideo::kVideoSeconds - 0.2f);
+    EXPECT_EQ(calls, 0);
+    t.Seconds(0.4f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_GT(callFrame, showFrame);
+    EXPECT_FALSE(AdsSdk::IsShowing());
+    t.Seconds(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(GameObject::Find("AdVideoScreen"), nullptr);
+}
+
+TEST_F(AdsTest, TheGameIsSilentWhileAVideoPlays) {
+    if (!Engine::Current().GetSystem<AudioSystem>())
+        GTEST_SKIP() << "this engine has no audio service";
+    ASSERT_TRUE(Music().isPlaying());
+    AdsSdk::SetScript(true, false);
+    WaitForLoad();
+    ASSERT_TRUE(Request());
+    t.Frames(2);
+    EXPECT_TRUE(Music().isPaused());
+    t.Seconds(RewardedVideo::kEarlyCloseSeconds);
+    EXPECT_FALSE(AdsSdk::IsShowing());
+    EXPECT_TRUE(Music().isPlaying());
+}
+
+TEST_F(AdsTest, ClosingEarlyGrantsNothingAndLoadsTheNextVideo) {
+    AdsSdk::SetScript(true, false);
+    WaitForLoad();
+    ASSERT_TRUE(Request());
+    t.Seconds(RewardedVideo::kEarlyCloseSeconds + 0.1f);
+    EXPECT_FALSE(AdsSdk::IsShowing());
+    EXPECT_FALSE(Slot().IsReady());
+    t.Seconds(RewardedVideo::kVideoSeconds);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(Slot().IsReady());
+}
+
+TEST_F(AdsTest, TheCloseButtonEndsTheVideoAndNothingBelowItTakesTheTap) {
+    int below = 0;
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<RectTransform>();
+    GameObject* button = GameObject::Create("Under", &canvas->transform);
+    button->AddComponent<RectTransform>()->Stretch();
+    button->AddComponent<Image>();
+    button->AddComponent<Button>()->onClick.AddListener([&] { ++below; });
+
+    WaitForLoad();
+    ASSERT_TRUE(Request());
+    t.Seconds(1);
+    GameObject* screen = GameObject::Find("AdVideoScreen");
+    ASSERT_NE(screen, nullptr);
+    t.Tap({320, 300});
+    t.Frames(1);
+    EXPECT_TRUE(AdsSdk::IsShowing());
+    RectTransform* close =
+        screen->transform.Find("Video/Close")->gameObject().GetComponent<RectTransform>();
+    t.Tap(close->GetScreenRect().center());
+    t.Frames(1);
+    EXPECT_FALSE(AdsSdk::IsShowing());
+    EXPECT_EQ(below, 0);
+    t.Seconds(RewardedVideo::kVideoSeconds);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(AdsTest, WithoutAReadyVideoTheToastShowsAndNothingElseHappens) {
+    // Before the load has finished.
+    EXPECT_FALSE(Request());
+    EXPECT_TRUE(Device::IsToastVisible());
+    EXPECT_EQ(Device::LastToast(), "暂无法播放广告，未加载完成");
+    t.Frames(2);
+    EXPECT_FALSE(AdsSdk::IsShowing());
+
+    // A network with no video to give.
+    AdsSdk::SetScript(false, true);
+    Slot().Load();
+    WaitForLoad();
+    EXPECT_FALSE(Slot().IsReady());
+    EXPECT_TRUE(Debug::Contains("OnError"));
+    EXPECT_FALSE(Request());
+    t.Seconds(RewardedVideo::kVideoSeconds + 1);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(AdsTest, TwoRewardsInARowRunTheirOwnCallbacksOnce) {
+    AdsSdk::SetScript(true, true);
+    int first = 0, second = 0;
+    WaitForLoad();
+    ASSERT_TRUE(ads->ShowRewardVideoAd([&] { ++first; }));
+    t.Seconds(RewardedVideo::kVideoSeconds + 0.2f);
+    ASSERT_EQ(first, 1);
+    WaitForLoad();
+    ASSERT_TRUE(ads->ShowRewardVideoAd([&] { ++second; }));
+    t.Seconds(RewardedVideo::kVideoSeconds + 0.2f);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(AdsTest, AnUnattendedVideoEndsItselfAfterItsReward) {
+    WaitForLoad();
+    ASSERT_TRUE(Request());
+    t.Seconds(RewardedVideo::kVideoSeconds + 0.2f);
+    EXPECT_TRUE(AdsSdk::IsShowing());
+    EXPECT_EQ(calls, 0);  // the reward is only delivered when the video closes
+    t.Seconds(RewardedVideo::kAutoCloseSeconds);
+    EXPECT_FALSE(AdsSdk::IsShowing());
+    EXPECT_EQ(calls, 1);
+}

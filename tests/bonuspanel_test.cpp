@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ads/AdManager.h"
+#include "core/Fade.h"
+#include "core/MainGame.h"
+#include "data/GlobalConfig.h"
+#include "platform/ads/AdsSdk.h"
+#include "platform/ads/RewardedVideo.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/render/Sprite.h"
+#include "platform/services/Device.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "tests/support/ScreensFixture.h"
+#include "ui/ChooseBonusButton.h"
+#include "ui/ChooseBonusPanel.h"
+#include "ui/GameHudUI.h"
+#include "ui/GameUIManager.h"
+#include "ui/TextFormat.h"
+#include "ui/UIHudBonusCount.h"
+#include "ui/WeaponPanel.h"
+
+namespace {
+class BonusPanelTest : public ::testing::Test {
+protected:
+    ScreensFixture screens;
+    PlayerConfig& player = screens.player();
+    ChooseBonusPanel& panel = screens.bonusPanel();
+
+    static std::string Lang(const char* sKey) {
+        return GlobalConfig::Instance()->GetLanguageString(sKey);
+    }
+    bool PanelShown() const { return panel.gameObject().activeSelf(); }
+    std::vector<int> Offered() const {
+        std::vector<int> ids;
+        for (const auto& b : panel.listChooseBtn)
+            if (b->gameObject().activeSelf())
+                ids.push_back(b->iBonusID());
+        return ids;
+    }
+    bool Offers(int iBonusID, int iTimes) {
+        for (int i = 0; i < iTimes; ++i) {
+            panel.Show();
+            std::vector<int> ids = Offered();
+            if (std::find(ids.begin(), ids.end(), iBonusID) != ids.end())
+                return true;
+        }
+        return false;
+    }
+    std::string NameOf(int iCard) const { return screens.card(iCard).txtName->text(); }
+    // The card's offer fixed to a bonus, without the ad mark.
+    ChooseBonusButton& CardWith(int iCard, int iBonusID) {
+        screens.card(iCard).Initialize(iBonusID, false);
+        return screens.card(iCard);
+    }
+    void Click(int iCard) { screens.TapElement(screens.card(iCard).gameObject()); }
+    // The panel has faded in and takes clicks.
+    void WaitForPanel() { screens.RealSeconds(0.6f); }
+};
+}  // namespace
+
+TEST_F(BonusPanelTest, LevelUpPausesAndOffersThreeDifferentBonusesWithAtMostTwoAdMarks) {
+    screens.LevelUp();
+    EXPECT_TRUE(PanelShown());
+    EXPECT_EQ(Time::timeScale, 0);
+    screens.t.Frames(1);
+    EXPECT_EQ(panel.textTitle->text(), Lang("ChoosePanelTitle"));
+    EXPECT_NE(panel.textTitle->text(), "ChoosePanelTitle");
+
+    bool bTwoMarks = false;
+    for (int round = 0; round < 300; ++round) {
+        panel.Show();
+        std::vector<int> ids = Offered();
+        ASSERT_EQ(ids.size(), 3u);
+        EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), 3u);
+        int marks = 0;
+        for (int k = 0; k < 3; ++k) {
+            const ChooseBonusButton& card = screens.card(k);
+            EXPECT_EQ(card.imgAD->gameObject().activeSelf(), card.HasAD());
+            marks += card.HasAD() ? 1 : 0;
+        }
+        EXPECT_LE(marks, 2);
+        if (screens.card(0).HasAD() && screens.card(1).HasAD()) {
+            EXPECT_FALSE(screens.card(2).HasAD());
+            bTwoMarks = true;
+        }
+    }
+    EXPECT_TRUE(bTwoMarks);
+}
+
+TEST_F(BonusPanelTest, LifeOnceMagnetAndChestThreeTimesTheRestAlways) {
+    auto all = [](std::vector<int> ids) {
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    EXPECT_EQ(all(panel.BuildCandidates()), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    player.AddSelectedBonusCount(8);
+    for (int i = 0; i < 2; ++i) {
+        player.AddSelectedBonusCount(6);
+        player.AddSelectedBonusCount(10);
+    }
+    player.AddSelectedBonusCount(7);
+    player.AddSelectedBonusCount(9);
+    EXPECT_EQ(panel.BuildCandidates(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 9, 10}));
+    player.AddSelectedBonusCount(6);
+    player.AddSelectedBonusCount(10);
+    for (int i = 0; i < 5; ++i) {
+        player.AddSelectedBonusCount(7);
+        player.AddSelectedBonusCount(2);
+    }
+    EXPECT_EQ(panel.BuildCandidates(), (std::vector<int>{0, 1, 2, 3, 4, 5, 7, 9}));
+    EXPECT_FALSE(Offers(8, 50));
+    EXPECT_TRUE(Offers(9, 200));
+}
+
+TEST_F(BonusPanelTest, CardsShowIconNameWithItsValueDescriptionAndStars) {
+    struct Case {
+        int id;
+        int timesPicked;
+        std::string name;
+    };
+    const std::string level = Lang("LevelTxt"), seconds = Lang("BonusSec");
+    for (const Case& c : {Case{0, 0, "n0 x 10"}, Case{7, 0, "n7 x 5"}, Case{8, 0, "n8 x 1"},
+                          Case{9, 0, "n9" + TextFormat::Format(seconds, {60})},
+                          Case{6, 0, "n6" + TextFormat::Format(level, {1})},
+                          Case{6, 1, "n6" + TextFormat::Format(level, {2})},
+                          Case{10, 2, "n10" + TextFormat::Format(level, {3})}}) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < c.timesPicked; ++i)
+            player.AddSelectedBonusCount(c.id);
+        ChooseBonusButton& card = CardWith(1, c.id);
+        EXPECT_EQ(card.iBonusID(), c.id);
+        EXPECT_EQ(NameOf(1), c.name);
+        EXPECT_EQ(card.txtDesc->text(), "d" + std::to_string(c.id));
+        EXPECT_FALSE(card.HasAD());
+    }
+    ChooseBonusButton& card = CardWith(0, 2);
+    EXPECT_EQ(card.imgIcon->sprite()->path(), "icon_bomb");
+    EXPECT_EQ(card.imgIcon->rectTransform()->rect().size(), Vec2(96, 96));
+    for (const auto& star : card.listStarIcons)
+        EXPECT_EQ(star->sprite()->path(), "graystaricon");
+    player.AddBonusLevel(2);
+    player.AddBonusLevel(2);
+    CardWith(0, 2);
+    EXPECT_EQ(card.listStarIcons[0]->sprite()->path(), "staricon");
+    EXPECT_EQ(card.listStarIcons[1]->sprite()->path(), "staricon");
+    EXPECT_EQ(card.listStarIcons[2]->sprite()->path(), "graystaricon");
+
+    // An unknown id leaves the card as it was.
+    CardWith(0, 42);
+    EXPECT_EQ(NameOf(0), "n2 x 8");
+}
+
+TEST_F(BonusPanelTest, APickGrantsResumesAndLeavesTheCarriedExperienceOnTheBar) {
+    screens.LevelUp(30);
+    EXPECT_FLOAT_EQ(screens.hud().ExpProgress(), 1);
+    CardWith(0, 2);
+    Click(0);  // still fading in: the card does not react
+    EXPECT_EQ(player.m_weapon.id, -1);
+    WaitForPanel();
+    Click(0);
+    EXPECT_EQ(player.m_weapon, (IdCount{2, 8}));
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_FLOAT_EQ(screens.hud().ExpProgress(), 30.f / 200.f);
+    EXPECT_EQ(player.GetSelectedBonusCount(2), 1);
+    UIHudBonusCount& counter = *screens.hud().listHudBonusCount[0];
+    EXPECT_TRUE(counter.Show());
+    EXPECT_EQ(counter.m_text->text(), "8");
+    screens.RealSeconds(0.6f);
+    EXPECT_FALSE(PanelShown());
+    screens.t.Frames(1);
+    EXPECT_FALSE(screens.game().IsPaused());
+}
+
+TEST_F(BonusPanelTest, ShowingSoundsReadyAndAPickClicks) {
+    if (!screens.t.engine().GetSystem<AudioSystem>())
+        GTEST_SKIP() << "this engine has no audio service";
+    screens.LevelUp();
+    EXPECT_EQ(screens.SoundCount("bonusready"), 1);
+    WaitForPanel();
+    CardWith(0, 2);
+    Click(0);
+    EXPECT_EQ(screens.SoundCount("click"), 1);
+}
+
+TEST_F(BonusPanelTest, SkillPicksStartTheirEffects) {
+    screens.LevelUp();
+    WaitForPanel();
+    CardWith(0, 9);
+    Click(0);
+    EXPECT_EQ(screens.game().towerOil->step(), Fade::FadingIn);
+
+    screens.LevelUp();
+    WaitForPanel();
+    CardWith(1, 8);
+    Click(1);
+    ASSERT_FALSE(screens.game().lstFakeKings.empty());
+    EXPECT_TRUE(screens.game().lstFakeKings[0]->activeSelf());
+    EXPECT_EQ(screens.game().KingTarget(), screens.game().lstFakeKings[0].get());
+
+    screens.LevelUp();
+    WaitForPanel();
+    CardWith(2, 10);
+    Click(2);
+    EXPECT_TRUE(screens.weaponPanel().gameObject().activeSelf());
+    EXPECT_EQ(screens.weaponPanel().SlotCount(), 1);
+}
+
+TEST_F(BonusPanelTest, AnAdMarkedPickIsGrantedOnlyAfterTheRewardWhilePaused) {
+    screens.LevelUp();
+    WaitForPanel();
+    screens.card(0).Initialize(3, true);
+    for (int i = 0; screens.card(0).HasAD() == false && i < 50; ++i)
+        screens.card(0).Initialize(3, true);
+    ASSERT_TRUE(screens.card(0).HasAD());
+
+    // Closed early: nothing granted, the panel waits.
+    AdsSdk::SetScript(true, false);
+    Click(0);
+    screens.RealSeconds(RewardedVideo::kEarlyCloseSeconds + 0.2f);
+    EXPECT_FALSE(AdsSdk::IsShowing());
+    EXPECT_EQ(player.m_weapon.id, -1);
+    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_TRUE(PanelShown());
+
+    // Tapped again before the next video has loaded: only the notice.
+    Click(0);
+    EXPECT_EQ(Device::LastToast(), "暂无法播放广告，未加载完成");
+    EXPECT_FALSE(AdsSdk::IsShowing());
+
+    // Watched through: granted on a later frame, with the match still paused until then.
+    AdsSdk::SetScript(true, true);
+    screens.RealSeconds(RewardedVideo::kLoadSeconds + 0.1f);
+    Click(0);
+    screens.t.Frames(2);
+    EXPECT_TRUE(AdsSdk::IsShowing());
+    screens.RealSeconds(RewardedVideo::kVideoSeconds - 0.5f);
+    EXPECT_EQ(player.m_weapon.id, -1);
+    EXPECT_EQ(Time::timeScale, 0);
+    screens.RealSeconds(1);
+    EXPECT_EQ(player.m_weapon, (IdCount{3, 8}));
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(player.GetSelectedBonusCount(3), 1);
+}
+
+namespace {
+// Damaged data: a bonus table of two weapon rows, and one with no rows at all.
+const char* const kTwoRows = R"(<root><TQ7BonusConfig>
+<TQ7BonusDatas><ID>0</ID><icon>icon_bigball</icon><name>n0</name><desc>d0</desc><type>0</type><magic>0</magic><levelVal><item>10</item></levelVal></TQ7BonusDatas>
+<TQ7BonusDatas><ID>1</ID><icon>icon_wood</icon><name>n1</name><desc>d1</desc><type>1</type><magic>12</magic><levelVal><item>3</item></levelVal></TQ7BonusDatas>
+</TQ7BonusConfig></root>
+)";
+const char* const kNoRows = "<root><TQ7BonusConfig></TQ7BonusConfig></root>";
+}  // namespace
+
+TEST(BonusPanelDamagedDataTest, FewerCandidatesFillWhatTheyCanAndHideTheOtherCards) {
+    ScreensFixture screens({kTwoRows});
+    screens.LevelUp();
+    ChooseBonusPanel& panel = screens.bonusPanel();
+    EXPECT_TRUE(panel.gameObject().activeSelf());
+    std::set<int> ids;
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_TRUE(screens.card(k).gameObject().activeSelf());
+        ids.insert(screens.card(k).iBonusID());
+    }
+    EXPECT_EQ(ids, (std::set<int>{0, 1}));
+    EXPECT_FALSE(screens.card(2).gameObject().activeSelf());
+    // A skill of no known role shows its name without a suffix.
+    screens.card(0).Initialize(1, false);
+    EXPECT_EQ(screens.card(0).txtName->text(), "n1");
+}
+
+TEST(BonusPanelDamagedDataTest, NoCandidateKeepsThePanelHiddenAndResumesAtOnce) {
+    ScreensFixture screens({kNoRows});
+    screens.LevelUp();
+    EXPECT_EQ(screens.player().m_iPlayerLevel, 2);
+    EXPECT_FALSE(screens.bonusPanel().gameObject().activeSelf());
+    EXPECT_TRUE(Debug::Contains("no bonus to offer"));
+    screens.t.Frames(1);
+    EXPECT_EQ(Time::timeScale, 1);
+    screens.t.Frames(1);
+    EXPECT_FALSE(screens.game().IsPaused());
+}

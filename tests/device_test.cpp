@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/services/Device.h"
+#include "tests/support/TestEngine.h"
+
+namespace {
+class DeviceTest : public ::testing::Test {
+protected:
+    void TearDown() override { Device::SetFixedDate(""); }
+    TestEngine t;
+};
+
+TEST_F(DeviceTest, LocalDateIsEightDigitsAndCanBeFixed) {
+    const std::string today = Device::LocalDate();
+    ASSERT_EQ(today.size(), 8u);
+    for (char c : today)
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c)));
+    EXPECT_EQ(today.substr(0, 2), "20");
+
+    Device::SetFixedDate("20261222");
+    EXPECT_EQ(Device::LocalDate(), "20261222");
+    for (const char* bad : {"2026-12-22", "2026122", "2026122a"}) {
+        Device::SetFixedDate(bad);
+        EXPECT_EQ(Device::LocalDate(), "20261222") << bad;
+        EXPECT_TRUE(Debug::Contains(std::string("fixed date '") + bad + "' is not yyyyMMdd"));
+    }
+    Device::SetFixedDate("");
+    EXPECT_EQ(Device::LocalDate(), today);
+}
+
+TEST_F(DeviceTest, ToastShowsForTwoSecondsOfRealTimeEvenWhilePaused) {
+    EXPECT_FALSE(Device::IsToastVisible());
+    Time::timeScale = 0;
+    Device::ShowToast("暂无法播放广告，未加载完成");
+    EXPECT_EQ(Device::LastToast(), "暂无法播放广告，未加载完成");
+    t.Seconds(1.9f);
+    EXPECT_TRUE(Device::IsToastVisible());
+    t.Seconds(0.2f);
+    EXPECT_FALSE(Device::IsToastVisible());
+    EXPECT_EQ(Device::LastToast(), "暂无法播放广告，未加载完成");
+}
+
+TEST_F(DeviceTest, WebPagesAreRecordedHeadlessAndOtherAddressesRefused) {
+    Device::OpenURL("https://crownkeep.example.com/privacy");
+    EXPECT_EQ(Device::LastOpenedURL(), "https://crownkeep.example.com/privacy");
+    Device::OpenURL("file:///etc/passwd");
+    EXPECT_EQ(Device::LastOpenedURL(), "https://crownkeep.example.com/privacy");
+    EXPECT_TRUE(Debug::Contains("not opening 'file:///etc/passwd'"));
+}
+
+TEST_F(DeviceTest, QuitAsksTheEngineToStop) {
+    EXPECT_FALSE(t.engine().quitRequested);
+    Device::Quit();
+    EXPECT_TRUE(t.engine().quitRequested);
+}
+
+}  // namespace

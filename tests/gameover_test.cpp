@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ads/AdManager.h"
+#include "core/King.h"
+#include "core/MainGame.h"
+#include "core/SFXPlayer.h"
+#include "data/GlobalConfig.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "tests/support/ScreensFixture.h"
+#include "ui/GameOverTitle.h"
+#include "ui/GameOverUI.h"
+#include "ui/GameUIManager.h"
+#include "ui/UIFadeTransition.h"
+
+namespace {
+class GameOverTest : public ::testing::Test {
+protected:
+    ScreensFixture screens;
+    GameOverUI& screen = screens.gameOver();
+
+    // Ends the match after fTime seconds and shows both stages.
+    void Finish(float fTime, bool bWin) {
+        screens.player().m_fTime = fTime;
+        screens.game().GameOver();
+        screens.ui().ShowGameOverUITitle(bWin);
+        screens.ui().ShowGameOverUI();
+        screens.t.Frames(1);
+    }
+    GameObject& Title() const { return screen.m_imgTitle->gameObject(); }
+    GameObject& PlayButton() const {
+        return screen.m_txtPlayBtn->gameObject().transform.parent()->gameObject();
+    }
+};
+}  // namespace
+
+TEST(GameOverRecordTest, ShowsTheTimeAndRaisesTheRecordOnlyWhenBeaten) {
+    auto lang = [](const char* sKey) { return GlobalConfig::Instance()->GetLanguageString(sKey); };
+    struct Case {
+        int stored;
+        float time;
+        const char* shown;
+        int record;
+        const char* recordShown;
+    };
+    for (const Case& c :
+         {Case{-1, 125.9f, "2:05", 125, "2:05"}, Case{200, 125.9f, "2:05", 200, "3:20"},
+          Case{125, 125.2f, "2:05", 125, "2:05"}, Case{-1, 0, "0:00", 0, "0:00"}}) {
+        SCOPED_TRACE(std::to_string(c.stored) + " " + c.shown);
+        ScreensFixture match;
+        if (c.stored >= 0)
+            GlobalConfig::Instance()->profileConfig().SetBestRecord(c.stored);
+        match.player().m_fTime = c.time;
+        match.ui().ShowGameOverUITitle(false);
+        match.t.Frames(1);
+        GameOverUI& over = match.gameOver();
+        EXPECT_EQ(over.m_txtTime->text(), c.shown);
+        EXPECT_EQ(over.m_txtRecord->text(), lang("GameOverRecord") + "\n" + c.recordShown);
+        EXPECT_EQ(GlobalConfig::Instance()->profileConfig().BestRecord(), c.record);
+        EXPECT_EQ(over.m_txtTimeTitle->text(), lang("GameOverTimeTitle"));
+        EXPECT_EQ(over.m_txtPlayBtn->text(), lang("PlayBtn"));
+    }
+}
+
+TEST_F(GameOverTest, VictoryShowsTheWinTitle) {
+    EXPECT_FALSE(screen.gameObject().activeSelf());
+    Finish(30, true);
+    EXPECT_EQ(screen.m_imgTitle->sprite()->path(), "wintitle");
+    EXPECT_EQ(screen.m_imgTitle->rectTransform()->rect().size(), Vec2(520, 160));
+}
+
+TEST_F(GameOverTest, LossKeepsTheScenesTitle) {
+    Finish(30, false);
+    EXPECT_EQ(screen.m_imgTitle->sprite()->path(), "losetitle");
+}
+
+TEST_F(GameOverTest, TitleFadesInWhileRisingOneUnitOverTwoSeconds) {
+    screens.ui().ShowGameOverUITitle(false);
+    screens.t.PhysicsSteps(1);
+    const Vec3 start = Title().transform.position();
+    EXPECT_LT(screen.m_imgTitle->color().a, 0.05f);
+    screens.t.PhysicsSteps(49);  // one second
+    EXPECT_NEAR(screen.m_imgTitle->color().a, 0.5f, 0.02f);
+    EXPECT_NEAR(Title().transform.position().y - start.y, 0.5f, 0.02f);
+    screens.t.PhysicsSteps(100);
+    EXPECT_FLOAT_EQ(screen.m_imgTitle->color().a, 1);
+    const float top = Title().transform.position().y;
+    EXPECT_NEAR(top - start.y, 1, 0.02f);
+    screens.t.PhysicsSteps(50);
+    EXPECT_FLOAT_EQ(Title().transform.position().y, top);
+}
+
+TEST_F(GameOverTest, ResultsButtonWaitsForTheFadeThenPlayAgainReloadsTheMatch) {
+    Finish(42, false);
+    UIFadeTransition& panel = *screen.m_panel;
+    EXPECT_TRUE(panel.gameObject().activeSelf());
+    EXPECT_FALSE(panel.canvasGroup->interactable);
+    screens.TapElement(PlayButton());
+    screens.t.Seconds(1.5f);
+    EXPECT_EQ(screens.gameSceneBuilds, 1);
+
+    EXPECT_TRUE(panel.canvasGroup->interactable);
+    screens.TapElement(PlayButton());
+    screens.t.Seconds(0.3f);
+    EXPECT_EQ(screens.gameSceneBuilds, 1);  // the cover fades in first
+    screens.t.Seconds(0.4f);
+    EXPECT_EQ(screens.gameSceneBuilds, 2);
+    screens.t.Frames(2);
+    EXPECT_EQ(MainGame::Instance(), &screens.game());
+    EXPECT_LT(screens.player().m_fTime, 1);
+    Engine& engine = screens.t.engine();
+    EXPECT_EQ(engine.FindObjectsOfType<GlobalConfig>().size(), 1u);
+    EXPECT_EQ(engine.FindObjectsOfType<SFXPlayer>().size(), 1u);
+    EXPECT_EQ(engine.FindObjectsOfType<AdManager>().size(), 1u);
+    EXPECT_FALSE(screens.gameOver().gameObject().activeSelf());
+}
+
+TEST_F(GameOverTest, TheFallenKingBringsTheTitleThenTheResultsOnce) {
+    ASSERT_TRUE(screens.game().KingFall());
+    screens.game().GameOver();
+    screens.t.Seconds(2);
+    EXPECT_FALSE(screen.gameObject().activeSelf());
+    screens.t.Seconds(1);
+    EXPECT_TRUE(screen.gameObject().activeSelf());
+    EXPECT_FALSE(screen.m_panel->gameObject().activeSelf());
+    for (int i = 0; i < 20 && !screen.m_panel->gameObject().activeSelf(); ++i)
+        screens.t.Seconds(0.5f);
+    EXPECT_TRUE(screen.m_panel->gameObject().activeSelf());
+    EXPECT_EQ(screens.ctx.king->CheckShowGameOverUi(), 2);
+}

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include "core/CameraAdjust.h"
+#include "core/Fade.h"
+#include "core/King.h"
+#include "core/MainGame.h"
+#include "core/RealTimeParticle.h"
+#include "core/Segment.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/motion/ParticleSystem.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "tests/support/MatchFixture.h"
+
+namespace {
+float Alpha(const GameObject& obj) {
+    return obj.GetComponent<SpriteRenderer>()->color().a;
+}
+
+// The number of steps after which the fall timer first exceeds the delay, counted as the
+// king counts it.
+int StepsUntilFall() {
+    float t = 0;
+    int n = 0;
+    while (t <= King::kFallDelay) {
+        t += Time::fixedDeltaTime;
+        ++n;
+    }
+    return n;
+}
+
+class KingTest : public ::testing::Test {
+protected:
+    MatchFixture match;
+    King& king = match.king();
+    GameObject& kingObj = king.gameObject();
+    GameObject* grave = king.m_grave.get();
+    float groundY = match.Named("Ground Defaut Layer")[0]->transform.position().y;
+
+    // Lets the king fall from a point, his fade already over.
+    void FallFrom(Vec2 p) {
+        kingObj.transform.SetPosition(p);
+        king.ReadyToFall();
+        match.t.PhysicsSteps(StepsUntilFall());
+        ASSERT_TRUE(king.IsInFalling());
+    }
+};
+}  // namespace
+
+TEST_F(KingTest, FadesOutThenToppleOnTheFirstStepPastTheDelay) {
+    EXPECT_FALSE(kingObj.GetComponent<PolygonCollider2D>()->enabled());
+    EXPECT_EQ(kingObj.GetComponent<Rigidbody2D>()->bodyType(), RigidbodyType2D::Static);
+    EXPECT_TRUE(match.game().KingFall());
+    match.t.PhysicsSteps(25);
+    EXPECT_NEAR(Alpha(kingObj), 0.5f, 1e-4f);
+    match.t.PhysicsSteps(25);
+    EXPECT_NEAR(Alpha(kingObj), 0, 1e-4f);
+
+    const int n = StepsUntilFall();
+    match.t.PhysicsSteps(n - 51);
+    EXPECT_TRUE(king.IsReadyToFall());
+    EXPECT_EQ(Alpha(kingObj), 0);
+    EXPECT_EQ(match.SoundCount("morvekfall"), 0);
+
+    match.t.PhysicsSteps(1);
+    EXPECT_FALSE(king.IsReadyToFall());
+    EXPECT_TRUE(king.IsInFalling());
+    EXPECT_EQ(king.CheckShowGameOverUi(), 1);
+    EXPECT_EQ(Alpha(kingObj), 1);
+    EXPECT_EQ(kingObj.GetComponent<SpriteRenderer>()->sortingOrder, 3);
+    EXPECT_TRUE(kingObj.GetComponent<PolygonCollider2D>()->enabled());
+    const auto* body = kingObj.GetComponent<Rigidbody2D>();
+    EXPECT_EQ(body->bodyType(), RigidbodyType2D::Dynamic);
+    EXPECT_NEAR(body->angularVelocity(), 90, 1);
+    EXPECT_EQ(match.SoundCount("morvekfall"), 1);
+}
+
+TEST_F(KingTest, LandingOnTheGroundLeavesAClampedGrave) {
+    FallFrom({3.1f, -3.6f});
+    Ref<GameObject> kingRef(&kingObj);
+    for (int i = 0; i < 100 && kingRef; ++i)
+        match.t.PhysicsSteps(1);
+    ASSERT_FALSE(kingRef);
+    ASSERT_TRUE(grave->activeSelf());
+    EXPECT_EQ(grave->transform.position(), Vec3(2.5f, groundY + 1, 0));
+    EXPECT_EQ(match.SoundCount("ground"), 1);
+    EXPECT_EQ(match.Named("smoke(Clone)").size(), 1u);
+}
+
+TEST_F(KingTest, TurnToGraveShowsTheResultsOnce) {
+    kingObj.transform.SetPosition({-3.4f, 0});
+    king.TurnToGrave(-3.6f);
+    EXPECT_EQ(grave->transform.position(), Vec3(-2.5f, -3.6f, 0));
+    EXPECT_EQ(king.CheckShowGameOverUi(), 2);
+    king.CallByName("ShowGameOver");
+    EXPECT_EQ(king.CheckShowGameOverUi(), 2);
+}
+
+TEST_F(KingTest, ComingToRestOnALedgeShowsTheResultsWithoutAGrave) {
+    FallFrom({-1.76f, 1.65f});  // just above the upper left ledge
+    int steps = 0;
+    while (king.IsInFalling() && steps < 500) {
+        match.t.PhysicsSteps(1);
+        ++steps;
+    }
+    ASSERT_FALSE(king.IsInFalling()) << "the king never came to rest";
+    EXPECT_GT(kingObj.transform.position().y, 1.11f);
+    match.t.Seconds(1.1f);
+    EXPECT_EQ(king.CheckShowGameOverUi(), 2);
+    EXPECT_FALSE(grave->activeSelf());
+}
+
+TEST_F(KingTest, HeldInContactForAHundredReportsShowsTheResults) {
+    Collision2D contact;
+    for (int i = 0; i < 99; ++i)
+        king.OnCollisionStay2D(contact);
+    king.OnCollisionExit2D(contact);
+    for (int i = 0; i < 99; ++i)
+        king.OnCollisionStay2D(contact);
+    EXPECT_EQ(king.CheckShowGameOverUi(), 0);
+    king.OnCollisionStay2D(contact);
+    EXPECT_TRUE(Debug::Contains("King m_iCollisionStayCount = 100."));
+    EXPECT_EQ(king.CheckShowGameOverUi(), 2);
+}
+
+namespace {
+// A falling body dropped onto the ground.
+GameObject* Drop(const std::string& sName, const std::string& sTag, Vec2 at,
+                 Transform* pParent = nullptr) {
+    GameObject* obj = GameObject::Create(sName, pParent);
+    obj->tag = sTag;
+    obj->transform.SetPosition(at);
+    obj->AddComponent<Rigidbody2D>();
+    obj->AddComponent<CircleCollider2D>(0.2f);
+    return obj;
+}
+}  // namespace
+
+TEST_F(KingTest, GroundEndsThrownObjectsAndFrozenSoldiers) {
+    Ref<GameObject> ball(Drop("other(Clone)", "Ball", {1, groundY + 1}));
+    GameObject* root = GameObject::Create("Soldier Root");
+    Ref<GameObject> soldierRoot(root);
+    Drop("Body", "FallingSoldier", {-1, groundY + 1}, &root->transform);
+    Ref<GameObject> crate(Drop("crate", "Untagged", {0, groundY + 1}));
+    match.t.Seconds(0.5f);  // landed, the puffs not yet gone
+    EXPECT_FALSE(ball);
+    EXPECT_FALSE(soldierRoot);
+    EXPECT_TRUE(crate);
+    EXPECT_EQ(match.SoundCount("ground"), 1);  // the soldier lands without a sound
+    EXPECT_EQ(match.Named("smoke(Clone)").size(), 2u);
+}
+
+TEST_F(KingTest, WallsRemoveThrownObjectsButNotTheKing) {
+    Ref<GameObject> snow(Drop("snowball(Clone)", "SnowBall", {3.6f, 0}));
+    Ref<GameObject> fakeKing(Drop("King", "Ball", {-3.6f, 0}));
+    Ref<GameObject> other(Drop("crate", "Untagged", {3.6f, 1}));
+    match.t.PhysicsSteps(2);
+    EXPECT_FALSE(snow);
+    EXPECT_TRUE(fakeKing);
+    EXPECT_TRUE(other);
+    EXPECT_EQ(match.SoundCount("ground"), 0);
+}
+
+TEST_F(KingTest, SegmentFadesOverItsLastSecond) {
+    GameObject* piece = GameObject::Create("piece");
+    piece->AddComponent<SpriteRenderer>();
+    piece->AddComponent<Segment>();
+    match.t.PhysicsSteps(149);  // age 2.98
+    EXPECT_EQ(Alpha(*piece), 1);
+    match.t.PhysicsSteps(26);  // age 3.5
+    EXPECT_NEAR(Alpha(*piece), 0.5f, 1e-3f);
+    match.t.PhysicsSteps(30);  // past 4: the last value stays
+    const float last = Alpha(*piece);
+    EXPECT_LT(last, 0.03f);
+    match.t.PhysicsSteps(10);
+    EXPECT_EQ(Alpha(*piece), last);
+}
+
+TEST(CameraAdjustTest, KeepsTheReferenceWidthOnOtherAspects) {
+    struct Case {
+        int w, h;
+        float size;
+    };
+    for (const Case& c :
+         {Case{640, 1136, 5.68f}, Case{1080, 1920, 5.68f * 640 / 1136 * 1920 / 1080},
+          Case{1280, 2272, 5.68f}}) {
+        Screen::width = c.w;
+        Screen::height = c.h;
+        TestEngine t;
+        GameObject* obj = GameObject::Create("cam");
+        auto* camera = obj->AddComponent<Camera>();
+        obj->AddComponent<CameraAdjust>();
+        t.Frames(1);
+        EXPECT_NEAR(camera->orthographicSize, c.size, 1e-4f) << c.w << " x " << c.h;
+    }
+    Screen::width = Screen::kReferenceWidth;
+    Screen::height = Screen::kReferenceHeight;
+}
+
+TEST(FadeTest, ShowAndHideTiming) {
+    TestEngine t;
+    GameObject* obj = GameObject::Create("oil");
+    auto* sprite = obj->AddComponent<SpriteRenderer>();
+    sprite->SetColor({1, 1, 1, 0});
+    Fade* fade = obj->AddComponent<Fade>();
+    obj->SetActive(false);
+
+    fade->Show();
+    EXPECT_TRUE(obj->activeSelf());
+    t.Seconds(0.25f);
+    EXPECT_NEAR(sprite->color().a, 0.5f, 0.02f);
+    fade->Show();  // already fading in: nothing restarts
+    EXPECT_EQ(fade->step(), Fade::FadingIn);
+    fade->Hide();
+    t.Seconds(0.25f);
+    EXPECT_NEAR(sprite->color().a, 0.25f, 0.02f);  // from 0.5 over 0.5 s
+    fade->Show();                                  // during a fade-out: in again from 0
+    t.Frames(1);
+    EXPECT_LT(sprite->color().a, 0.05f);
+    t.Seconds(0.5f);
+    EXPECT_EQ(fade->step(), Fade::Shown);
+    fade->Hide();
+    t.Seconds(0.5f);
+    t.Frames(1);
+    EXPECT_EQ(fade->step(), Fade::Hidden);
+    EXPECT_FALSE(obj->activeSelf());
+}
+
+TEST(FadeTest, StandsStillAtTimeScaleZero) {
+    TestEngine t;
+    GameObject* obj = GameObject::Create("oil");
+    auto* sprite = obj->AddComponent<SpriteRenderer>();
+    sprite->SetColor({1, 1, 1, 0});
+    Fade* fade = obj->AddComponent<Fade>();
+    obj->SetActive(false);
+    Time::timeScale = 0;
+    fade->Show();
+    t.Seconds(1);
+    EXPECT_EQ(sprite->color().a, 0);
+    Time::timeScale = 1;
+    t.Seconds(0.6f);
+    EXPECT_EQ(fade->step(), Fade::Shown);
+    EXPECT_EQ(sprite->color().a, 1);
+}
+
+TEST(RealTimeParticleTest, RunsOnRealTimeWhileTheGameIsPaused) {
+    TestEngine t;
+    t.Seconds(0.5f);  // real time before the effect exists
+    Time::timeScale = 0;
+    GameObject* obj = GameObject::Create("sparkles");
+    auto* system = obj->AddComponent<ParticleSystem>();
+    system->rateOverTime = 0;
+    system->bursts = {{0, 5}};
+    system->startLifetime = {10, 10};
+    system->startSpeed = {1, 1};
+    obj->AddComponent<RealTimeParticle>();
+    t.Frames(1);
+    // The first frame measures the whole real time since start-up.
+    EXPECT_NEAR(system->time(), 0.5f + TestEngine::kFrame, 0.02f);
+    const float before = system->time();
+    t.Seconds(1);
+    EXPECT_NEAR(system->time() - before, 1, 0.02f);
+    EXPECT_EQ(system->particleCount(), 5);
+    Time::timeScale = 1;
+}

@@ -1,0 +1,441 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Screen.h"
+#include "platform/motion/Tween.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawContext.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextureCache.h"
+#include "platform/services/Resources.h"
+#include "tests/support/FrameCapture.h"
+#include "tests/support/TestEngine.h"
+#include "tests/support/TestSprites.h"
+
+namespace {
+using Rgb = FrameCapture::Rgb;
+constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0};
+
+std::filesystem::path ShotFile(const std::string& sName) {
+    return std::filesystem::temp_directory_path() /
+           ("crownkeep_render_test_" + sName + "_" + std::to_string(getpid()) + ".png");
+}
+
+Camera* MakeCamera(Vec3 pos = {0, 0, -10}) {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->tag = "MainCamera";
+    go->transform.SetPosition(pos);
+    Camera* cam = go->AddComponent<Camera>();
+    cam->backgroundColor = Color::black();
+    return cam;
+}
+
+SpriteRenderer* MakeSprite(const std::string& sSprite, Vec3 pos, int iLayer = 0, int iOrder = 0) {
+    GameObject* go = GameObject::Create(sSprite);
+    go->transform.SetPosition(pos);
+    auto* sr = go->AddComponent<SpriteRenderer>(Resources::LoadSprite(sSprite));
+    sr->sortingLayerID = iLayer;
+    sr->sortingOrder = iOrder;
+    return sr;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override { Resources::SetRoots(TestSprites::Root().string()); }
+    void TearDown() override {
+        Resources::SetRoots("");
+        Screen::width = Screen::kReferenceWidth;
+        Screen::height = Screen::kReferenceHeight;
+        std::error_code ec;
+        for (auto& f : m_files)
+            std::filesystem::remove(f, ec);
+    }
+    FrameCapture Shot(const std::string& sName) {
+        m_files.push_back(ShotFile(sName));
+        return FrameCapture::Take(t.engine(), m_files.back());
+    }
+
+    TestEngine t;
+    std::vector<std::filesystem::path> m_files;
+};
+
+TEST_F(RenderTest, ScreenToWorldPointAcrossScreenSizes) {
+    struct Case {
+        int w, h;
+    };
+    for (Case c : {Case{640, 1136}, Case{1080, 1920}, Case{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Screen::width = c.w;
+        Screen::height = c.h;
+        Camera* cam = Camera::main() ? Camera::main() : MakeCamera();
+        const float halfW = 5.68f * c.w / c.h;
+        EXPECT_EQ(cam->pixelWidth(), c.w);
+        EXPECT_EQ(cam->pixelHeight(), c.h);
+        Vec3 lo = cam->ScreenToWorldPoint({0, 0, 10});
+        EXPECT_NEAR(lo.x, -halfW, 1e-4f);
+        EXPECT_NEAR(lo.y, -5.68f, 1e-4f);
+        EXPECT_NEAR(lo.z, 0.f, 1e-5f);
+        Vec3 mid = cam->ScreenToWorldPoint({c.w / 2.f, c.h / 2.f, 0});
+        EXPECT_NEAR(mid.x, 0.f, 1e-5f);
+        EXPECT_NEAR(mid.y, 0.f, 1e-5f);
+        Vec3 hi = cam->ScreenToWorldPoint({float(c.w), float(c.h), 0});
+        EXPECT_NEAR(hi.x, halfW, 1e-4f);
+        EXPECT_NEAR(hi.y, 5.68f, 1e-4f);
+        Vec3 back = cam->WorldToScreenPoint({1.f, 2.f, 0});
+        Vec3 again = cam->ScreenToWorldPoint(back);
+        EXPECT_NEAR(again.x, 1.f, 1e-4f);
+        EXPECT_NEAR(again.y, 2.f, 1e-4f);
+    }
+    // The camera's position and size move and zoom the view.
+    Camera* cam = Camera::main();
+    cam->transform().SetPosition({0.5f, 1.f, -10});
+    cam->orthographicSize = 2.84f;
+    Vec3 p = cam->ScreenToWorldPoint({Screen::width / 2.f, float(Screen::height), 0});
+    EXPECT_NEAR(p.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(p.y, 1.f + 2.84f, 1e-4f);
+}
+
+TEST_F(RenderTest, MainCameraPrefersTheTag) {
+    EXPECT_EQ(Camera::main(), nullptr);
+    GameObject* other = GameObject::Create("Other");
+    Camera* plain = other->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), plain);
+    Camera* tagged = MakeCamera();
+    EXPECT_EQ(Camera::main(), tagged);
+    tagged->gameObject().SetActive(false);
+    EXPECT_EQ(Camera::main(), plain);
+}
+
+TEST_F(RenderTest, DrawOrderIsLayerThenOrderThenCreation) {
+    auto* a = MakeSprite("t_red", {}, SortingLayer::Default, 0);
+    auto* b = MakeSprite("t_red", {}, SortingLayer::Background, 5);
+    auto* c = MakeSprite("t_red", {}, SortingLayer::Default, -1);
+    auto* d = MakeSprite("t_red", {}, SortingLayer::Foreground, 0);
+    auto* e = MakeSprite("t_red", {}, SortingLayer::Default, 0);
+    MakeSprite("t_red", {})->SetEnabled(false);
+    MakeSprite("t_red", {})->gameObject().SetActive(false);
+    auto* rs = t.engine().GetSystem<RenderSystem>();
+    EXPECT_EQ(rs->SortedRenderers(), (std::vector<Renderer*>{b, c, a, e, d}));
+    a->sortingOrder = 1;
+    EXPECT_EQ(rs->SortedRenderers(), (std::vector<Renderer*>{b, c, e, a, d}));
+    Destroy(&c->gameObject());
+    t.Frames(1);
+    EXPECT_EQ(rs->SortedRenderers(), (std::vector<Renderer*>{b, e, a, d}));
+}
+
+TEST_F(RenderTest, RedSpriteLandsOnTheExpectedPixels) {
+    struct Case {
+        int w, h;
+    };
+    MakeCamera();
+    MakeSprite("t_red", {1.f, 2.f, 0});
+    for (Case c : {Case{640, 1136}, Case{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Screen::width = c.w;
+        Screen::height = c.h;
+        FrameCapture shot = Shot("red" + std::to_string(c.w));
+        ASSERT_FALSE(shot.empty());
+        ASSERT_EQ(shot.width(), c.w);
+        ASSERT_EQ(shot.height(), c.h);
+        // 0.5 units square centred on (1, 2): at the reference, x 395..445 and y 743..793.
+        const float ppu = c.h / 11.36f;
+        const float cx = c.w / 2.f + 1.f * ppu, cy = c.h / 2.f + 2.f * ppu, half = 0.25f * ppu;
+        auto at = [&](float x, float y) { return shot.At(int(std::floor(x)), int(std::floor(y))); };
+        EXPECT_TRUE(at(cx, cy).Near(kRed));
+        EXPECT_TRUE(at(cx - half + 2, cy - half + 2).Near(kRed));
+        EXPECT_TRUE(at(cx + half - 2, cy + half - 2).Near(kRed));
+        EXPECT_TRUE(at(cx - half - 3, cy).Near(kBlack));
+        EXPECT_TRUE(at(cx + half + 3, cy).Near(kBlack));
+        EXPECT_TRUE(at(cx, cy - half - 3).Near(kBlack));
+        EXPECT_TRUE(at(cx, cy + half + 3).Near(kBlack));
+        Rect drawn = shot.BoundsOfDifferent(kBlack);
+        EXPECT_NEAR(drawn.width, 2 * half, 1.5f);
+        EXPECT_NEAR(drawn.height, 2 * half, 1.5f);
+        EXPECT_NEAR(drawn.center().x, cx, 1.f);
+        EXPECT_NEAR(drawn.center().y, cy, 1.f);
+    }
+}
+
+TEST_F(RenderTest, LaterLayersAndOrdersDrawOnTop) {
+    MakeCamera();
+    auto* red = MakeSprite("t_red", {0, 0, 0}, SortingLayer::Default, 0);
+    auto* blue = MakeSprite("t_blue", {0, 0, 0}, SortingLayer::Default, 1);
+    EXPECT_TRUE(Shot("order1").At(320, 568).Near(kBlue));
+    red->sortingLayerID = SortingLayer::Foreground;
+    EXPECT_TRUE(Shot("order2").At(320, 568).Near(kRed));
+    blue->sortingLayerID = SortingLayer::Effects;
+    EXPECT_TRUE(Shot("order3").At(320, 568).Near(kBlue));
+}
+
+TEST_F(RenderTest, FlipXAndMirroringTurnsSwapTheSides) {
+    struct Case {
+        bool bFlip;
+        Vec3 euler;
+        Rgb left;
+    };
+    MakeCamera();
+    auto* sr = MakeSprite("t_split", {0, 0, 0});
+    sr->transform().SetLocalScale({4, 4, 1});  // 160 x 80 pixels around the centre
+    for (Case c : {Case{false, {}, kRed}, Case{true, {}, kBlue}, Case{false, {0, 180, 0}, kBlue},
+                   Case{true, {0, 180, 0}, kRed}, Case{false, {0, 0, 180}, kBlue}}) {
+        SCOPED_TRACE(std::to_string(c.bFlip) + " " + std::to_string(c.euler.y));
+        sr->flipX = c.bFlip;
+        sr->transform().SetLocalEulerAngles(c.euler);
+        FrameCapture shot = Shot("flip");
+        EXPECT_TRUE(shot.At(320 - 40, 568).Near(c.left));
+        EXPECT_FALSE(shot.At(320 + 40, 568).Near(c.left));
+    }
+}
+
+TEST_F(RenderTest, TurnedSpritesAndLargeTexturesMapExactly) {
+    MakeCamera();
+    auto* split = MakeSprite("t_split", {0, 0, 0});
+    split->transform().SetLocalScale({4, 4, 1});
+    split->transform().SetLocalEulerAngles({0, 0, 90});  // the red left half turns downwards
+    FrameCapture shot = Shot("turned");
+    EXPECT_TRUE(shot.At(320, 568 - 40).Near(kRed));
+    EXPECT_TRUE(shot.At(320, 568 + 40).Near(kBlue));
+    EXPECT_TRUE(shot.At(320 + 60, 568).Near(kBlack));  // 80 wide now, not 160
+
+    // A screen-filling texture keeps every part in place: the patch near its top right
+    // corner (the view shows x 40..680 and y 212..1348 of it).
+    split->gameObject().SetActive(false);
+    MakeSprite("t_big", {0, 0, 0});
+    shot = Shot("big");
+    EXPECT_TRUE(shot.At(600, 1136 - 208).Near(kBlue));
+    EXPECT_TRUE(shot.At(300, 1136 - 208).Near(kRed));
+    EXPECT_TRUE(shot.At(600, 1136 - 260).Near(kRed));
+}
+
+TEST_F(RenderTest, ColourAndMaterialColourBothMultiply) {
+    MakeCamera();
+    auto* sr = MakeSprite("t_red", {0, 0, 0});
+    sr->SetColor({1, 1, 1, 0.5f});
+    sr->SetMaterialColor({1, 1, 1, 0.5f});
+    EXPECT_TRUE(Shot("alpha").At(320, 568).Near({64, 0, 0}, 4));
+    sr->SetColor({1, 1, 1, 0});
+    EXPECT_TRUE(Shot("alpha0").At(320, 568).Near(kBlack));
+}
+
+TEST_F(RenderTest, BoundsFollowTheSpriteSizeAndWorldMatrix) {
+    auto* sr = MakeSprite("t_tall", {1, 2, 0});
+    Bounds b = sr->bounds();
+    EXPECT_NEAR(b.size.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(b.size.y, 0.8f, 1e-5f);
+    EXPECT_NEAR(b.center.x, 1.f, 1e-5f);
+    sr->transform().SetLocalScale({2, 2, 1});
+    sr->transform().SetLocalEulerAngles({0, 0, 90});
+    b = sr->bounds();
+    EXPECT_NEAR(b.size.x, 1.6f, 1e-4f);
+    EXPECT_NEAR(b.size.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(b.center.y, 2.f, 1e-4f);
+    sr->SetSprite(nullptr);
+    EXPECT_NEAR(sr->bounds().size.x, 0.f, 1e-6f);
+    EXPECT_NEAR(sr->bounds().center.x, 1.f, 1e-5f);
+}
+
+TEST(TextureStepTest, RasterSizesRoundUpToSteps) {
+    struct Case {
+        float scale;
+        int step;
+    };
+    for (Case c : {Case{1.f, 0}, Case{1.25f, 1}, Case{1.26f, 2}, Case{0.8f, -1}, Case{2.f, 4},
+                   Case{0.5f, -3}}) {
+        SCOPED_TRACE(c.scale);
+        EXPECT_EQ(TextureCache::StepFor(c.scale), c.step);
+        EXPECT_GE(TextureCache::ScaleOfStep(c.step) * 1.001f, c.scale);
+    }
+}
+
+TEST_F(RenderTest, SpritesRasteriseCrispAtTheDrawnSizeAndReuseSteps) {
+    MakeCamera();
+    auto* sr = MakeSprite("t_edge", {0, 0, 0});
+    sr->transform().SetLocalScale({4, 4, 1});  // 200 pixels from a 50-pixel drawing
+    FrameCapture shot = Shot("crisp");
+    // The edge at x 25.5 covers half a pixel at the native size; stretching that raster
+    // would make a band of 4 half-red pixels, rasterising at the drawn size leaves one or two.
+    int partial = 0;
+    for (int x = 220; x < 420; ++x)
+        partial += shot.At(x, 568).r > 30 && shot.At(x, 568).r < 225;
+    EXPECT_LE(partial, 2);
+    EXPECT_TRUE(shot.At(221, 568).Near(kRed));
+    EXPECT_TRUE(shot.At(330, 568).Near(kBlack));
+
+    // A scale tween over a second rasterises a handful of steps, not once per frame.
+    sr->transform().SetLocalScale({1, 1, 1});
+    t.engine().GetSystem<RenderSystem>()->EnableOffscreen();
+    t.Frames(1);
+    size_t before = t.engine().GetSystem<RenderSystem>()->textures()->size();
+    DOScale(sr->transform(), 2.f, 1.f);
+    t.Seconds(1.2f);
+    size_t after = t.engine().GetSystem<RenderSystem>()->textures()->size();
+    EXPECT_LE(after - before, 5u);
+    EXPECT_EQ(sr->transform().localScale().x, 2.f);
+}
+
+TEST_F(RenderTest, ResourcesLoadByPathAndCacheForTheRun) {
+    const Sprite* tall = Resources::LoadSprite("t_tall");
+    ASSERT_NE(tall, nullptr);
+    EXPECT_EQ(tall->path(), "t_tall");
+    EXPECT_EQ(tall->nativeSize(), Vec2(50, 80));
+    EXPECT_EQ(tall->pivot, Vec2(0.5f, 0.5f));
+    EXPECT_EQ(Resources::LoadSprite("t_tall"), tall);
+    const Sprite* png = Resources::LoadSprite("t_png");
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->nativeSize(), Vec2(10, 10));
+
+    Debug::Clear();
+    EXPECT_EQ(Resources::LoadSprite("t_missing"), nullptr);
+    EXPECT_EQ(Resources::LoadSprite("t_missing"), nullptr);
+    EXPECT_EQ(Debug::Count("Sprite not found: t_missing"), 1);
+    EXPECT_EQ(Resources::LoadSprite("t_broken"), nullptr);
+    EXPECT_TRUE(Debug::Contains("Sprite t_broken: cannot read"));
+    EXPECT_EQ(Resources::LoadSprite(""), nullptr);
+
+    EXPECT_EQ(Resources::LoadText("data/t_both"), "<xml/>");
+    EXPECT_EQ(Resources::LoadText("data/t_txtonly"), "only text");
+    EXPECT_EQ(Resources::LoadText("data/t_none"), std::nullopt);
+    EXPECT_TRUE(Debug::Contains("Text resource not found: data/t_none"));
+
+    // A missing sprite draws nothing, without failing.
+    MakeCamera();
+    MakeSprite("t_missing", {0, 0, 0});
+    EXPECT_TRUE(Shot("missing").At(320, 568).Near(kBlack));
+}
+
+TEST_F(RenderTest, FindFileSearchesTheOverrideRootFirst) {
+    std::string inOverride = Resources::FindFile("data/t_both", {".txt", ".xml"});
+    EXPECT_EQ(inOverride, (TestSprites::Root() / "data" / "t_both.txt").string());
+    Resources::SetRoots("");
+    EXPECT_EQ(Resources::FindFile("data/t_both", {".txt", ".xml"}), "");
+    std::string repo = Resources::FindFile("sprites/ball", {".png", ".svg"});
+    EXPECT_EQ(repo, std::string(CROWNKEEP_ASSET_DIR) + "/sprites/ball.svg");
+}
+
+TEST_F(RenderTest, OverlaysDrawOverEverythingUntilRemoved) {
+    MakeCamera();
+    MakeSprite("t_red", {0, 0, 0}, SortingLayer::Effects, 100);
+    auto* rs = t.engine().GetSystem<RenderSystem>();
+    int id = rs->AddOverlay([](DrawContext& ctx) {
+        ctx.DrawQuadScreen(Quad::FromRect(300, 548, 40, 40), Color{0, 0, 1, 1});
+    });
+    EXPECT_TRUE(Shot("overlay").At(320, 568).Near(kBlue));
+    rs->RemoveOverlay(id);
+    EXPECT_TRUE(Shot("overlay2").At(320, 568).Near(kRed));
+}
+
+TEST_F(RenderTest, WorldQuadsAndStretchedSpritesForParticles) {
+    MakeCamera();
+    auto* rs = t.engine().GetSystem<RenderSystem>();
+    const Sprite* red = Resources::LoadSprite("t_red");
+    rs->AddOverlay([red](DrawContext& ctx) {
+        ctx.DrawQuad({-1, 0}, {0.4f, 0.2f}, 90.f, Color{0, 0, 1, 1});  // turned: 20 x 40 px
+        ctx.DrawSprite(red, Vec2{1, 0}, Vec2{1, 1}, 45.f, Color::white());
+    });
+    FrameCapture shot = Shot("quads");
+    EXPECT_TRUE(shot.At(220, 568 + 15).Near(kBlue));
+    EXPECT_TRUE(shot.At(220 + 15, 568).Near(kBlack));
+    // A diamond: its centre and its top corner at 70 px are red, its bounding box's corner
+    // is not.
+    EXPECT_TRUE(shot.At(420, 568).Near(kRed));
+    EXPECT_TRUE(shot.At(420, 568 + 66).Near(kRed));
+    EXPECT_TRUE(shot.At(420 + 45, 568 + 45).Near(kBlack));
+}
+}  // namespace
+
+// The window path: SDL's offscreen driver gives a real window with software drawing.
+TEST(WindowTest, WindowDrawsScreenshotsAndReadsThePointer) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Debug::SetEcho(false);
+    Resources::SetRoots(TestSprites::Root().string());
+    PlatformOptions options;
+    options.bHeadless = false;
+    auto engine = Platform::CreateEngine(options);
+    auto* rs = engine->GetSystem<RenderSystem>();
+    ASSERT_TRUE(rs->hasWindow());
+    EXPECT_EQ(Screen::width, 450);
+    EXPECT_EQ(Screen::height, 800);
+    MakeCamera();
+    MakeSprite("t_red", {0, 0, 0});
+    std::filesystem::path file = ShotFile("window");
+    FrameCapture shot = FrameCapture::Take(*engine, file);
+    std::filesystem::remove(file);
+    ASSERT_EQ(shot.width(), 450);
+    EXPECT_TRUE(shot.At(225, 400).Near(kRed));
+    EXPECT_TRUE(shot.At(10, 10).Near(kBlack));
+
+    // Window pixels have y down; the game's screen points have y up.
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 100;
+    e.button.y = 200;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    engine->Tick(1.f / 60.f);
+    EXPECT_TRUE(Input::GetPointerUp());
+    EXPECT_EQ(Input::pointerPosition(), Vec2(100, 600));
+
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.x = 0.5f;
+    f.tfinger.y = 0.25f;
+    SDL_PushEvent(&f);
+    engine->Tick(1.f / 60.f);
+    EXPECT_TRUE(Input::GetPointerDown());
+    EXPECT_FALSE(Input::GetPointerUp());
+    f.type = SDL_FINGERUP;
+    SDL_PushEvent(&f);
+    engine->Tick(1.f / 60.f);
+    EXPECT_TRUE(Input::GetPointerUp());
+    EXPECT_EQ(Input::pointerPosition(), Vec2(225, 600));
+
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    SDL_PushEvent(&q);
+    engine->Tick(1.f / 60.f);
+    EXPECT_TRUE(engine->quitRequested);
+    engine.reset();
+    Resources::SetRoots("");
+    Screen::width = Screen::kReferenceWidth;
+    Screen::height = Screen::kReferenceHeight;
+}
+
+// The program's --screenshot flag, headless and in an offscreen window.
+TEST(ScreenshotFlagTest, WritesTheFrameAfterTheGivenSeconds) {
+    const char* bin = std::getenv("CROWNKEEP_BIN");
+    if (!bin)
+        GTEST_SKIP() << "CROWNKEEP_BIN is set by ctest";
+    struct Case {
+        const char* env;
+        const char* flags;
+        int w, h;
+    };
+    for (Case c :
+         {Case{"", "--headless", 640, 1136}, Case{"SDL_VIDEODRIVER=offscreen ", "", 450, 800}}) {
+        SCOPED_TRACE(c.flags);
+        std::filesystem::path file = ShotFile("flag");
+        std::string cmd = std::string(c.env) + "\"" + bin + "\" " + c.flags +
+                          " --seconds 0.2 --screenshot \"" + file.string() + "\" 2>/dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        SDL_Surface* png = IMG_Load(file.string().c_str());
+        ASSERT_NE(png, nullptr);
+        EXPECT_EQ(png->w, c.w);
+        EXPECT_EQ(png->h, c.h);
+        SDL_FreeSurface(png);
+        std::filesystem::remove(file);
+    }
+}

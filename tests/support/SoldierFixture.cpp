@@ -1,0 +1,65 @@
+#include "tests/support/SoldierFixture.h"
+
+#include <cmath>
+
+#include "enemies/Soldier.h"
+#include "enemies/SoldierManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/render/Camera.h"
+#include "scenes/EnemiesBuilder.h"
+#include "scenes/SoldierTemplates.h"
+
+SoldierFixture::SoldierFixture() {
+    EnemiesBuilder::Build(match.ctx);
+}
+
+SoldierManager& SoldierFixture::manager() const {
+    return *match.ctx.soldierManager;
+}
+
+Soldier& SoldierFixture::Spawn(SoldierKind kind, float x) {
+    const Template* tmpl = SoldierTemplates::ByKind()[static_cast<size_t>(kind)];
+    GameObject* root = tmpl->Instantiate({x, -Camera::main()->orthographicSize, 0});
+    return *root->GetComponentInChildren<Soldier>();
+}
+
+Soldier& SoldierFixture::Climbing(SoldierKind kind, Vec2 pos) {
+    Soldier& soldier = Spawn(kind, pos.x);
+    RunUntil([&] { return soldier.Action() == SoldierAction::Climb; });
+    RootOf(soldier).transform.SetPosition({pos.x, pos.y, 0});
+    return soldier;
+}
+
+Soldier& SoldierFixture::Walking(SoldierKind kind, float x) {
+    Soldier& soldier = Climbing(kind, {x, Soldier::kJumpY - 0.01f});
+    RunUntil([&] { return soldier.Action() == SoldierAction::ChaseTheKing; });
+    return soldier;
+}
+
+bool SoldierFixture::RunUntil(const std::function<bool()>& done, float fSeconds) {
+    const int frames = static_cast<int>(std::lround(fSeconds / TestEngine::kFrame));
+    for (int i = 0; i < frames && !done(); ++i)
+        t().Frames(1);
+    return done();
+}
+
+void SoldierFixture::Touch(Soldier& soldier, const std::string& sName, const std::string& sTag,
+                           Vec2 pos) {
+    GameObject* other = GameObject::Create(sName);
+    other->tag = sTag;
+    other->transform.SetPosition({pos.x, pos.y, 0});
+    Collision2D collision;
+    collision.gameObject = other;
+    soldier.OnCollisionEnter2D(collision);
+    Destroy(other);
+}
+
+GameObject& SoldierFixture::RootOf(const Soldier& soldier) {
+    return *soldier.objSoldier.get();
+}
+
+float SoldierFixture::Y(const Soldier& soldier) {
+    return RootOf(soldier).transform.position().y;
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "enemies/SoldierKind.h"
+#include "platform/core/MathTypes.h"
+#include "tests/support/MatchFixture.h"
+
+class GameObject;
+class Soldier;
+class SoldierManager;
+
+// The match scene's battlefield with the enemies part added, the match not started (so the
+// spawner waits): soldiers are created by hand from the real templates and driven by their
+// real animators.
+class SoldierFixture {
+public:
+    SoldierFixture();
+
+    MatchFixture match{MatchFixture::Options{false}};
+
+    TestEngine& t() { return match.t; }
+    MainGame& game() const { return match.game(); }
+    SoldierManager& manager() const;
+
+    // A soldier of that kind created below the view, as the spawner creates it.
+    Soldier& Spawn(SoldierKind kind, float x);
+    // One that has risen into view and started climbing, then moved to pos.
+    Soldier& Climbing(SoldierKind kind, Vec2 pos);
+    // One that has jumped over the top at x and walks to the king target.
+    Soldier& Walking(SoldierKind kind, float x);
+
+    // Runs frames until done() holds or the seconds run out; answers done().
+    bool RunUntil(const std::function<bool()>& done, float fSeconds = 5);
+    // Delivers a contact report from a thrown object with that name and tag at a point.
+    void Touch(Soldier& soldier, const std::string& sName, const std::string& sTag, Vec2 pos = {});
+
+    static GameObject& RootOf(const Soldier& soldier);
+    static float Y(const Soldier& soldier);
+    int Count(const std::string& sName) const {
+        return static_cast<int>(match.Named(sName).size());
+    }
+    int Gems() const { return Count("gem(Clone)") + Count("goldgem(Clone)"); }
+    int Sound(const std::string& sName) const { return match.SoundCount(sName); }
+};

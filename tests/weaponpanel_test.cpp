@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/MainGame.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "tests/support/ScreensFixture.h"
+#include "ui/GameHudUI.h"
+#include "ui/UIHudBonusCount.h"
+#include "ui/WeaponPanel.h"
+#include "ui/WeaponPanelButton.h"
+
+namespace {
+// Picks go through the player's state and the panel as the bonus card would.
+class WeaponPanelTest : public ::testing::Test {
+protected:
+    ScreensFixture screens;
+    PlayerConfig& player = screens.player();
+    WeaponPanel& panel = screens.weaponPanel();
+
+    void PickChest() {
+        ASSERT_TRUE(player.AddBonus(10));
+        panel.Show();
+    }
+    void PickWeapon(int iBonusID) {
+        ASSERT_TRUE(player.AddBonus(iBonusID));
+        screens.hud().UpdateAllBonusCount();
+    }
+    WeaponPanelButton& Slot(int i) const { return *panel.listButtons.at(static_cast<size_t>(i)); }
+    bool Shown(int i) const { return Slot(i).gameObject().activeInHierarchy(); }
+    std::string Icon(int i) const { return Slot(i).imgIcon->sprite()->path(); }
+    std::string Count(int i) const { return Slot(i).txtCount->text(); }
+    std::string Frame() const { return panel.GetComponent<Image>()->sprite()->path(); }
+    Vec2 FrameSize() const { return panel.GetComponent<RectTransform>()->rect().size(); }
+    void Tap(int i) { screens.TapElement(Slot(i).gameObject()); }
+    std::string Launcher() const {
+        return screens.game().ballToLaunch->GetComponent<SpriteRenderer>()->sprite()->path();
+    }
+};
+}  // namespace
+
+TEST_F(WeaponPanelTest, HiddenUntilTheFirstChestThenGrowsToThreeSlots) {
+    EXPECT_FALSE(panel.gameObject().activeSelf());
+    panel.ChangeWeapon(0, 2, 5);  // nothing laid out yet
+    EXPECT_EQ(panel.SlotCount(), 0);
+
+    PickWeapon(2);
+    PickChest();
+    EXPECT_TRUE(panel.gameObject().activeSelf());
+    EXPECT_EQ(Frame(), "skillpanel1");
+    EXPECT_EQ(FrameSize(), Vec2(100, 100));
+    EXPECT_TRUE(Shown(0));
+    EXPECT_EQ(Icon(0), "ballicon_m");
+    EXPECT_EQ(Count(0), "∞");
+    EXPECT_FALSE(Shown(1));
+
+    PickChest();
+    EXPECT_EQ(Frame(), "skillpanel2");
+    EXPECT_EQ(FrameSize(), Vec2(100, 190));
+    EXPECT_TRUE(Shown(1));
+    EXPECT_TRUE(Slot(1).IsEmpty());
+
+    PickChest();
+    EXPECT_EQ(Frame(), "skillpanel3");
+    EXPECT_EQ(FrameSize(), Vec2(100, 280));
+    EXPECT_EQ(panel.SlotCount(), 3);
+    // The slots sit in the frame's wells: 80 px on a 90 px pitch, 10 px in.
+    const Rect frame = panel.GetComponent<RectTransform>()->GetScreenRect();
+    for (int i = 0; i < 3; ++i) {
+        const Rect slot = Slot(i).GetComponent<RectTransform>()->GetScreenRect();
+        EXPECT_NEAR(slot.x - frame.x, 10, 0.01f);
+        EXPECT_NEAR(frame.yMax() - slot.yMax(), 10 + 90 * i, 0.01f);
+        EXPECT_NEAR(slot.width, 80, 0.01f);
+    }
+    panel.ChangeWeapon(3, 2, 5);  // beyond the laid-out slots: ignored
+    panel.ChangeWeapon(-1, 2, 5);
+}
+
+TEST_F(WeaponPanelTest, PickedWeaponsGoToSlotsAndTheirThrowsAreShown) {
+    PickChest();
+    EXPECT_TRUE(Slot(0).IsEmpty());
+    PickWeapon(4);  // the default ball goes into the empty slot
+    EXPECT_EQ(Icon(0), "ballicon_m");
+    PickChest();
+    PickWeapon(3);  // a stone: the snowball in hand moves to slot 1
+    EXPECT_EQ(Icon(1), "icon_snowball_m");
+    EXPECT_EQ(Count(1), "20");
+    EXPECT_EQ(Slot(1).imgIcon->rectTransform()->rect().size(), Vec2(72, 72));
+    PickWeapon(4);  // more throws for the parked snowball
+    EXPECT_EQ(Count(1), "40");
+}
+
+TEST_F(WeaponPanelTest, TappingASlotSwapsItWithTheWeaponInHandAndBack) {
+    PickWeapon(2);
+    PickChest();
+    Tap(0);
+    EXPECT_EQ(player.m_weapon, IdCount::DefaultBall());
+    EXPECT_EQ(Icon(0), "icon_bomb_m");
+    EXPECT_EQ(Count(0), "8");
+    EXPECT_FALSE(screens.hud().listHudBonusCount[0]->Show());
+    EXPECT_EQ(Launcher(), "ball");
+
+    Tap(0);
+    EXPECT_EQ(player.m_weapon, (IdCount{2, 8}));
+    EXPECT_EQ(Icon(0), "ballicon_m");
+    EXPECT_EQ(Count(0), "∞");
+    UIHudBonusCount& counter = *screens.hud().listHudBonusCount[0];
+    EXPECT_TRUE(counter.Show());
+    EXPECT_EQ(counter.m_icon->sprite()->path(), "icon_bomb_s");
+    EXPECT_EQ(Launcher(), "bombtolaunch");
+
+    // An empty slot does nothing.
+    PickChest();
+    Tap(1);
+    EXPECT_EQ(player.m_weapon, (IdCount{2, 8}));
+}
+
+TEST_F(WeaponPanelTest, TheBallsSlotEmptiesWhenTheWeaponInHandRunsOut) {
+    PickWeapon(5);  // five poison bottles
+    PickChest();
+    ASSERT_EQ(Icon(0), "ballicon_m");
+    for (int i = 0; i < 5; ++i)
+        player.WeaponCountReduce();
+    EXPECT_EQ(player.m_weapon, IdCount::DefaultBall());
+    EXPECT_TRUE(Slot(0).IsEmpty());
+    EXPECT_TRUE(Shown(0));
+    EXPECT_FALSE(Slot(0).txtCount->gameObject().activeSelf());
+}

@@ -1,0 +1,132 @@
+#include "ui/ChooseBonusButton.h"
+
+#include <string>
+
+#include "ads/AdManager.h"
+#include "core/MainGame.h"
+#include "core/SFXPlayer.h"
+#include "data/GlobalConfig.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/services/Resources.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "ui/GameHudUI.h"
+#include "ui/GameUIManager.h"
+#include "ui/TextFormat.h"
+#include "ui/WeaponPanel.h"
+
+CK_METHODS(ChooseBonusButton, CK_METHOD(ChooseBonusButton, OnClick),
+           CK_METHOD(ChooseBonusButton, OnClickProc))
+
+namespace {
+constexpr int kStarCount = 3;
+
+std::string Language(const std::string& sKey) {
+    GlobalConfig* config = GlobalConfig::Instance();
+    return config ? config->GetLanguageString(sKey) : sKey;
+}
+
+// The value suffix of a card's name, by kind and magic.
+std::string NameSuffix(const BonusConfig::BonusData& row, int iSelectedCount) {
+    if (row.m_iType == static_cast<int>(BonusKind::Weapon))
+        return TextFormat::Format(" x {0}", {row.GetLevelValue(0)});
+    switch (static_cast<BonusType>(row.m_iMagic)) {
+        case BonusType::Skill_Agile:
+        case BonusType::Skill_Life:
+            return TextFormat::Format(" x {0}", {row.GetLevelValue(0)});
+        case BonusType::Skill_Magnet:
+        case BonusType::Skill_Chest:
+            return TextFormat::Format(Language("LevelTxt"),
+                                      {iSelectedCount > 0 ? iSelectedCount + 1 : 1});
+        case BonusType::Skill_Oil:
+            return TextFormat::Format(Language("BonusSec"), {row.GetLevelValue(0)});
+        default:
+            return {};
+    }
+}
+
+// Ads are keyed to the raw bonus id: bomb, stone, Agile and Life are marked two times in
+// three, the rest one time in five.
+bool DrawAdMark(int iBonusID) {
+    if (iBonusID == 2 || iBonusID == 3 || iBonusID == 7 || iBonusID == 8)
+        return Random::Range(0, 3) != 1;
+    return Random::Range(0, 5) == 3;
+}
+}  // namespace
+
+void ChooseBonusButton::Initialize(int iBonusID, bool bADAvailable) {
+    m_iBonusID = iBonusID;
+    GlobalConfig* config = GlobalConfig::Instance();
+    m_bonusData = config ? config->GetBonusData(iBonusID) : nullptr;
+    if (!m_bonusData)
+        return;
+    const BonusConfig::BonusData& row = *m_bonusData;
+    MainGame* game = MainGame::Instance();
+
+    if (Image* icon = imgIcon.get()) {
+        icon->SetSprite(Resources::LoadSprite(row.m_sIcon));
+        icon->SetNativeSize();
+    }
+    const int iSelected = game ? game->playerConfig.GetSelectedBonusCount(iBonusID) : -1;
+    if (Text* name = txtName.get())
+        name->SetText(Language(row.m_sName) + NameSuffix(row, iSelected));
+    if (Text* desc = txtDesc.get())
+        desc->SetText(Language(row.m_sDesc));
+
+    const int iLevel = game ? game->playerConfig.GetBonusLevel(iBonusID) : -1;
+    for (int k = 0; k < kStarCount && k < static_cast<int>(listStarIcons.size()); ++k)
+        if (Image* star = listStarIcons[static_cast<size_t>(k)].get())
+            star->SetSprite(Resources::LoadSprite(iLevel > k ? "staricon" : "graystaricon"));
+
+    m_bAD = bADAvailable && DrawAdMark(iBonusID);
+    if (Image* mark = imgAD.get())
+        mark->gameObject().SetActive(m_bAD);
+}
+
+void ChooseBonusButton::OnClick() {
+    if (SFXPlayer* sfx = SFXPlayer::Instance())
+        sfx->PlaySound("click");
+    if (!m_bAD) {
+        OnClickProc();
+        return;
+    }
+    AdManager* ads = AdManager::Instance();
+    if (!ads) {
+        Debug::LogWarning("ChooseBonusButton: no rewarded-video gateway for an ad-marked choice");
+        return;
+    }
+    ads->ShowRewardVideoAd([self = Ref<ChooseBonusButton>(this)] {
+        if (ChooseBonusButton* button = self.get())
+            button->OnClickProc();
+    });
+}
+
+void ChooseBonusButton::OnClickProc() {
+    MainGame* game = MainGame::Instance();
+    if (!game || !m_bonusData)
+        return;
+    const BonusConfig::BonusData& row = *m_bonusData;
+    PlayerConfig& player = game->playerConfig;
+    GameUIManager* ui = GameUIManager::Instance();
+
+    player.AddBonus(row.m_iID);
+    const BonusType magic = static_cast<BonusType>(row.m_iMagic);
+    if (row.m_iType == static_cast<int>(BonusKind::Weapon) || magic == BonusType::Skill_Agile ||
+        magic == BonusType::Skill_Oil)
+        if (GameHudUI* hud = ui ? ui->GameHUD() : nullptr)
+            hud->UpdateAllBonusCount();
+    if (magic == BonusType::Skill_Oil) {
+        game->ShowTowerOil();
+    } else if (magic == BonusType::Skill_Life) {
+        game->EnableFakeKing();
+    } else if (magic == BonusType::Skill_Chest) {
+        if (WeaponPanel* panel = ui ? ui->GetWeaponPanel() : nullptr)
+            panel->Show();
+    }
+    if (ui)
+        ui->HideChooseBonusPanel();
+    game->ResumeGame();
+    player.AddSelectedBonusCount(row.m_iID);
+}

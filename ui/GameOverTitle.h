@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/MathTypes.h"
+#include "platform/core/Object.h"
+
+class Image;
+
+// The game-over title: fades in while rising one unit over two seconds of match time.
+class GameOverTitle : public Behaviour {
+    CK_BEHAVIOUR(GameOverTitle, Behaviour)
+
+public:
+    Ref<Image> m_img;
+
+private:
+    float m_fTimeCounter = 0;
+    Vec3 m_originPos{};
+
+public:
+    static constexpr float kRiseSeconds = 2.f;
+
+protected:
+    void Start() override;
+    void FixedUpdate() override;
+
+private:
+    void SetAlpha(float fAlpha);
+};

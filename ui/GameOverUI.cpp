@@ -1,0 +1,65 @@
+#include "ui/GameOverUI.h"
+
+#include <string>
+
+#include "core/MainGame.h"
+#include "core/SFXPlayer.h"
+#include "data/GlobalConfig.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/Resources.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "ui/SceneLoader.h"
+#include "ui/TextFormat.h"
+#include "ui/UIFadeTransition.h"
+
+CK_METHODS(GameOverUI, CK_METHOD(GameOverUI, ShowPanel), CK_METHOD(GameOverUI, SetWinTitle),
+           CK_METHOD(GameOverUI, OnReplayBtnClick))
+
+void GameOverUI::Start() {
+    GlobalConfig* config = GlobalConfig::Instance();
+    auto language = [config](const std::string& sKey) {
+        return config ? config->GetLanguageString(sKey) : sKey;
+    };
+    if (Text* t = m_txtTimeTitle.get())
+        t->SetText(language("GameOverTimeTitle"));
+
+    int best = config ? config->profileConfig().BestRecord() : -1;
+    MainGame* game = MainGame::Instance();
+    const int secs = game ? static_cast<int>(game->playerConfig.m_fTime) : 0;
+    if (best < secs) {
+        if (config)
+            config->profileConfig().SetBestRecord(secs);
+        best = secs;
+    }
+    if (Text* t = m_txtRecord.get())
+        t->SetText(
+            TextFormat::Format("{0}\n{1}:{2:D2}", {language("GameOverRecord"), best / 60, best % 60}));
+    if (Text* t = m_txtTime.get())
+        t->SetText(TextFormat::Format("{0}:{1:D2}", {secs / 60, secs % 60}));
+    if (Text* t = m_txtPlayBtn.get())
+        t->SetText(language("PlayBtn"));
+}
+
+void GameOverUI::ShowPanel() {
+    UIFadeTransition* panel = m_panel.get();
+    if (!panel)
+        return;
+    panel->gameObject().SetActive(true);
+    panel->ShowIn();
+}
+
+void GameOverUI::SetWinTitle() {
+    if (Image* title = m_imgTitle.get()) {
+        title->SetSprite(Resources::LoadSprite("wintitle"));
+        title->SetNativeSize();
+    }
+}
+
+void GameOverUI::OnReplayBtnClick() {
+    if (SFXPlayer* sfx = SFXPlayer::Instance())
+        sfx->PlaySound("click");
+    if (SceneLoader* loader = FindObjectOfType<SceneLoader>())
+        loader->LoadScene("GameScene");
+}

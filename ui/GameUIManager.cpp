@@ -1,0 +1,58 @@
+#include "ui/GameUIManager.h"
+
+#include "core/MainGame.h"
+#include "platform/core/GameObject.h"
+#include "ui/ChooseBonusPanel.h"
+#include "ui/GameHudUI.h"
+#include "ui/GameOverUI.h"
+#include "ui/WeaponPanel.h"
+
+CK_METHODS(GameUIManager, CK_METHOD(GameUIManager, ShowChooseBonusPanel),
+           CK_METHOD(GameUIManager, HideChooseBonusPanel), CK_METHOD(GameUIManager, ShowGameOverUI))
+
+GameHudUI* GameUIManager::GameHUD() const {
+    return gameHudUI.get();
+}
+
+WeaponPanel* GameUIManager::GetWeaponPanel() const {
+    return weaponPanel.get();
+}
+
+void GameUIManager::ShowChooseBonusPanel() {
+    if (ChooseBonusPanel* panel = chooseBonusPanel.get())
+        panel->Show();
+}
+
+void GameUIManager::HideChooseBonusPanel() {
+    if (ChooseBonusPanel* panel = chooseBonusPanel.get())
+        panel->Hide();
+    MainGame* game = MainGame::Instance();
+    GameHudUI* hud = gameHudUI.get();
+    if (game && hud && game->ExpFullRange() != 0)
+        hud->ChangeExpProgress(static_cast<float>(game->ExpValue()) /
+                               static_cast<float>(game->ExpFullRange()));
+}
+
+void GameUIManager::ShowGameOverUITitle(bool bWin) {
+    GameOverUI* screen = gameOverUI.get();
+    if (!screen)
+        return;
+    if (bWin)
+        screen->SetWinTitle();
+    screen->gameObject().SetActive(true);
+}
+
+void GameUIManager::ShowGameOverUI() {
+    if (GameOverUI* screen = gameOverUI.get())
+        screen->ShowPanel();
+}
+
+void GameUIManager::ResumeMatchNextFrame() {
+    StartCoroutine(ResumeAfterFrame());
+}
+
+Sequence GameUIManager::ResumeAfterFrame() {
+    co_await NextFrame();
+    if (MainGame* game = MainGame::Instance())
+        game->ResumeGame();
+}

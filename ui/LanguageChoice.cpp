@@ -1,0 +1,49 @@
+#include "ui/LanguageChoice.h"
+
+#include <iterator>
+
+#include "core/SFXPlayer.h"
+#include "data/GlobalConfig.h"
+#include "platform/services/Resources.h"
+#include "platform/ui/Image.h"
+#include "ui/LocalizedText.h"
+#include "ui/LoginScene.h"
+
+CK_METHODS(LanguageChoice)
+
+namespace {
+constexpr const char* kSelectedSprite = "button";
+constexpr const char* kPlainSprite = "button_blue";
+}  // namespace
+
+void LanguageChoice::Start() {
+    ShowSelection();
+}
+
+int LanguageChoice::CurrentLanguage() {
+    GlobalConfig* config = GlobalConfig::Instance();
+    const int stored = config ? config->profileConfig().Language() : -1;
+    return stored == -1 ? kEnglish : stored;
+}
+
+void LanguageChoice::OnLanguageClick(int iLangIndex) {
+    GlobalConfig* config = GlobalConfig::Instance();
+    if (!config)
+        return;
+    if (SFXPlayer* sfx = SFXPlayer::Instance())
+        sfx->PlaySound("click");
+    config->profileConfig().SetLanguage(iLangIndex);
+    config->ReloadLanguage(iLangIndex);
+    LocalizedText::RefreshAll();
+    if (LoginScene* login = m_loginScene.get())
+        login->RefreshCaption();
+    ShowSelection();
+}
+
+void LanguageChoice::ShowSelection() {
+    const int current = CurrentLanguage();
+    for (size_t i = 0; i < m_lstButtonImage.size() && i < std::size(kLanguages); ++i)
+        if (Image* image = m_lstButtonImage[i].get())
+            image->SetSprite(Resources::LoadSprite(kLanguages[i] == current ? kSelectedSprite
+                                                                            : kPlainSprite));
+}

@@ -1,0 +1,84 @@
+#include "ui/LoginScene.h"
+
+#include "ads/AdManager.h"
+#include "core/SFXPlayer.h"
+#include "data/GlobalConfig.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/services/Device.h"
+#include "platform/ui/Text.h"
+#include "ui/SceneLoader.h"
+
+CK_METHODS(LoginScene, CK_METHOD(LoginScene, OnClick), CK_METHOD(LoginScene, OnAgreePrivacyClick),
+           CK_METHOD(LoginScene, OnDenyPrivacyClick),
+           CK_METHOD(LoginScene, OnPrivacyDetailClick))
+
+void LoginScene::Start() {
+    RefreshCaption();
+    if (GameObject* title = m_objTitle.get())
+        m_posTitle = title->transform.position();
+    if (SFXPlayer* sfx = SFXPlayer::Instance())
+        sfx->PlayMusic("login");
+
+    GlobalConfig* config = GlobalConfig::Instance();
+    if (config && config->profileConfig().PrivacyAgreed()) {
+        InitAd();
+        return;
+    }
+    if (GameObject* panel = m_objPrivacyPanel.get())
+        panel->SetActive(true);
+    m_bInPrivacyShow = true;
+}
+
+void LoginScene::RefreshCaption() {
+    const GlobalConfig* config = GlobalConfig::Instance();
+    if (Text* caption = m_txtBtn.get())
+        caption->SetText(config ? config->GetLanguageString("StartGame") : "StartGame");
+}
+
+void LoginScene::FixedUpdate() {
+    GameObject* title = m_objTitle.get();
+    if (!title)
+        return;
+    m_fTimeCounter += Time::deltaTime;
+    const float p = Mathf::Clamp01(m_fTimeCounter / kBobSeconds);
+    const float offset = m_bTitleDirDown ? -kBobHeight * p : kBobHeight * p;
+    title->transform.SetPosition(m_posTitle + Vec3{0, offset, 0});
+    if (m_fTimeCounter >= kBobSeconds) {
+        m_fTimeCounter = 0;
+        m_bTitleDirDown = !m_bTitleDirDown;
+        m_posTitle = title->transform.position();
+    }
+}
+
+void LoginScene::OnClick() {
+    if (m_bInPrivacyShow)
+        return;
+    if (SFXPlayer* sfx = SFXPlayer::Instance())
+        sfx->PlaySound("click");
+    if (SceneLoader* loader = FindObjectOfType<SceneLoader>())
+        loader->LoadScene("GameScene");
+}
+
+void LoginScene::OnAgreePrivacyClick() {
+    if (GameObject* panel = m_objPrivacyPanel.get())
+        panel->SetActive(false);
+    InitAd();
+    if (GlobalConfig* config = GlobalConfig::Instance())
+        config->profileConfig().SetPrivacyAgreed(true);
+    m_bInPrivacyShow = false;
+}
+
+void LoginScene::OnDenyPrivacyClick() {
+    Device::Quit();
+}
+
+void LoginScene::OnPrivacyDetailClick() {
+    Device::OpenURL(CROWNKEEP_PRIVACY_URL);
+}
+
+void LoginScene::InitAd() {
+    if (AdManager* ads = AdManager::Instance())
+        ads->InitSDK();
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/MathTypes.h"
+#include "platform/core/Object.h"
+
+class GameObject;
+class Text;
+
+// The title screen: the bobbing title, the title music, the start button into the match, and
+// the privacy panel that must be agreed to once before anything else (and before the
+// advertising network is started).
+class LoginScene : public Behaviour {
+    CK_BEHAVIOUR(LoginScene, Behaviour)
+
+public:
+    Ref<GameObject> m_objTitle;
+    Ref<Text> m_txtBtn;
+    Ref<GameObject> m_objPrivacyPanel;
+
+private:
+    float m_fTimeCounter = 0;
+    bool m_bTitleDirDown = false;
+    Vec3 m_posTitle{};
+    bool m_bInPrivacyShow = false;
+
+public:
+    // One leg of the bobbing: the rise (or fall) and how long it takes.
+    static constexpr float kBobHeight = 0.4f;
+    static constexpr float kBobSeconds = 2.f;
+
+    // Click handlers.
+    void OnClick();
+    void OnAgreePrivacyClick();
+    void OnDenyPrivacyClick();
+    void OnPrivacyDetailClick();
+
+    // The start button's caption in the current language.
+    void RefreshCaption();
+    bool InPrivacyShow() const { return m_bInPrivacyShow; }
+
+protected:
+    void Start() override;
+    void FixedUpdate() override;
+
+private:
+    void InitAd();
+};

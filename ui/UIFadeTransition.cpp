@@ -1,0 +1,67 @@
+#include "ui/UIFadeTransition.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "ui/RealTimeDelta.h"
+
+CK_METHODS(UIFadeTransition, CK_METHOD(UIFadeTransition, ShowIn),
+           CK_METHOD(UIFadeTransition, ShowOut))
+
+void UIFadeTransition::Awake() {
+    canvasGroup = GetComponent<CanvasGroup>();
+    // Starts idle at whatever the group shows.
+    if (CanvasGroup* group = canvasGroup.get())
+        UI_Alpha = group->alpha;
+    if (autoShowIn)
+        ShowIn();
+}
+
+bool UIFadeTransition::IsIdle() const {
+    const CanvasGroup* group = canvasGroup.get();
+    return !group || UI_Alpha == group->alpha;
+}
+
+void UIFadeTransition::ShowIn() {
+    if (needSetActive)
+        gameObject().SetActive(true);
+    timeCounter = 0;
+    UI_Alpha = 1;
+    canvasAlpha = 0;
+    timeAtLastFrame = 0;
+    if (CanvasGroup* group = canvasGroup.get()) {
+        group->alpha = 0;
+        if (needSetInteractive)
+            group->interactable = false;
+    }
+}
+
+void UIFadeTransition::ShowOut() {
+    UI_Alpha = 0;
+    canvasAlpha = 1;
+    timeAtLastFrame = 0;
+    timeCounter = 0;
+    // A fade-out always starts from fully opaque.
+    if (CanvasGroup* group = canvasGroup.get()) {
+        group->alpha = 1;
+        if (needSetInteractive)
+            group->interactable = false;
+    }
+}
+
+void UIFadeTransition::Update() {
+    CanvasGroup* group = canvasGroup.get();
+    if (!group || UI_Alpha == group->alpha)
+        return;
+    timeCounter = std::min(timeCounter + RealTimeDelta(timeAtLastFrame), fadeTime);
+    group->alpha =
+        canvasAlpha + (UI_Alpha - canvasAlpha) * Mathf::Clamp01(timeCounter / fadeTime);
+    if (group->alpha != UI_Alpha)
+        return;
+    timeCounter = 0;
+    if (needSetInteractive)
+        group->interactable = true;
+    if (UI_Alpha == 0 && needSetActive)
+        gameObject().SetActive(false);
+}

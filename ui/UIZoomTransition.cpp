@@ -1,0 +1,51 @@
+#include "ui/UIZoomTransition.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/RealTimeDelta.h"
+
+CK_METHODS(UIZoomTransition, CK_METHOD(UIZoomTransition, ShowIn),
+           CK_METHOD(UIZoomTransition, ShowOut))
+
+namespace {
+constexpr float kZoomedOut = 0.9f;
+}  // namespace
+
+void UIZoomTransition::Awake() {
+    rectTransform = GetComponent<RectTransform>();
+}
+
+void UIZoomTransition::ShowIn() {
+    if (needSetActive)
+        gameObject().SetActive(true);
+    timeCounter = 0;
+    uiZoomOri = kZoomedOut;
+    uiZoomDes = 1;
+    timeAtLastFrame = 0;
+}
+
+void UIZoomTransition::ShowOut() {
+    timeCounter = 0;
+    uiZoomOri = 1;
+    uiZoomDes = kZoomedOut;
+    timeAtLastFrame = 0;
+}
+
+void UIZoomTransition::Update() {
+    RectTransform* rt = rectTransform.get();
+    if (!rt || uiZoomOri == uiZoomDes)
+        return;
+    timeCounter = std::min(timeCounter + RealTimeDelta(timeAtLastFrame), fadeTime);
+    const float s = uiZoomOri + (uiZoomDes - uiZoomOri) * Mathf::Clamp01(timeCounter / fadeTime);
+    rt->SetLocalScale({s, s, 1});
+    if (timeCounter < fadeTime)
+        return;
+    timeCounter = 0;
+    if (uiZoomDes < 1 && needSetActive)
+        gameObject().SetActive(false);
+    // Idle; the last scale written stays.
+    uiZoomOri = 0;
+    uiZoomDes = 0;
+}

@@ -1,0 +1,77 @@
+#include "ui/WeaponPanelButton.h"
+
+#include <string>
+
+#include "core/GameEvents.h"
+#include "core/MainGame.h"
+#include "core/SFXPlayer.h"
+#include "data/GlobalConfig.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/Resources.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+CK_METHODS(WeaponPanelButton, CK_METHOD(WeaponPanelButton, SetEmpty),
+           CK_METHOD(WeaponPanelButton, OnClick))
+
+namespace {
+// The medium icon of a weapon: the plain ball's own, or the table's icon name with "_m".
+std::string MediumIcon(int iWeaponID) {
+    if (iWeaponID == IdCount::kDefaultBallId)
+        return "ballicon_m";
+    GlobalConfig* config = GlobalConfig::Instance();
+    const auto* row = config ? config->GetBonusData(iWeaponID) : nullptr;
+    return row ? row->m_sIcon + "_m" : std::string();
+}
+
+void SetShown(const Ref<Image>& image, bool bShow) {
+    if (Image* i = image.get())
+        i->gameObject().SetActive(bShow);
+}
+
+void SetShown(const Ref<Text>& text, bool bShow) {
+    if (Text* t = text.get())
+        t->gameObject().SetActive(bShow);
+}
+}  // namespace
+
+void WeaponPanelButton::UpdateContent(int iWeaponID, int iCount) {
+    if (Image* icon = imgIcon.get()) {
+        icon->SetSprite(Resources::LoadSprite(MediumIcon(iWeaponID)));
+        icon->SetNativeSize();
+    }
+    if (Text* count = txtCount.get())
+        count->SetText(iCount == -1 ? "∞" : std::to_string(iCount));
+    gameObject().SetActive(true);
+    if (IsEmpty()) {
+        SetShown(imgIcon, true);
+        SetShown(txtCount, true);
+    }
+}
+
+void WeaponPanelButton::SetEmpty() {
+    gameObject().SetActive(true);
+    SetShown(imgIcon, false);
+    SetShown(txtCount, false);
+}
+
+bool WeaponPanelButton::IsEmpty() const {
+    const Image* icon = imgIcon.get();
+    return !icon || !icon->gameObject().activeSelf();
+}
+
+void WeaponPanelButton::OnClick() {
+    MainGame* game = MainGame::Instance();
+    if (IsEmpty() || !game)
+        return;
+    PlayerConfig& player = game->playerConfig;
+    if (itemIndex < 0 || itemIndex >= player.WeaponListCount())
+        return;
+    player.ExchangeWeapon(itemIndex);
+    const IdCount slot = player.GetWeaponListData(itemIndex);
+    UpdateContent(slot.id, slot.count);
+    GameEvents<HudUIRefreshItems>::Trigger(HudUIRefreshItems::WeaponItem);
+    game->ChangeBallToLaunch(player.m_weapon.id);
+    if (SFXPlayer* sfx = SFXPlayer::Instance())
+        sfx->PlaySound("click");
+}
