@@ -7,9 +7,13 @@
 #include <cstdlib>
 #include <string>
 
+#include <iostream>
+
+#include "data/DataChecker.h"
 #include "platform/Platform.h"
 #include "platform/core/Debug.h"
 #include "platform/render/RenderSystem.h"
+#include "scenes/Scenes.h"
 
 namespace {
 struct AppOptions {
@@ -17,6 +21,8 @@ struct AppOptions {
     float fSeconds = -1;  // headless: simulated seconds to run; window: real seconds
     std::string sScreenshot;
     bool bHelp = false;
+    bool bCheckData = false;
+    std::string sCheckDataDir;
 };
 
 void PrintUsage() {
@@ -26,6 +32,10 @@ void PrintUsage() {
         "  --seed N             seed of the game's random numbers (default 1)\n"
         "  --seconds S          stop after S seconds (headless: simulated at 1/60 s frames)\n"
         "  --screenshot FILE    write the frame after --seconds as PNG, then stop\n"
+        "  --profile-dir DIR    keep the player's profile in DIR instead of the user's data "
+        "folder\n"
+        "  --check-data [DIR]   check the data files of DIR (default: the shipped ones) and exit\n"
+        "  --physics-debug      draw the outlines of every collider over the scene\n"
         "  --help               this text");
 }
 
@@ -50,6 +60,17 @@ bool ParseArgs(int argc, char** argv, AppOptions& o) {
             if (!v)
                 return false;
             o.sScreenshot = v;
+        } else if (a == "--profile-dir") {
+            const char* v = next();
+            if (!v)
+                return false;
+            o.platform.sProfileDir = v;
+        } else if (a == "--check-data") {
+            o.bCheckData = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-')
+                o.sCheckDataDir = argv[++i];
+        } else if (a == "--physics-debug") {
+            o.platform.bPhysicsDebug = true;
         } else if (a == "--help" || a == "-h") {
             o.bHelp = true;
         } else {
@@ -114,12 +135,23 @@ int main(int argc, char** argv) {
         PrintUsage();
         return 0;
     }
+    if (options.bCheckData) {
+        const std::string dir = options.sCheckDataDir.empty()
+                                    ? std::string(CROWNKEEP_ASSET_DIR) + "/data"
+                                    : options.sCheckDataDir;
+        const int problems = DataChecker::CheckDataFolder(dir, std::cout);
+        std::cout << (problems == 0 ? "Data files are sound: " : "Data files have problems: ")
+                  << dir << "\n";
+        return problems == 0 ? 0 : 1;
+    }
     auto engine = Platform::CreateEngine(options.platform);
     RenderSystem* render = engine->GetSystem<RenderSystem>();
     if (!options.platform.bHeadless && !render->hasWindow()) {
         std::fputs("crownkeep: no window could be opened (see the log above)\n", stderr);
         return 1;
     }
+    Scenes::RegisterAll();
+    engine->LoadSceneNow(Scenes::kTitleScene);
     bool bOk =
         options.platform.bHeadless ? RunHeadless(*engine, options) : RunWindow(*engine, options);
     return bOk ? 0 : 1;

@@ -16,36 +16,30 @@ namespace {
 
 constexpr int kMaxSorcerers = 2;  // there are only two sorcerer positions
 
-// Counts problems and writes each one as a line.
-class Problems {
-public:
-    Problems(std::ostream& out, std::string sFile) : m_out(out), m_sFile(std::move(sFile)) {}
-
-    void Add(const std::string& sElement, const std::string& sProblem) {
-        m_out << DataLoadError::Describe(m_sFile, sElement, sProblem) << '\n';
-        ++m_iCount;
-    }
-    int Count() const { return m_iCount; }
-
-private:
-    std::ostream& m_out;
-    std::string m_sFile;
-    int m_iCount = 0;
-};
+// Writes one problem as a line; answers 1, for counting.
+int Report(std::ostream& out, const std::string& sFile, const std::string& sElement,
+           const std::string& sProblem) {
+    out << DataLoadError::Describe(sFile, sElement, sProblem) << '\n';
+    return 1;
+}
 
 bool InRange(int iKind, SoldierKind first, SoldierKind last) {
     return iKind >= static_cast<int>(first) && iKind <= static_cast<int>(last);
 }
 
-void CheckKinds(const std::vector<int32_t>& kinds, SoldierKind first, SoldierKind last,
-                const std::string& sList, const std::string& sElement, Problems& problems) {
+int CheckKinds(const std::vector<int32_t>& kinds, SoldierKind first, SoldierKind last,
+               const std::string& sList, const std::string& sFile, const std::string& sElement,
+               std::ostream& out) {
+    int iCount = 0;
     for (int32_t iKind : kinds) {
         if (!InRange(iKind, first, last)) {
-            problems.Add(sElement, sList + " holds the kind " + std::to_string(iKind) + ", not " +
-                                       std::to_string(static_cast<int>(first)) + " to " +
-                                       std::to_string(static_cast<int>(last)));
+            iCount += Report(out, sFile, sElement,
+                             sList + " holds the kind " + std::to_string(iKind) + ", not " +
+                                 std::to_string(static_cast<int>(first)) + " to " +
+                                 std::to_string(static_cast<int>(last)));
         }
     }
+    return iCount;
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
@@ -56,18 +50,18 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
 }
 
 // Reads a file and runs `load` over its text; a file that cannot be read or loaded is one
-// problem. Answers whether the table loaded.
+// problem, added to `iCount`. Answers whether the table loaded.
 template <typename Load>
-bool LoadFile(const std::filesystem::path& path, Problems& problems, Load load) {
+bool LoadFile(const std::filesystem::path& path, std::ostream& out, int& iCount, Load load) {
     const std::optional<std::string> text = ReadFile(path);
     if (!text) {
-        problems.Add("", "the file cannot be read");
+        iCount += Report(out, path.string(), "", "the file cannot be read");
         return false;
     }
     try {
         return load(*text, path.string());
     } catch (const DataLoadError& error) {
-        problems.Add(error.Element(), error.Problem());
+        iCount += Report(out, path.string(), error.Element(), error.Problem());
         return false;
     }
 }
@@ -90,43 +84,47 @@ const std::vector<std::string>& DataChecker::ScreenLanguageKeys() {
 
 int DataChecker::CheckBattleTable(const BattleConfig& battle, const std::string& sFile,
                                   std::ostream& out) {
-    Problems problems(out, sFile);
+    int iCount = 0;
     if (battle.WaveCount() == 0)
-        problems.Add("WaveTime", "there are no waves");
+        iCount += Report(out, sFile, "WaveTime", "there are no waves");
     for (int iWave = 0; iWave < battle.WaveCount(); ++iWave) {
         const std::string sWave = TableReader::Path("WaveTime", "item", iWave);
         if (battle.GetWaveTime(iWave) <= 0) {
-            problems.Add(sWave, "wave " + std::to_string(iWave) + " lasts " +
-                                    std::to_string(battle.GetWaveTime(iWave)) + " seconds");
+            iCount += Report(out, sFile, sWave,
+                             "wave " + std::to_string(iWave) + " lasts " +
+                                 std::to_string(battle.GetWaveTime(iWave)) + " seconds");
         }
         if (battle.GetWaveDataCount(iWave) == 0)
-            problems.Add(sWave, "wave " + std::to_string(iWave) + " has no WaveData entry");
+            iCount += Report(out, sFile, sWave,
+                             "wave " + std::to_string(iWave) + " has no WaveData entry");
         for (int iData = 0; iData < battle.GetWaveDataCount(iWave); ++iData) {
             const BattleConfig::WaveData& entry = battle.GetWaveData(iWave, iData);
             const std::string sEntry = "WaveDatas/WaveData with ID " + std::to_string(entry.m_iID) +
                                        " (wave " + std::to_string(iWave) + ")";
             if (entry.m_iSoldierCount < 0 || entry.m_iSorcererCount < 0)
-                problems.Add(sEntry, "a cap is negative");
+                iCount += Report(out, sFile, sEntry, "a cap is negative");
             if ((entry.m_iSoldierCount > 0 || entry.m_bCharge) && entry.m_lstSoldiers.empty())
-                problems.Add(sEntry, "soldiers are due but Soldiers lists no kind");
+                iCount += Report(out, sFile, sEntry, "soldiers are due but Soldiers lists no kind");
             if (entry.m_iSorcererCount > 0 && entry.m_lstSorcerers.empty())
-                problems.Add(sEntry, "sorcerers are due but Sorcerers lists no kind");
+                iCount +=
+                    Report(out, sFile, sEntry, "sorcerers are due but Sorcerers lists no kind");
             if (entry.m_iSorcererCount > kMaxSorcerers) {
-                problems.Add(sEntry, "SorcererCount " + std::to_string(entry.m_iSorcererCount) +
-                                         " is above " + std::to_string(kMaxSorcerers));
+                iCount += Report(out, sFile, sEntry,
+                                 "SorcererCount " + std::to_string(entry.m_iSorcererCount) +
+                                     " is above " + std::to_string(kMaxSorcerers));
             }
-            CheckKinds(entry.m_lstSoldiers, SoldierKind::Normal, SoldierKind::Leap, "Soldiers",
-                       sEntry, problems);
-            CheckKinds(entry.m_lstSorcerers, SoldierKind::SorcererFog, SoldierKind::SorcererWind,
-                       "Sorcerers", sEntry, problems);
+            iCount += CheckKinds(entry.m_lstSoldiers, SoldierKind::Normal, SoldierKind::Leap,
+                                 "Soldiers", sFile, sEntry, out);
+            iCount += CheckKinds(entry.m_lstSorcerers, SoldierKind::SorcererFog,
+                                 SoldierKind::SorcererWind, "Sorcerers", sFile, sEntry, out);
         }
     }
-    return problems.Count();
+    return iCount;
 }
 
 int DataChecker::CheckBonusTable(const BonusConfig& bonus, const std::string& sFile,
                                  std::ostream& out) {
-    Problems problems(out, sFile);
+    int iCount = 0;
     const int iRows = static_cast<int>(BonusType::Count);
     const int iLastWeapon = static_cast<int>(BonusType::Weapon_Poison);
     int iFound = 0;
@@ -134,45 +132,48 @@ int DataChecker::CheckBonusTable(const BonusConfig& bonus, const std::string& sF
         const std::string sRow = "TQ7BonusConfig/TQ7BonusDatas with ID " + std::to_string(iID);
         const BonusConfig::BonusData* row = bonus.GetBonusData(iID);
         if (!row) {
-            problems.Add("TQ7BonusConfig", "there is no row with ID " + std::to_string(iID));
+            iCount += Report(out, sFile, "TQ7BonusConfig",
+                             "there is no row with ID " + std::to_string(iID));
             continue;
         }
         ++iFound;
         if (row->m_iMagic != iID)
-            problems.Add(sRow, "magic is " + std::to_string(row->m_iMagic) + ", not the ID");
+            iCount += Report(out, sFile, sRow,
+                             "magic is " + std::to_string(row->m_iMagic) + ", not the ID");
         const bool bWeapon = iID <= iLastWeapon;
         const int iKind = static_cast<int>(bWeapon ? BonusKind::Weapon : BonusKind::Skill);
         if (row->m_iType != iKind) {
-            problems.Add(sRow, "type is " + std::to_string(row->m_iType) + ", not " +
-                                   std::to_string(iKind) + (bWeapon ? " (weapon)" : " (skill)"));
+            iCount += Report(out, sFile, sRow,
+                             "type is " + std::to_string(row->m_iType) + ", not " +
+                                 std::to_string(iKind) + (bWeapon ? " (weapon)" : " (skill)"));
         }
         if (row->m_sIcon.empty())
-            problems.Add(sRow, "icon is empty");
+            iCount += Report(out, sFile, sRow, "icon is empty");
         if (row->m_sName.empty())
-            problems.Add(sRow, "name is empty");
+            iCount += Report(out, sFile, sRow, "name is empty");
         if (row->m_sDesc.empty())
-            problems.Add(sRow, "desc is empty");
+            iCount += Report(out, sFile, sRow, "desc is empty");
         if (row->GetLevelCount() == 0) {
-            problems.Add(sRow, "levelVal holds no value");
+            iCount += Report(out, sFile, sRow, "levelVal holds no value");
         } else {
             // A weapon may be withheld with -1; anything else must grant something.
             const int iValue = row->GetLevelValue(0);
             if (iValue <= 0 && !(bWeapon && iValue == -1))
-                problems.Add(sRow,
-                             "the level 0 value " + std::to_string(iValue) + " grants nothing");
+                iCount += Report(out, sFile, sRow,
+                                 "the level 0 value " + std::to_string(iValue) + " grants nothing");
         }
     }
     if (bonus.GetCount() > iFound) {
-        problems.Add("TQ7BonusConfig", std::to_string(bonus.GetCount() - iFound) +
-                                           " rows have an ID outside 0 to " +
-                                           std::to_string(iRows - 1));
+        iCount += Report(out, sFile, "TQ7BonusConfig",
+                         std::to_string(bonus.GetCount() - iFound) +
+                             " rows have an ID outside 0 to " + std::to_string(iRows - 1));
     }
-    return problems.Count();
+    return iCount;
 }
 
 int DataChecker::CheckLanguageTable(const LanguageConfig& language, const BonusConfig& bonus,
                                     const std::string& sFile, std::ostream& out) {
-    Problems problems(out, sFile);
+    int iCount = 0;
     std::vector<std::string> keys = ScreenLanguageKeys();
     for (int iID = 0; iID < static_cast<int>(BonusType::Count); ++iID) {
         if (const BonusConfig::BonusData* row = bonus.GetBonusData(iID)) {
@@ -182,16 +183,18 @@ int DataChecker::CheckLanguageTable(const LanguageConfig& language, const BonusC
     }
     for (const std::string& sKey : keys) {
         if (!sKey.empty() && !language.HasKey(sKey))
-            problems.Add("Language", "the key " + TableReader::Quote(sKey) + " is missing");
+            iCount += Report(out, sFile, "Language",
+                             "the key " + TableReader::Quote(sKey) + " is missing");
     }
     for (const char* sFormatKey : {"LevelTxt", "BonusSec"}) {
         if (language.HasKey(sFormatKey) &&
             language.GetLanguageString(sFormatKey).find("{0}") == std::string::npos) {
-            problems.Add("Language", std::string("the text of \"") + sFormatKey +
-                                         "\" lacks its placeholder {0}");
+            iCount +=
+                Report(out, sFile, "Language",
+                       std::string("the text of \"") + sFormatKey + "\" lacks its placeholder {0}");
         }
     }
-    return problems.Count();
+    return iCount;
 }
 
 int DataChecker::CheckDataFolder(const std::string& sDir, std::ostream& out) {
@@ -201,23 +204,19 @@ int DataChecker::CheckDataFolder(const std::string& sDir, std::ostream& out) {
 
     BattleConfig battle;
     const fs::path battlePath = dir / "battleconfig.xml";
-    Problems battleProblems(out, battlePath.string());
-    if (LoadFile(battlePath, battleProblems, [&](const std::string& sText, const std::string& s) {
+    if (LoadFile(battlePath, out, iCount, [&](const std::string& sText, const std::string& s) {
             battle.LoadFromText(sText, s);
             return true;
         }))
         iCount += CheckBattleTable(battle, battlePath.string(), out);
-    iCount += battleProblems.Count();
 
     BonusConfig bonus;
     const fs::path bonusPath = dir / "bonusconfig.xml";
-    Problems bonusProblems(out, bonusPath.string());
-    if (LoadFile(bonusPath, bonusProblems, [&](const std::string& sText, const std::string& s) {
+    if (LoadFile(bonusPath, out, iCount, [&](const std::string& sText, const std::string& s) {
             bonus.LoadFromText(sText, s);
             return true;
         }))
         iCount += CheckBonusTable(bonus, bonusPath.string(), out);
-    iCount += bonusProblems.Count();
 
     // Language files by index; the default, 1, must be among them.
     std::map<int, fs::path> languages;
@@ -233,16 +232,12 @@ int DataChecker::CheckDataFolder(const std::string& sDir, std::ostream& out) {
         languages.emplace(1, dir / "language1.xml");
     for (const auto& [iIndex, path] : languages) {
         LanguageConfig language;
-        Problems languageProblems(out, path.string());
-        const bool bLoaded =
-            LoadFile(path, languageProblems, [&](const std::string& sText, const std::string& s) {
+        if (LoadFile(path, out, iCount, [&](const std::string& sText, const std::string& s) {
                 if (language.LoadFromText(sText, s))
                     return true;
                 throw DataLoadError(s, "", "there is no Language element");
-            });
-        if (bLoaded)
+            }))
             iCount += CheckLanguageTable(language, bonus, path.string(), out);
-        iCount += languageProblems.Count();
     }
     return iCount;
 }

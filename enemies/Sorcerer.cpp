@@ -21,6 +21,7 @@ CK_METHODS(Sorcerer, CK_METHOD(Sorcerer, MoveStepAdd), CK_METHOD(Sorcerer, SnowB
 namespace {
 constexpr float kSlowDownSeconds = 5;
 constexpr int kFreezeDamage = 4;
+// The third snowball of a series freezes.
 constexpr int kFreezeHits = 3;
 
 Color SlowDownTint() {
@@ -109,7 +110,7 @@ void Sorcerer::OnHitBySnowBall() {
     else if (m_frozenStatus == FrozenStatus::SlowDown)
         m_iSnowBallHitCount += 1;
     m_iSnowBallCounter += 1;
-    if (m_iSnowBallHitCount > 2)
+    if (m_iSnowBallHitCount >= kFreezeHits)
         OnHitBySnowBallFreezeProc();
     else
         OnHitBySnowBallSlowDownProc();

@@ -14,7 +14,8 @@
 std::unique_ptr<Engine> Platform::CreateEngine(const PlatformOptions& options) {
     auto engine = std::make_unique<Engine>(options.bHeadless);
     Random::InitState(options.seed);
-    if (!options.sProfileDir.empty()) PlayerPrefs::SetDirectory(options.sProfileDir);
+    if (!options.sProfileDir.empty())
+        PlayerPrefs::SetDirectory(options.sProfileDir);
     engine->AddSystem(std::make_unique<PhysicsWorld>());
     engine->AddSystem(std::make_unique<TweenSystem>());
     engine->AddSystem(std::make_unique<AnimatorSystem>());

@@ -49,15 +49,12 @@ const Template kSnowBurst("snowburst", [](GameObject& root) {
     BuildBurst(root, {"snowburst", 0.6f, 0.5f, 1.2f, 0.2f, true});
 });
 
-const Template kStonePiece1("stone1", [](GameObject& root) {
-    ThrownTemplates::BuildPiece(root, "stone1");
-});
-const Template kStonePiece2("stone2", [](GameObject& root) {
-    ThrownTemplates::BuildPiece(root, "stone2");
-});
-const Template kStonePiece3("stone3", [](GameObject& root) {
-    ThrownTemplates::BuildPiece(root, "stone3");
-});
+const Template kStonePiece1("stone1",
+                            [](GameObject& root) { ThrownTemplates::BuildPiece(root, "stone1"); });
+const Template kStonePiece2("stone2",
+                            [](GameObject& root) { ThrownTemplates::BuildPiece(root, "stone2"); });
+const Template kStonePiece3("stone3",
+                            [](GameObject& root) { ThrownTemplates::BuildPiece(root, "stone3"); });
 }  // namespace
 
 void BuildBombTemplate(GameObject& root) {

@@ -5,4 +5,6 @@
 
 CK_METHODS(SceneStarter)
 
-void SceneStarter::Start() { SceneManager::LoadScene(Scenes::kGameScene); }
+void SceneStarter::Start() {
+    SceneManager::LoadScene(Scenes::kGameScene);
+}

@@ -6,8 +6,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "scenes/BattlefieldBuilder.h"
+#include "scenes/EnemiesBuilder.h"
 #include "scenes/GameSceneContext.h"
 #include "scenes/SceneStarter.h"
+#include "scenes/ScreensBuilder.h"
 
 void Scenes::BuildPersistentServices() {
     GameObject::Create("GlobalConfig")->AddComponent<GlobalConfig>();
@@ -27,5 +29,7 @@ void Scenes::RegisterAll() {
     SceneManager::RegisterScene(kGameScene, [] {
         GameSceneContext ctx;
         BattlefieldBuilder::Build(ctx);
+        ScreensBuilder::Build(ctx);
+        EnemiesBuilder::Build(ctx);
     });
 }

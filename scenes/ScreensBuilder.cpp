@@ -43,9 +43,11 @@ constexpr int kCounterCount = 3;
 constexpr float kClockW = 150;
 
 // Bonus cards (the "bonusbutton" sprite's layout, pixels from its top-left).
-constexpr float kCardW = 170, kCardH = 260, kCardGap = 16;
+constexpr float kCardW = 170, kCardH = 260, kCardGap = 8;
+constexpr float kCardScale = 1.12f;
+constexpr float kCardsY = -36;
 constexpr float kCardIconX = 85, kCardIconY = 72;
-constexpr float kStarSize = 28, kStarPitch = 38, kStarY = 233;
+constexpr float kStarSize = 30, kStarPitch = 36, kStarY = 233;
 
 // Weapon panel: 80 px slots on a 90 px pitch, 10 px in from the frame's edge.
 constexpr float kSlot = 80, kSlotPitch = 90, kSlotMargin = 10;
@@ -64,8 +66,8 @@ RectTransform* AddRect(GameObject* go) {
 
 // An element at a point of its parent: anchor and pivot as fractions, position in canvas
 // units (y up) from the anchor.
-GameObject* Element(const std::string& sName, Transform* pParent, Vec2 anchor, Vec2 pivot,
-                    Vec2 pos, Vec2 size) {
+GameObject* Element(const std::string& sName, Transform* pParent, Vec2 anchor, Vec2 pivot, Vec2 pos,
+                    Vec2 size) {
     GameObject* go = GameObject::Create(sName, pParent);
     RectTransform* rt = AddRect(go);
     rt->anchorMin = rt->anchorMax = anchor;
@@ -147,11 +149,11 @@ GameHudUI* BuildHud(Transform* pCanvas) {
     GameObject* hud = FullScreen("GameHudUI", pCanvas);
     auto* ui = hud->AddComponent<GameHudUI>();
 
-    GameObject* bar = Element("ExpBar", &hud->transform, {0.5f, 1}, {0.5f, 1}, {0, -kHudMargin},
-                              {560, 28});
+    GameObject* bar =
+        Element("ExpBar", &hud->transform, {0.5f, 1}, {0.5f, 1}, {0, -kHudMargin}, {560, 28});
     AddImage(bar, "expbar_bg", true);
-    GameObject* fill = Element("Fill", &bar->transform, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                               {552, 20});
+    GameObject* fill =
+        Element("Fill", &bar->transform, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {552, 20});
     Image* progress = AddImage(fill, "expbar_fill");
     progress->type = Image::Type::Filled;
     progress->fillAmount = 0;
@@ -163,8 +165,8 @@ GameHudUI* BuildHud(Transform* pCanvas) {
     GameObject* clock = Element("Clock", &hud->transform, {1, 1}, {1, 1},
                                 {-kHudMargin, -kHudRowTop}, {kClockW, kHudBoxH});
     AddImage(clock, "hudpanel", true);
-    GameObject* icon = Element("Icon", &clock->transform, {0, 0.5f}, {0.5f, 0.5f}, {30, 0},
-                               {36, 36});
+    GameObject* icon =
+        Element("Icon", &clock->transform, {0, 0.5f}, {0.5f, 0.5f}, {30, 0}, {36, 36});
     AddImage(icon, "clockicon");
     GameObject* time = InSprite("Time", &clock->transform, 52, 0, kClockW - 62, kHudBoxH);
     ui->timeText = AddText(time, "0:00", 30, kInk);
@@ -175,27 +177,34 @@ GameHudUI* BuildHud(Transform* pCanvas) {
 // ---- bonus choice ------------------------------------------------------------------------
 
 ChooseBonusButton* BuildCard(Transform* pFrame, int i) {
-    const float x = (i - 1) * (kCardW + kCardGap);
-    GameObject* card = Element("ChooseBtn" + std::to_string(i), pFrame, {0.5f, 0.5f},
-                               {0.5f, 0.5f}, {x, -40}, {kCardW, kCardH});
+    const float w = kCardW * kCardScale, h = kCardH * kCardScale;
+    const float x = (i - 1) * (w + kCardGap);
+    GameObject* card = Element("ChooseBtn" + std::to_string(i), pFrame, {0.5f, 0.5f}, {0.5f, 0.5f},
+                               {x, kCardsY}, {w, h});
     AddImage(card, "bonusbutton", true);
     auto* choice = card->AddComponent<ChooseBonusButton>();
     card->AddComponent<Button>()->onClick.AddListener([choice] { choice->OnClick(); });
 
-    choice->imgIcon = AddImage(CentredInSprite("Icon", &card->transform, kCardIconX, kCardIconY,
-                                               {96, 96}),
-                               nullptr);
-    choice->txtName = AddText(InSprite("Name", &card->transform, 8, 134, kCardW - 16, 34), "", 22,
-                              kInk);
+    // Placed by the sprite's own layout, drawn a little larger than its native size.
+    Transform* c = &card->transform;
+    auto at = [c](const char* sName, float fx, float fy, float fw, float fh) {
+        return InSprite(sName, c, fx * kCardScale, fy * kCardScale, fw * kCardScale,
+                        fh * kCardScale);
+    };
+    auto centred = [c](const std::string& sName, float fx, float fy, Vec2 size) {
+        return CentredInSprite(sName, c, fx * kCardScale, fy * kCardScale, size);
+    };
+    choice->imgIcon = AddImage(centred("Icon", kCardIconX, kCardIconY, {96, 96}), nullptr);
+    choice->txtName = AddText(at("Name", 6, 129, kCardW - 12, 24), "", 20, kInk);
     choice->txtName->wrap = false;
-    choice->txtDesc = AddText(InSprite("Desc", &card->transform, 12, 168, kCardW - 24, 46), "",
-                              16, kInkSoft);
+    choice->txtDesc =
+        AddText(at("Desc", 8, 153, kCardW - 16, 64), "", 12, kInkSoft, TextAnchor::UpperCenter);
     for (int k = 0; k < 3; ++k)
-        choice->listStarIcons.push_back(AddImage(
-            CentredInSprite("Star" + std::to_string(k), &card->transform,
-                            kCardW / 2 + (k - 1) * kStarPitch, kStarY, {kStarSize, kStarSize}),
-            "graystaricon"));
-    GameObject* mark = CentredInSprite("AD", &card->transform, kCardW - 26, 24, {40, 30});
+        choice->listStarIcons.push_back(
+            AddImage(centred("Star" + std::to_string(k), kCardW / 2 + (k - 1) * kStarPitch, kStarY,
+                             {kStarSize, kStarSize}),
+                     "graystaricon"));
+    GameObject* mark = centred("AD", kCardW - 24, 22, {40, 30});
     choice->imgAD = AddImage(mark, "admark");
     mark->SetActive(false);
     return choice;
@@ -210,10 +219,10 @@ ChooseBonusPanel* BuildBonusPanel(Transform* pCanvas) {
     auto* panel = root->AddComponent<ChooseBonusPanel>();
 
     GameObject* frame = Element("Frame", &root->transform, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40},
-                                {3 * kCardW + 2 * kCardGap, 420});
+                                {3 * kCardW * kCardScale + 2 * kCardGap, 440});
     panel->transitionPanel = frame->AddComponent<UIZoomTransition>();
-    GameObject* title = Element("Title", &frame->transform, {0.5f, 1}, {0.5f, 1}, {0, 0},
-                                {600, 72});
+    GameObject* title =
+        Element("Title", &frame->transform, {0.5f, 1}, {0.5f, 1}, {0, 0}, {600, 72});
     panel->textTitle = AddOutlinedText(title, "", 44);
     for (int i = 0; i < 3; ++i)
         panel->listChooseBtn.push_back(BuildCard(&frame->transform, i));
@@ -241,8 +250,8 @@ WeaponPanelButton* BuildSlot(Transform* pPanel, int i) {
 }
 
 WeaponPanel* BuildWeaponPanel(Transform* pCanvas) {
-    GameObject* root = Element("WeaponPanel", pCanvas, {0, 0.5f}, {0, 1}, {8, kWeaponPanelTop},
-                               {100, 100});
+    GameObject* root =
+        Element("WeaponPanel", pCanvas, {0, 0.5f}, {0, 1}, {8, kWeaponPanelTop}, {100, 100});
     AddImage(root, "skillpanel1", true);
     auto* panel = root->AddComponent<WeaponPanel>();
     for (int i = 0; i < WeaponPanel::kMaxSlots; ++i)
@@ -273,8 +282,8 @@ UIFadeTransition* BuildResults(Transform* pScreen, GameOverUI* screen) {
     GameObject* play = CentredInSprite("PlayBtn", p, kResultW / 2, 440, {240, 80});
     AddImage(play, "button", true);
     play->AddComponent<Button>()->onClick.AddListener([screen] { screen->OnReplayBtnClick(); });
-    screen->m_txtPlayBtn = AddOutlinedText(InSprite("Caption", &play->transform, 0, 0, 240, 72),
-                                           "", 34);
+    screen->m_txtPlayBtn =
+        AddOutlinedText(InSprite("Caption", &play->transform, 0, 0, 240, 72), "", 34);
     root->SetActive(false);
     return fade;
 }

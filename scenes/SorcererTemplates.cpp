@@ -73,17 +73,16 @@ Clip StandClip() {
     return c;
 }
 
-// Falls back and fades within the 1.2 s before the root is removed.
-Clip DieClip() {
+// Struck in its standing pose, it vanishes in a puff that swells and fades within the 1.2 s
+// before the root is removed.
+Clip DieClip(const Look& look) {
     const float end = Sorcerer::kDieSeconds;
     Clip c = NewClip("Sorcerer_die", end);
-    c->SpriteKey(0.15f, "sorcerer_die", "Body")
+    c->SpriteKey(0, look.sStand, "Body")
+        .SpriteKey(0.15f, "sorcerer_die", "Body")
         .ScaleKey(0, kOne, "Body")
-        .RotationKey(0, 0, "Body")
-        .RotationKey(0.15f, 8, "Body")
-        .RotationKey(0.6f, 75, "Body")
-        .PositionKey(0, {}, "Body")
-        .PositionKey(0.6f, {-0.2f, -0.2f, 0}, "Body")
+        .ScaleKey(0.15f, {0.9f, 0.9f, 1}, "Body")
+        .ScaleKey(0.5f, {1.15f, 1.15f, 1}, "Body")
         .AlphaKey(0, 1, "Body")
         .AlphaKey(0.6f, 1, "Body")
         .AlphaKey(end, 0, "Body");
@@ -94,7 +93,7 @@ ControllerPtr SorcererController(const Look& look) {
     auto c = std::make_shared<AnimatorController>("Sorcerer");
     c->AddState("Sorcerer_walk", WalkClip(look));
     c->AddState("Sorcerer_stand", StandClip());
-    c->AddState("Sorcerer_die", DieClip());
+    c->AddState("Sorcerer_die", DieClip(look));
     c->AddTransition("Sorcerer_walk", "Sorcerer_stand").OnClipEnd();
     return c;
 }
@@ -151,8 +150,10 @@ ControllerPtr FogController() {
     auto c = std::make_shared<AnimatorController>("Fog");
     c->AddParameter("bDisappear", AnimatorController::ParameterType::Bool);
     Clip appear = NewClip("Fog_appear", kFogFadeIn);
-    appear->AlphaKey(0, 0).AlphaKey(kFogFadeIn, 1).ScaleKey(0, {0.8f, 0.9f, 1}).ScaleKey(
-        kFogFadeIn, kOne);
+    appear->AlphaKey(0, 0)
+        .AlphaKey(kFogFadeIn, 1)
+        .ScaleKey(0, {0.8f, 0.9f, 1})
+        .ScaleKey(kFogFadeIn, kOne);
     Clip drift = NewClip("Fog_idle", kFogDriftSeconds, true);
     drift->PositionKey(0, {})
         .PositionKey(kFogDriftSeconds * 0.25f, {kFogDrift, 0.03f, 0})

@@ -69,7 +69,8 @@ std::string LoadError(Load load) {
     return "";
 }
 
-class QuietLog : public ::testing::Test {
+// Looks up files through the resource paths; the lookups of missing files log warnings.
+class ResourceFiles : public ::testing::Test {
 protected:
     void SetUp() override { Debug::SetEcho(false); }
     void TearDown() override { Debug::SetEcho(true); }
@@ -134,7 +135,7 @@ TEST(LanguageConfig, TheLanguageElementIsLookedForUnderTheTopElement) {
     EXPECT_FALSE(language.HasKey("A"));
 }
 
-TEST_F(QuietLog, LanguageFileThatDoesNotExistRaisesAfterClearing) {
+TEST_F(ResourceFiles, LanguageFileThatDoesNotExistRaisesAfterClearing) {
     LanguageConfig language;
     language.LoadFromText(LanguageFile(Item("A", "a")), "f");
     EXPECT_EQ(LoadError([&] { language.LoadLanguageFile(99); }),
@@ -339,7 +340,7 @@ TEST(BattleConfig, EntriesAreReadOnlyWhenWaveTimeExists) {
 
 // --- the shipped files ---
 
-TEST_F(QuietLog, ShippedFilesLoadThroughTheirResourcePaths) {
+TEST_F(ResourceFiles, ShippedFilesLoadThroughTheirResourcePaths) {
     LanguageConfig language;
     BonusConfig bonus;
     BattleConfig battle;

@@ -66,8 +66,8 @@ GameObject* Make(const std::string& sName, Vec2 pos) {
 }
 
 // A static box whose top lies at y = 0.
-GameObject* Floor(float fThickness = 1, const std::string& sName = "floor") {
-    GameObject* go = Make(sName, {0, -fThickness / 2});
+GameObject* Floor(float fThickness = 1) {
+    GameObject* go = Make("floor", {0, -fThickness / 2});
     go->AddComponent<BoxCollider2D>(Vec2{20, fThickness});
     return go;
 }

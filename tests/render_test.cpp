@@ -315,6 +315,27 @@ TEST_F(RenderTest, ResourcesLoadByPathAndCacheForTheRun) {
     EXPECT_TRUE(Shot("missing").At(320, 568).Near(kBlack));
 }
 
+// Every sprite the game ships loads, and its native size is the size the rasteriser draws.
+TEST_F(RenderTest, EveryShippedSpriteLoadsAtItsNativeSize) {
+    Resources::SetRoots("");
+    int n = 0;
+    for (const auto& f : std::filesystem::directory_iterator(
+             std::filesystem::path(CROWNKEEP_ASSET_DIR) / "sprites")) {
+        if (f.path().extension() != ".svg")
+            continue;
+        ++n;
+        std::string name = f.path().stem().string();
+        SCOPED_TRACE(name);
+        const Sprite* s = Resources::LoadSprite(name);
+        ASSERT_NE(s, nullptr);
+        SDL_Surface* raster = IMG_Load(f.path().string().c_str());
+        ASSERT_NE(raster, nullptr);
+        EXPECT_EQ(s->nativeSize(), Vec2(float(raster->w), float(raster->h)));
+        SDL_FreeSurface(raster);
+    }
+    EXPECT_GT(n, 0);
+}
+
 TEST_F(RenderTest, FindFileSearchesTheOverrideRootFirst) {
     std::string inOverride = Resources::FindFile("data/t_both", {".txt", ".xml"});
     EXPECT_EQ(inOverride, (TestSprites::Root() / "data" / "t_both.txt").string());
@@ -416,9 +437,14 @@ TEST(WindowTest, WindowDrawsScreenshotsAndReadsThePointer) {
 
 // The program's --screenshot flag, headless and in an offscreen window.
 TEST(ScreenshotFlagTest, WritesTheFrameAfterTheGivenSeconds) {
-    const char* bin = std::getenv("CROWNKEEP_BIN");
-    if (!bin)
-        GTEST_SKIP() << "CROWNKEEP_BIN is set by ctest";
+    // The program is built beside the tests; CROWNKEEP_BIN can point elsewhere.
+    std::filesystem::path program =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "crownkeep";
+    if (const char* env = std::getenv("CROWNKEEP_BIN"))
+        program = env;
+    if (!std::filesystem::exists(program))
+        GTEST_SKIP() << "no crownkeep program at " << program;
+    const std::string bin = program.string();
     struct Case {
         const char* env;
         const char* flags;

@@ -41,8 +41,7 @@ std::vector<int> ChooseBonusPanel::BuildCandidates() const {
     for (int id = 0; id < count; ++id) {
         const BonusConfig::BonusData* row = config->GetBonusData(id);
         if (!row) {
-            Debug::LogWarning("ChooseBonusPanel: the bonus table has no row " +
-                              std::to_string(id));
+            Debug::LogWarning("ChooseBonusPanel: the bonus table has no row " + std::to_string(id));
             continue;
         }
         if (row->m_iType == static_cast<int>(BonusKind::Weapon)) {

@@ -29,8 +29,8 @@ public:
 
     void UpdateAllBonusCount();
     void UpdateTimeText(int minut, int second);
-    void UpdateBonusCount(const std::string& sIcon, const std::string& sText,
-                          BonusKind bonusKind, HudUIRefreshItems type);
+    void UpdateBonusCount(const std::string& sIcon, const std::string& sText, BonusKind bonusKind,
+                          HudUIRefreshItems type);
     UIHudBonusCount* GetBonusCountItem(HudUIRefreshItems type) const;
     void OnRefreshItems(HudUIRefreshItems type);
 

@@ -34,8 +34,8 @@ void GameOverUI::Start() {
         best = secs;
     }
     if (Text* t = m_txtRecord.get())
-        t->SetText(
-            TextFormat::Format("{0}\n{1}:{2:D2}", {language("GameOverRecord"), best / 60, best % 60}));
+        t->SetText(TextFormat::Format("{0}\n{1}:{2:D2}",
+                                      {language("GameOverRecord"), best / 60, best % 60}));
     if (Text* t = m_txtTime.get())
         t->SetText(TextFormat::Format("{0}:{1:D2}", {secs / 60, secs % 60}));
     if (Text* t = m_txtPlayBtn.get())

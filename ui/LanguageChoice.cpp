@@ -44,6 +44,6 @@ void LanguageChoice::ShowSelection() {
     const int current = CurrentLanguage();
     for (size_t i = 0; i < m_lstButtonImage.size() && i < std::size(kLanguages); ++i)
         if (Image* image = m_lstButtonImage[i].get())
-            image->SetSprite(Resources::LoadSprite(kLanguages[i] == current ? kSelectedSprite
-                                                                            : kPlainSprite));
+            image->SetSprite(
+                Resources::LoadSprite(kLanguages[i] == current ? kSelectedSprite : kPlainSprite));
 }

@@ -11,8 +11,7 @@
 #include "ui/SceneLoader.h"
 
 CK_METHODS(LoginScene, CK_METHOD(LoginScene, OnClick), CK_METHOD(LoginScene, OnAgreePrivacyClick),
-           CK_METHOD(LoginScene, OnDenyPrivacyClick),
-           CK_METHOD(LoginScene, OnPrivacyDetailClick))
+           CK_METHOD(LoginScene, OnDenyPrivacyClick), CK_METHOD(LoginScene, OnPrivacyDetailClick))
 
 void LoginScene::Start() {
     RefreshCaption();

@@ -55,8 +55,7 @@ void UIFadeTransition::Update() {
     if (!group || UI_Alpha == group->alpha)
         return;
     timeCounter = std::min(timeCounter + RealTimeDelta(timeAtLastFrame), fadeTime);
-    group->alpha =
-        canvasAlpha + (UI_Alpha - canvasAlpha) * Mathf::Clamp01(timeCounter / fadeTime);
+    group->alpha = canvasAlpha + (UI_Alpha - canvasAlpha) * Mathf::Clamp01(timeCounter / fadeTime);
     if (group->alpha != UI_Alpha)
         return;
     timeCounter = 0;

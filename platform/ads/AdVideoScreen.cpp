@@ -77,7 +77,8 @@ AdVideoScreen::AdVideoScreen(std::weak_ptr<RewardedVideo> video) {
     action->raycastTarget = false;
 
     // The strip drawn into the sprite is covered by a live one.
-    GameObject* strip = Element("Strip", &screen->transform, {kStripX, kStripY}, {kStripW, kStripH});
+    GameObject* strip =
+        Element("Strip", &screen->transform, {kStripX, kStripY}, {kStripW, kStripH});
     Image* track = strip->AddComponent<Image>();
     track->SetColor(Color::Hex("#0d1526"));
     track->raycastTarget = false;

@@ -40,10 +40,6 @@ int Camera::pixelHeight() const {
     return Screen::height;
 }
 
-float Camera::aspect() const {
-    return Screen::height > 0 ? float(Screen::width) / float(Screen::height) : 1.f;
-}
-
 View Camera::view() const {
     float size = orthographicSize > 0 ? orthographicSize : kDefaultSize;
     return {transform().position().xy(),

@@ -23,7 +23,6 @@ public:
 
     int pixelWidth() const;
     int pixelHeight() const;
-    float aspect() const;
     View view() const;
     // z of the answer is the camera's z plus the screen point's z (its distance ahead).
     Vec3 ScreenToWorldPoint(Vec3 screen) const;

@@ -25,8 +25,6 @@ public:
     // The camera's view, through which the world calls draw.
     const View& view() const { return m_view; }
     void SetView(const View& view) { m_view = view; }
-    int screenWidth() const { return static_cast<int>(m_view.screenSize.x); }
-    int screenHeight() const { return static_cast<int>(m_view.screenSize.y); }
 
     // World space.
     // The sprite at its native size under the matrix, around its pivot.

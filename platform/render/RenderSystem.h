@@ -34,14 +34,11 @@ public:
     void OnRender() override;
 
     bool hasWindow() const { return m_pWindow != nullptr; }
-    // True when frames are drawn somewhere (a window or the offscreen target).
-    bool drawing() const { return m_pRenderer != nullptr; }
     // Draws every frame into a memory surface of the screen size, with the software renderer.
     void EnableOffscreen();
     // The next drawn frame is written to the file as PNG (starts offscreen drawing in
     // headless runs). Logs "Screenshot written: FILE" or an error.
     void RequestScreenshot(const std::string& sFile);
-    bool screenshotPending() const { return !m_sScreenshot.empty(); }
     // Whether the last requested screenshot was written.
     bool screenshotWritten() const { return m_bScreenshotWritten; }
 

@@ -33,7 +33,6 @@ public:
     const Entry& Get(const std::string& sText, const TextStyle& style, int iWrapPixels);
     // Marks the start of a frame, for dropping strings that went unused.
     void BeginFrame() { ++m_frame; }
-    size_t size() const { return m_entries.size(); }
     size_t rasterisedCount() const { return m_rasterised; }
 
 private:

@@ -7,7 +7,6 @@ class UIEvent {
 public:
     void AddListener(std::function<void()> fn) { m_listeners.push_back(std::move(fn)); }
     void RemoveAllListeners() { m_listeners.clear(); }
-    size_t listenerCount() const { return m_listeners.size(); }
     // Calls every handler; one that throws is logged and the rest still run.
     void Invoke();
 

@@ -11,7 +11,7 @@
 #include "scenes/EnemiesBuilder.h"
 #include "scenes/SoldierTemplates.h"
 
-SoldierFixture::SoldierFixture() {
+SoldierFixture::SoldierFixture(bool bStartMatch) : match(MatchFixture::Options{bStartMatch}) {
     EnemiesBuilder::Build(match.ctx);
 }
 

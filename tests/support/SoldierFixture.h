@@ -10,14 +10,14 @@ class GameObject;
 class Soldier;
 class SoldierManager;
 
-// The match scene's battlefield with the enemies part added, the match not started (so the
-// spawner waits): soldiers are created by hand from the real templates and driven by their
-// real animators.
+// The match scene's battlefield with the enemies part added. Unless the match is started
+// the spawner waits, and soldiers are created by hand from the real templates, driven by
+// their real animators.
 class SoldierFixture {
 public:
-    SoldierFixture();
+    explicit SoldierFixture(bool bStartMatch = false);
 
-    MatchFixture match{MatchFixture::Options{false}};
+    MatchFixture match;
 
     TestEngine& t() { return match.t; }
     MainGame& game() const { return match.game(); }

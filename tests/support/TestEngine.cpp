@@ -1,12 +1,16 @@
 #include "tests/support/TestEngine.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/core/Debug.h"
 #include "platform/core/Input.h"
 #include "platform/core/Time.h"
 
 TestEngine::TestEngine(PlatformOptions options) {
+    // No display or sound device is needed, whoever runs the tests.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     Debug::SetEcho(false);
     Debug::Clear();
     options.bHeadless = true;

@@ -1,0 +1,159 @@
+#include "scenes/TitleSceneBuilder.h"
+
+#include <iterator>
+#include <string>
+
+#include "ads/AdManager.h"
+#include "core/CameraAdjust.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/Scenes.h"
+#include "scenes/ScreensBuilder.h"
+#include "scenes/UIElements.h"
+#include "ui/DataLoadNotice.h"
+#include "ui/LanguageChoice.h"
+#include "ui/LocalizedText.h"
+#include "ui/LoginScene.h"
+
+namespace {
+// Layout in canvas units (reference pixels), from the screen's centre, y up.
+constexpr Vec2 kTitlePos{0, 250};
+constexpr Vec2 kTitleSize{520, 300};
+constexpr Vec2 kStartPos{0, -170};
+constexpr Vec2 kButtonSize{240, 80};
+constexpr float kLanguageY = -455;
+constexpr float kLanguageX = 115;
+constexpr Vec2 kLanguageSize{200, 66};
+constexpr Vec2 kNoticePos{0, 500};
+constexpr Vec2 kNoticeSize{620, 110};
+// "privacypanel" (580 x 760): its text well spans y 146..556 of the sprite.
+constexpr Vec2 kPanelSize{580, 760};
+
+const Color kLink = Color::Hex("#2d64a8");
+
+// Shown for the notice when the language table itself could not be read.
+constexpr const char* kDamagedFallback = "Game data damaged / 游戏数据已损坏";
+
+LocalizedText* Localize(Text* text, const char* sKey, const char* sFallback = "") {
+    auto* caption = text->gameObject().AddComponent<LocalizedText>();
+    caption->m_sKey = sKey;
+    caption->m_sFallback = sFallback;
+    return caption;
+}
+
+GameObject* CaptionedButton(const std::string& sName, Transform* pParent, Vec2 pos, Vec2 size,
+                            const char* sSprite, int iFontSize, Text** ppCaption) {
+    GameObject* button = UIElements::Centred(sName, pParent, pos, size);
+    UIElements::AddImage(button, sSprite, true);
+    GameObject* caption = UIElements::Centred("Caption", &button->transform, {0, 4},
+                                              {size.x - 16, size.y - 12});
+    *ppCaption = UIElements::AddOutlinedText(caption, "", iFontSize);
+    (*ppCaption)->wrap = false;
+    return button;
+}
+
+GameObject* BuildPrivacyPanel(Transform* pCanvas, LoginScene* login) {
+    GameObject* root = UIElements::FullScreen("PrivacyPanel", pCanvas);
+    // The dim takes every tap meant for the title screen behind it.
+    UIElements::AddImage(root, nullptr, true)->SetColor({0.08f, 0.06f, 0.05f, 0.6f});
+    GameObject* panel = UIElements::Centred("Panel", &root->transform, {0, 10}, kPanelSize);
+    UIElements::AddImage(panel, "privacypanel", true);
+    Transform* p = &panel->transform;
+
+    GameObject* title = UIElements::Centred("Title", p, {0, 380 - 190}, {480, 56});
+    Localize(UIElements::AddText(title, "", 36, UIElements::Ink()), "PrivacyTitle");
+    GameObject* body = UIElements::Centred("Text", p, {0, 380 - 370}, {450, 290});
+    Localize(UIElements::AddText(body, "", 26, UIElements::Ink(), TextAnchor::UpperLeft),
+             "PrivacyText");
+
+    GameObject* detail = UIElements::Centred("DetailButton", p, {0, 380 - 596}, {400, 48});
+    UIElements::AddImage(detail, nullptr, true)->SetColor(Color::clear());
+    UIElements::AddButton(detail, [login] { login->OnPrivacyDetailClick(); });
+    Localize(UIElements::AddText(UIElements::Centred("Caption", &detail->transform, {0, 0},
+                                                     {400, 48}),
+                                 "", 26, kLink),
+             "PrivacyDetail");
+
+    Text* caption = nullptr;
+    GameObject* deny = CaptionedButton("DenyButton", p, {-140, 380 - 676}, {240, 80},
+                                       "button_blue", 32, &caption);
+    UIElements::AddButton(deny, [login] { login->OnDenyPrivacyClick(); });
+    Localize(caption, "PrivacyDeny");
+    GameObject* agree =
+        CaptionedButton("AgreeButton", p, {140, 380 - 676}, {240, 80}, "button", 32, &caption);
+    UIElements::AddButton(agree, [login] { login->OnAgreePrivacyClick(); });
+    Localize(caption, "PrivacyAgree");
+
+    root->SetActive(false);
+    return root;
+}
+
+void BuildLanguageChoice(Transform* pCanvas, LoginScene* login) {
+    GameObject* root = UIElements::FullScreen("LanguageChoice", pCanvas);
+    auto* choice = root->AddComponent<LanguageChoice>();
+    choice->m_loginScene = login;
+    constexpr const char* kKeys[] = {"LanguageEnglish", "LanguageChinese"};
+    for (size_t i = 0; i < std::size(LanguageChoice::kLanguages); ++i) {
+        const int lang = LanguageChoice::kLanguages[i];
+        const float x = (i == 0 ? -1.f : 1.f) * kLanguageX;
+        Text* caption = nullptr;
+        GameObject* button = CaptionedButton("Language" + std::to_string(lang), &root->transform,
+                                             {x, kLanguageY}, kLanguageSize, "button_blue", 28,
+                                             &caption);
+        UIElements::AddButton(button, [choice, lang] { choice->OnLanguageClick(lang); });
+        Localize(caption, kKeys[i]);
+        choice->m_lstButtonImage.push_back(button->GetComponent<Image>());
+    }
+}
+
+void BuildDataNotice(Transform* pCanvas) {
+    GameObject* root = UIElements::Centred("DataNotice", pCanvas, kNoticePos, kNoticeSize);
+    UIElements::AddImage(root, nullptr, true)->SetColor({0.55f, 0.12f, 0.1f, 0.88f});
+    GameObject* message = UIElements::Centred("Message", &root->transform, {0, 20}, {590, 60});
+    Localize(UIElements::AddText(message, "", 22, Color::white()), "DataDamaged",
+             kDamagedFallback);
+    GameObject* detail = UIElements::Centred("Detail", &root->transform, {0, -34}, {590, 36});
+    Text* text = UIElements::AddText(detail, "", 16, Color::Hex("#ffe3d6"));
+    root->AddComponent<DataLoadNotice>()->m_txtDetail = text;
+}
+
+void BuildCamera() {
+    GameObject* obj = GameObject::Create("Main Camera");
+    obj->tag = "MainCamera";
+    obj->transform.SetPosition({0, 0, -10});
+    obj->AddComponent<Camera>()->orthographicSize = Camera::kDefaultSize;
+    obj->AddComponent<CameraAdjust>();
+}
+}  // namespace
+
+void TitleSceneBuilder::Build() {
+    // The holder loads its tables before the title reads its first caption: Starts run in the
+    // order things were built.
+    Scenes::BuildPersistentServices();
+    GameObject::Create("AdManager")->AddComponent<AdManager>();
+    BuildCamera();
+
+    GameObject* canvas = UIElements::Canvas("TitleCanvas", 0);
+    Transform* c = &canvas->transform;
+    UIElements::AddImage(UIElements::FullScreen("Background", c), "titlebg");
+    auto* login = canvas->AddComponent<LoginScene>();
+
+    GameObject* title = UIElements::Centred("Title", c, kTitlePos, kTitleSize);
+    UIElements::AddImage(title, "title");
+    login->m_objTitle = title;
+
+    Text* caption = nullptr;
+    GameObject* start =
+        CaptionedButton("StartButton", c, kStartPos, kButtonSize, "button", 36, &caption);
+    UIElements::AddButton(start, [login] { login->OnClick(); });
+    login->m_txtBtn = caption;
+
+    // Above the privacy panel, so a player can read it in their language and see the notice.
+    login->m_objPrivacyPanel = BuildPrivacyPanel(c, login);
+    BuildLanguageChoice(c, login);
+    BuildDataNotice(c);
+
+    ScreensBuilder::BuildSceneLoader();
+}

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "ads/AdManager.h"
+#include "ads/RewardVideo.h"
+#include "data/GlobalConfig.h"
+#include "platform/ads/AdsSdk.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/services/Device.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/services/Resources.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "scenes/TitleSceneBuilder.h"
+#include "tests/support/TestEngine.h"
+#include "ui/LoginScene.h"
+
+namespace {
+std::filesystem::path TestRoot() {
+    return std::filesystem::temp_directory_path() /
+           ("crownkeep_title_test_" + std::to_string(::getpid()));
+}
+
+// The title scene as the game opens it, one launch after another on the same profile. The
+// match scene is only counted: these tests end where the title hands over.
+class TitleTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TestEngine> t;
+    int gameSceneBuilds = 0;
+
+    void SetUp() override {
+        const std::filesystem::path prefs = TestRoot() / "prefs";
+        PlayerPrefs::SetDirectory(prefs.string());
+        PlayerPrefs::Close();
+        std::filesystem::remove(prefs / PlayerPrefs::kFileName);
+        SceneManager::RegisterScene("TitleScene", [] { TitleSceneBuilder::Build(); });
+        SceneManager::RegisterScene("GameScene", [this] { ++gameSceneBuilds; });
+        Launch();
+    }
+    void TearDown() override {
+        t.reset();
+        Resources::SetRoots("");
+        PlayerPrefs::Close();
+    }
+
+    // Quits and starts the game again: a fresh engine over the stored profile.
+    void Launch() {
+        t.reset();
+        PlayerPrefs::Close();
+        t = std::make_unique<TestEngine>();
+        t->LoadScene("TitleScene");
+        t->Frames(1);
+    }
+
+    // An object of the scene by name, shown or not.
+    GameObject& Find(const std::string& sName) const {
+        for (const auto& obj : t->engine().Objects())
+            if (obj->name == sName)
+                return *obj;
+        ADD_FAILURE() << "no object " << sName;
+        return *t->engine().Objects().front();
+    }
+    LoginScene& login() const { return *FindObjectOfType<LoginScene>(); }
+    GameObject& panel() const { return *login().m_objPrivacyPanel; }
+    void TapElement(const std::string& sName) {
+        t->Tap(Find(sName).GetComponent<RectTransform>()->GetScreenRect().center());
+        t->Frames(1);
+    }
+    // A button's caption: the text under its object.
+    std::string CaptionOf(const std::string& sName) {
+        return Find(sName).GetComponentInChildren<Text>(true)->text();
+    }
+    int Played(const std::string& sClip) const {
+        return t->engine().GetSystem<AudioSystem>()->CountPlayed(sClip);
+    }
+};
+}  // namespace
+
+TEST_F(TitleTest, FirstLaunchAsksForAgreementBeforeStartOrAdvertising) {
+    EXPECT_TRUE(panel().activeSelf());
+    EXPECT_TRUE(login().InPrivacyShow());
+    EXPECT_EQ(Played("sound/login"), 1);
+    EXPECT_FALSE(AdsSdk::IsInitialised());
+    EXPECT_FALSE(AdManager::Instance()->m_rewardVideo);
+
+    // Start is inert behind the panel, even when called directly.
+    login().OnClick();
+    t->Seconds(1.5f);
+    EXPECT_EQ(gameSceneBuilds, 0);
+    EXPECT_EQ(Played("sound/click"), 0);
+
+    TapElement("AgreeButton");
+    EXPECT_FALSE(panel().activeSelf());
+    EXPECT_FALSE(login().InPrivacyShow());
+    EXPECT_TRUE(AdsSdk::IsInitialised());
+    EXPECT_TRUE(AdManager::Instance()->m_rewardVideo);
+    EXPECT_EQ(PlayerPrefs::GetInt("PrivacyAgreed", 0), 1);
+
+    // The start button works at once and hands over through the scene loader's fade.
+    TapElement("StartButton");
+    EXPECT_EQ(Played("sound/click"), 1);
+    EXPECT_EQ(gameSceneBuilds, 0);
+    t->Seconds(0.7f);
+    EXPECT_EQ(gameSceneBuilds, 1);
+
+    Launch();
+    EXPECT_FALSE(panel().activeSelf());
+    EXPECT_FALSE(login().InPrivacyShow());
+    EXPECT_TRUE(AdsSdk::IsInitialised());
+}
+
+TEST_F(TitleTest, DenyQuitsWithoutStoringAnything) {
+    TapElement("DenyButton");
+    EXPECT_TRUE(t->engine().quitRequested);
+    EXPECT_FALSE(PlayerPrefs::HasKey("PrivacyAgreed"));
+    EXPECT_FALSE(AdsSdk::IsInitialised());
+
+    Launch();
+    EXPECT_TRUE(panel().activeSelf());
+    EXPECT_TRUE(login().InPrivacyShow());
+}
+
+TEST_F(TitleTest, DetailsOpensThePolicyPageAndKeepsThePanel) {
+    TapElement("DetailButton");
+    EXPECT_EQ(Device::LastOpenedURL(), CROWNKEEP_PRIVACY_URL);
+    EXPECT_TRUE(panel().activeSelf());
+    EXPECT_TRUE(login().InPrivacyShow());
+    EXPECT_FALSE(PlayerPrefs::HasKey("PrivacyAgreed"));
+}
+
+TEST_F(TitleTest, TitleBobsInTwoSecondLegsBetweenItsStartAndFourTenthsAbove) {
+    const Transform& title = login().m_objTitle->transform;
+    const float y0 = title.position().y;
+    // A leg is 100 physics steps, linear within it.
+    t->PhysicsSteps(50);
+    EXPECT_NEAR(title.position().y - y0, 0.2f, 1e-3f);
+    t->PhysicsSteps(50);
+    EXPECT_NEAR(title.position().y - y0, 0.4f, 5e-3f);
+    t->PhysicsSteps(100);
+    EXPECT_NEAR(title.position().y - y0, 0.f, 1e-2f);
+
+    // Each leg starts where the last one ended, so twenty legs later the title still turns
+    // exactly at its start height and 0.4 above it.
+    float lowest = title.position().y, highest = lowest;
+    int turns = 0;
+    float last = title.position().y, rise = 0;
+    for (int i = 0; i < 2000; ++i) {
+        t->PhysicsSteps(1);
+        const float y = title.position().y;
+        if ((y - last) * rise < 0)
+            ++turns;
+        if (y != last)
+            rise = y - last;
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+        last = y;
+    }
+    EXPECT_NEAR(lowest, y0, 1e-4f);
+    EXPECT_NEAR(highest, y0 + 0.4f, 1e-4f);
+    EXPECT_GE(turns, 19);
+    EXPECT_LE(turns, 20);
+}
+
+TEST_F(TitleTest, LanguageChoiceChangesEveryCaptionAtOnceAndIsRemembered) {
+    EXPECT_EQ(CaptionOf("StartButton"), "Start Game");
+    EXPECT_EQ(CaptionOf("AgreeButton"), "Agree");
+
+    TapElement("Language2");
+    EXPECT_EQ(PlayerPrefs::GetInt("Language", -1), 2);
+    EXPECT_EQ(CaptionOf("StartButton"), "开始游戏");
+    EXPECT_EQ(CaptionOf("AgreeButton"), GlobalConfig::Instance()->GetLanguageString("PrivacyAgree"));
+    EXPECT_NE(CaptionOf("AgreeButton"), "Agree");
+    // The choice works behind the privacy panel too, and leaves the agreement alone.
+    EXPECT_TRUE(login().InPrivacyShow());
+
+    Launch();
+    EXPECT_EQ(CaptionOf("StartButton"), "开始游戏");
+    TapElement("Language1");
+    EXPECT_EQ(CaptionOf("StartButton"), "Start Game");
+    EXPECT_EQ(PlayerPrefs::GetInt("Language", -1), 1);
+}
+
+TEST_F(TitleTest, DamagedDataFileIsNamedOnTheTitleScreen) {
+    EXPECT_FALSE(Find("DataNotice").activeSelf());
+
+    const std::filesystem::path data = TestRoot() / "damaged" / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "bonusconfig.xml")
+        << "<root><TQ7BonusConfig><TQ7BonusDatas><ID>x</ID></TQ7BonusDatas>"
+           "</TQ7BonusConfig></root>";
+    Resources::SetRoots((TestRoot() / "damaged").string());
+    Launch();
+
+    GameObject& notice = Find("DataNotice");
+    ASSERT_TRUE(notice.activeSelf());
+    EXPECT_NE(CaptionOf("DataNotice").find("damaged"), std::string::npos);
+    EXPECT_NE(Find("Detail").GetComponent<Text>()->text().find("bonusconfig"), std::string::npos);
+    // The title still works: the language table loaded before the damaged file.
+    EXPECT_EQ(CaptionOf("StartButton"), "Start Game");
+}
