@@ -31,7 +31,6 @@ public:
     bool Show(Callback callback);
 
     bool IsReady() const { return m_bReady; }
-    bool IsRewardDue() const { return m_bRewardDue; }
     RewardedVideo* ad() const { return m_ad.get(); }
 
     // For the listener.

@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/motion/Tween.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/services/Device.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/CanvasGroup.h"
@@ -72,19 +73,38 @@ void StartMatch() {
     if (MainGame* game = MainGame::Instance())
         game->StartGame();
 }
+
+// The object holding the whole arcade: the panel's parent group, or the panel itself.
+Transform& ArcadeRoot(Transform& panel) {
+    return panel.parent() ? *panel.parent() : panel;
+}
 }  // namespace
 
 void ArcadeGameManager::Start() {
     if (CheckHide()) {
-        if (Transform* group = transform().parent())
-            group->gameObject().SetActive(false);
-        else
-            gameObject().SetActive(false);
+        ArcadeRoot(transform()).gameObject().SetActive(false);
         StartMatch();
         return;
     }
     Init();
     ShowIn();
+}
+
+void ArcadeGameManager::IsolateBoard() {
+    const Transform& root = ArcadeRoot(transform());
+    for (Collider2D* collider : Engine::Current().FindObjectsOfType<Collider2D>()) {
+        if (!collider->enabled() || collider->transform().IsChildOf(root))
+            continue;
+        collider->SetEnabled(false);
+        m_lstIdleColliders.emplace_back(collider);
+    }
+}
+
+void ArcadeGameManager::RestoreBattlefield() {
+    for (const Ref<Collider2D>& collider : m_lstIdleColliders)
+        if (Collider2D* c = collider.get())
+            c->SetEnabled(true);
+    m_lstIdleColliders.clear();
 }
 
 bool ArcadeGameManager::CheckHide() const {
@@ -133,6 +153,7 @@ void ArcadeGameManager::Init() {
     }
 
     transform().SetPosition(transform().position() - Vec3{kOffScreenX, 0, 0});
+    IsolateBoard();
     if (SFXPlayer* sfx = SFXPlayer::Instance())
         sfx->PlayMusic("arcade");
 }
@@ -147,14 +168,14 @@ void ArcadeGameManager::ShowOut() {
     if (GameObject* menu = menuGroup.get())
         if (CanvasGroup* group = menu->GetComponent<CanvasGroup>())
             group->interactable = false;
-    Ref<GameObject> self = &gameObject();
-    DOMoveX(transform(), kOffScreenX, kShowOutSeconds)
-        .SetEase(Ease::InSine)
-        .OnComplete([self] {
-            if (GameObject* arcade = self.get())
-                arcade->SetActive(false);
-            StartMatch();
-        });
+    Ref<ArcadeGameManager> self = this;
+    DOMoveX(transform(), kOffScreenX, kShowOutSeconds).SetEase(Ease::InSine).OnComplete([self] {
+        if (ArcadeGameManager* arcade = self.get()) {
+            arcade->RestoreBattlefield();
+            arcade->gameObject().SetActive(false);
+        }
+        StartMatch();
+    });
     if (Fade* backdrop = blackBg.get())
         backdrop->Hide();
     PlaySound("slide");

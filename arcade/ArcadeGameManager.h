@@ -7,6 +7,7 @@
 #include "platform/core/Object.h"
 
 class ArcadeBall;
+class Collider2D;
 class Fade;
 class GameObject;
 class Image;
@@ -37,6 +38,8 @@ private:
     bool m_bFreePlay = false;
     ArcadeType m_type = ArcadeType::None;
     std::vector<IdCount> m_lstPrize;
+    // The battlefield's colliders, switched off while the arcade is up.
+    std::vector<Ref<Collider2D>> m_lstIdleColliders;
 
 public:
     // The prizes as (weapon bonus id, throws), by the index the board's slots name.
@@ -81,4 +84,9 @@ private:
     void PlayButtonClickProc();
     void PlayButtonClickDelay();
     void ShowPrizeTip(int iPrize, int iCount);
+    // The board stands over the tower's ledges and battlements, and the physics has no layers
+    // to keep the ball off them: they rest while the arcade is up, and come back before the
+    // match starts.
+    void IsolateBoard();
+    void RestoreBattlefield();
 };

@@ -5,6 +5,7 @@
 #include "platform/core/Random.h"
 #include "platform/motion/AnimatorSystem.h"
 #include "platform/motion/TweenSystem.h"
+#include "platform/physics/PhysicsDebugOverlay.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Device.h"
@@ -22,6 +23,8 @@ std::unique_ptr<Engine> Platform::CreateEngine(const PlatformOptions& options) {
     engine->AddSystem(std::make_unique<RenderSystem>(!options.bHeadless, options.iWindowWidth,
                                                      options.iWindowHeight));
     Device::AttachOverlay(*engine->GetSystem<RenderSystem>());
+    if (options.bPhysicsDebug)
+        PhysicsDebugOverlay::Attach(*engine->GetSystem<RenderSystem>());
     engine->AddSystem(std::make_unique<EventSystem>());
     // Headless runs and tests play silently but still record every sound.
     engine->AddSystem(std::make_unique<AudioSystem>(options.bHeadless));

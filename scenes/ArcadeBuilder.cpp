@@ -154,8 +154,8 @@ void BuildSlot(Transform* pPanel, int iSlot, GameObject* pLight) {
         AddBox(cup, {kCupWallW, wallH}, {side * kCupWallX, kCupBottom + wallH / 2});
     AddBox(cup, {kCupFloorW, kCupFloorTop - kCupBottom}, {0, (kCupFloorTop + kCupBottom) / 2});
 
-    GameObject* area = Piece("SlotTrigger", pPanel,
-                             {x, ArcadeBuilder::kCupFloorY + kTriggerHeight / 2});
+    GameObject* area =
+        Piece("SlotTrigger", pPanel, {x, ArcadeBuilder::kCupFloorY + kTriggerHeight / 2});
     AddBox(area, {kCupInner, kTriggerHeight})->SetIsTrigger(true);
     auto* trigger = area->AddComponent<BoardTrigger>();
     trigger->triggerIndex = ArcadeBuilder::kSlotPrizes[iSlot];
@@ -202,8 +202,8 @@ void BuildLabels(Transform* pCanvas, ArcadeGameManager* arcade) {
         const int prize = ArcadeBuilder::kSlotPrizes[i];
         const float x = ArcadeBuilder::SlotX(i);
         if (prize < 0) {
-            GameObject* sad = UIElements::Centred("NoPrize", pCanvas,
-                                                  CanvasPoint(x, kLabelIconY), {44, 44});
+            GameObject* sad =
+                UIElements::Centred("NoPrize", pCanvas, CanvasPoint(x, kLabelIconY), {44, 44});
             UIElements::AddImage(sad, "sad_m");
             continue;
         }

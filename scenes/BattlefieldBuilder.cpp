@@ -21,7 +21,6 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/Resources.h"
 #include "scenes/GameSceneContext.h"
-#include "scenes/MatchStarter.h"
 #include "scenes/ThrownTemplates.h"
 
 namespace {
@@ -246,7 +245,4 @@ void BattlefieldBuilder::Build(GameSceneContext& ctx) {
     game->lstFakeKings = std::move(fakeKings);
     game->ballToLaunch = indicator;
     ctx.mainGame = game;
-
-    // Until the arcade prize game is in the scene, the match starts on the first frame.
-    GameObject::Create("Match Starter")->AddComponent<MatchStarter>();
 }

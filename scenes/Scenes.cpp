@@ -5,11 +5,12 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "scenes/ArcadeBuilder.h"
 #include "scenes/BattlefieldBuilder.h"
 #include "scenes/EnemiesBuilder.h"
 #include "scenes/GameSceneContext.h"
-#include "scenes/SceneStarter.h"
 #include "scenes/ScreensBuilder.h"
+#include "scenes/TitleSceneBuilder.h"
 
 void Scenes::BuildPersistentServices() {
     GameObject::Create("GlobalConfig")->AddComponent<GlobalConfig>();
@@ -22,14 +23,12 @@ void Scenes::BuildPersistentServices() {
 }
 
 void Scenes::RegisterAll() {
-    SceneManager::RegisterScene(kTitleScene, [] {
-        BuildPersistentServices();
-        GameObject::Create("SceneStarter")->AddComponent<SceneStarter>();
-    });
+    SceneManager::RegisterScene(kTitleScene, [] { TitleSceneBuilder::Build(); });
     SceneManager::RegisterScene(kGameScene, [] {
         GameSceneContext ctx;
         BattlefieldBuilder::Build(ctx);
         ScreensBuilder::Build(ctx);
         EnemiesBuilder::Build(ctx);
+        ArcadeBuilder::Build(ctx);
     });
 }

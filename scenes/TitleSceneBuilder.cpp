@@ -47,8 +47,8 @@ GameObject* CaptionedButton(const std::string& sName, Transform* pParent, Vec2 p
                             const char* sSprite, int iFontSize, Text** ppCaption) {
     GameObject* button = UIElements::Centred(sName, pParent, pos, size);
     UIElements::AddImage(button, sSprite, true);
-    GameObject* caption = UIElements::Centred("Caption", &button->transform, {0, 4},
-                                              {size.x - 16, size.y - 12});
+    GameObject* caption =
+        UIElements::Centred("Caption", &button->transform, {0, 4}, {size.x - 16, size.y - 12});
     *ppCaption = UIElements::AddOutlinedText(caption, "", iFontSize);
     (*ppCaption)->wrap = false;
     return button;
@@ -71,14 +71,14 @@ GameObject* BuildPrivacyPanel(Transform* pCanvas, LoginScene* login) {
     GameObject* detail = UIElements::Centred("DetailButton", p, {0, 380 - 596}, {400, 48});
     UIElements::AddImage(detail, nullptr, true)->SetColor(Color::clear());
     UIElements::AddButton(detail, [login] { login->OnPrivacyDetailClick(); });
-    Localize(UIElements::AddText(UIElements::Centred("Caption", &detail->transform, {0, 0},
-                                                     {400, 48}),
-                                 "", 26, kLink),
-             "PrivacyDetail");
+    Localize(
+        UIElements::AddText(UIElements::Centred("Caption", &detail->transform, {0, 0}, {400, 48}),
+                            "", 26, kLink),
+        "PrivacyDetail");
 
     Text* caption = nullptr;
-    GameObject* deny = CaptionedButton("DenyButton", p, {-140, 380 - 676}, {240, 80},
-                                       "button_blue", 32, &caption);
+    GameObject* deny =
+        CaptionedButton("DenyButton", p, {-140, 380 - 676}, {240, 80}, "button_blue", 32, &caption);
     UIElements::AddButton(deny, [login] { login->OnDenyPrivacyClick(); });
     Localize(caption, "PrivacyDeny");
     GameObject* agree =
@@ -99,9 +99,9 @@ void BuildLanguageChoice(Transform* pCanvas, LoginScene* login) {
         const int lang = LanguageChoice::kLanguages[i];
         const float x = (i == 0 ? -1.f : 1.f) * kLanguageX;
         Text* caption = nullptr;
-        GameObject* button = CaptionedButton("Language" + std::to_string(lang), &root->transform,
-                                             {x, kLanguageY}, kLanguageSize, "button_blue", 28,
-                                             &caption);
+        GameObject* button =
+            CaptionedButton("Language" + std::to_string(lang), &root->transform, {x, kLanguageY},
+                            kLanguageSize, "button_blue", 28, &caption);
         UIElements::AddButton(button, [choice, lang] { choice->OnLanguageClick(lang); });
         Localize(caption, kKeys[i]);
         choice->m_lstButtonImage.push_back(button->GetComponent<Image>());
@@ -112,8 +112,7 @@ void BuildDataNotice(Transform* pCanvas) {
     GameObject* root = UIElements::Centred("DataNotice", pCanvas, kNoticePos, kNoticeSize);
     UIElements::AddImage(root, nullptr, true)->SetColor({0.55f, 0.12f, 0.1f, 0.88f});
     GameObject* message = UIElements::Centred("Message", &root->transform, {0, 20}, {590, 60});
-    Localize(UIElements::AddText(message, "", 22, Color::white()), "DataDamaged",
-             kDamagedFallback);
+    Localize(UIElements::AddText(message, "", 22, Color::white()), "DataDamaged", kDamagedFallback);
     GameObject* detail = UIElements::Centred("Detail", &root->transform, {0, -34}, {590, 36});
     Text* text = UIElements::AddText(detail, "", 16, Color::Hex("#ffe3d6"));
     root->AddComponent<DataLoadNotice>()->m_txtDetail = text;

@@ -34,8 +34,7 @@ GameObject* UIElements::Element(const std::string& sName, Transform* pParent, Ve
     return go;
 }
 
-GameObject* UIElements::Centred(const std::string& sName, Transform* pParent, Vec2 pos,
-                                Vec2 size) {
+GameObject* UIElements::Centred(const std::string& sName, Transform* pParent, Vec2 pos, Vec2 size) {
     return Element(sName, pParent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
 }
 

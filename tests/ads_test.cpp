@@ -185,6 +185,8 @@ TEST_F(AdsTest, TwoRewardsInARowRunTheirOwnCallbacksOnce) {
 }
 
 TEST_F(AdsTest, AnUnattendedVideoEndsItselfAfterItsReward) {
+    AdsSdk::SetScript(true, false);
+    AdsSdk::ClearScript();
     WaitForLoad();
     ASSERT_TRUE(Request());
     t.Seconds(RewardedVideo::kVideoSeconds + 0.2f);

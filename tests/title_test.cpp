@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -178,7 +178,8 @@ TEST_F(TitleTest, LanguageChoiceChangesEveryCaptionAtOnceAndIsRemembered) {
     TapElement("Language2");
     EXPECT_EQ(PlayerPrefs::GetInt("Language", -1), 2);
     EXPECT_EQ(CaptionOf("StartButton"), "开始游戏");
-    EXPECT_EQ(CaptionOf("AgreeButton"), GlobalConfig::Instance()->GetLanguageString("PrivacyAgree"));
+    EXPECT_EQ(CaptionOf("AgreeButton"),
+              GlobalConfig::Instance()->GetLanguageString("PrivacyAgree"));
     EXPECT_NE(CaptionOf("AgreeButton"), "Agree");
     // The choice works behind the privacy panel too, and leaves the agreement alone.
     EXPECT_TRUE(login().InPrivacyShow());

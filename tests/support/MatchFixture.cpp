@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/Resources.h"
+#include "scenes/ArcadeBuilder.h"
 #include "scenes/BattlefieldBuilder.h"
 #include "scenes/Scenes.h"
 
@@ -60,9 +61,9 @@ MatchFixture::MatchFixture(Options options) {
         Scenes::BuildPersistentServices();
         ctx = GameSceneContext{};
         BattlefieldBuilder::Build(ctx);
-        if (!options.bStartMatch)
-            if (GameObject* starter = GameObject::Find("Match Starter"))
-                Destroy(starter);
+        // The arcade starts the match: with no finished match stored, on the first frame.
+        if (options.bStartMatch)
+            ArcadeBuilder::Build(ctx);
     });
     t.LoadScene("MatchFixture");
     engine().FlushDestroyed();

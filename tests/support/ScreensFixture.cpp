@@ -16,6 +16,7 @@
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/ArcadeBuilder.h"
 #include "scenes/BattlefieldBuilder.h"
 #include "scenes/Scenes.h"
 #include "scenes/ScreensBuilder.h"
@@ -69,9 +70,9 @@ ScreensFixture::ScreensFixture(Options options) {
         ctx = GameSceneContext{};
         BattlefieldBuilder::Build(ctx);
         ScreensBuilder::Build(ctx);
-        if (!options.bStartMatch)
-            if (GameObject* starter = GameObject::Find("Match Starter"))
-                Destroy(starter);
+        // The arcade starts the match: with no finished match stored, on the first frame.
+        if (options.bStartMatch)
+            ArcadeBuilder::Build(ctx);
     });
     t.LoadScene("ScreensFixtureFirst");
     t.Frames(1);
