@@ -80,12 +80,19 @@ Transform& ArcadeRoot(Transform& panel) {
 }
 }  // namespace
 
-void ArcadeGameManager::Start() {
+void ArcadeGameManager::Awake() {
+    SingletonBehaviour<ArcadeGameManager>::Awake();
+    if (IsDestroying())
+        return;
+    // Decided as the scene wakes, before the board does: a skipped arcade never puts its
+    // pegs and slots into the physics world.
     if (CheckHide()) {
         ArcadeRoot(transform()).gameObject().SetActive(false);
         StartMatch();
-        return;
     }
+}
+
+void ArcadeGameManager::Start() {
     Init();
     ShowIn();
 }

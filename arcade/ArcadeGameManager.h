@@ -72,6 +72,7 @@ public:
     const std::vector<IdCount>& Prizes() const { return m_lstPrize; }
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/BonusType.h"
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
 #include "enemies/SoldierManager.h"
@@ -40,7 +41,7 @@ constexpr float kSlowDownSeconds = 5;
 constexpr float kFreezeSeconds = 7;
 constexpr float kDisappearDelay = 0.5f;
 constexpr float kPieceLifetime = 4.2f;
-constexpr int kOilMagic = 9;
+constexpr int kOilMagic = static_cast<int>(BonusType::Skill_Oil);
 }  // namespace
 
 Transform& Soldier::Root() const {

@@ -234,8 +234,8 @@ void BuildMenu(Transform* pCanvas, ArcadeGameManager* arcade) {
     UIElements::AddImage(play, "playbutton", true);
     UIElements::AddButton(play, [arcade] { arcade->OnPlayButtonClick(); });
     // Right of the button's play sign.
-    GameObject* playCaption = UIElements::Centred("Caption", &play->transform, {28, 4}, {130, 64});
-    arcade->textAdButton = UIElements::AddOutlinedText(playCaption, "", 20);
+    GameObject* playCaption = UIElements::Centred("Caption", &play->transform, {29, 4}, {134, 64});
+    arcade->textAdButton = UIElements::AddOutlinedText(playCaption, "", 18);
     GameObject* mark = UIElements::Centred("AdMark", &play->transform, {86, 34}, {40, 30});
     arcade->playButtonImage = UIElements::AddImage(mark, "admark");
 

@@ -88,13 +88,16 @@ void BuildScenery() {
     SpriteObject("Hills", "hills", {0, kGroundTop + 1.4f, 0}, SortingLayer::Background, 1);
 }
 
-// The stone ledges drawn on the tower's face, as (centre, size): balls bounce off them and may
-// come to rest there. The one right under the throwing point is left open, so that a throw
-// straight down reaches the soldiers.
+// The stone ledges drawn on the tower's face, as (centre, size): balls bounce off them. Their
+// tops lean slightly outwards so a ball that lands on one rolls off instead of sitting there
+// until the stuck rule clears it, which would hold up the next throw for seconds. The one
+// right under the throwing point is left open, so that a throw straight down reaches the
+// soldiers.
 struct Ledge {
     const char* name;
     Vec2 centre, size;
 };
+constexpr float kLedgeTilt = 9.f;  // degrees
 constexpr Ledge kLedges[] = {{"Ledge L1", {-1.76f, 1.11f}, {1.02f, 0.14f}},
                              {"Ledge R1", {1.76f, -0.93f}, {1.02f, 0.14f}},
                              {"Ledge L2", {-1.82f, -2.95f}, {0.9f, 0.14f}}};
@@ -114,6 +117,7 @@ Fade* BuildTower() {
     for (const Ledge& l : kLedges) {
         GameObject* ledge = GameObject::Create(l.name, &tower->transform);
         ledge->transform.SetPosition({l.centre.x, l.centre.y, 0});
+        ledge->transform.SetLocalEulerAngles({0, 0, l.centre.x < 0 ? kLedgeTilt : -kLedgeTilt});
         ledge->AddComponent<BoxCollider2D>()->SetSize(l.size);
     }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameSceneContext.h"
+#include "scenes/PauseScreenBuilder.h"
 #include "ui/ChooseBonusButton.h"
 #include "ui/ChooseBonusPanel.h"
 #include "ui/GameHudUI.h"
@@ -318,6 +319,7 @@ void ScreensBuilder::Build(GameSceneContext& ctx) {
 
     ctx.canvas = root;
     ctx.uiManager = manager;
+    PauseScreenBuilder::Build(ctx);
 }
 
 SceneLoader* ScreensBuilder::BuildSceneLoader() {

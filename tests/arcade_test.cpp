@@ -155,9 +155,17 @@ TEST_F(ArcadeTest, SlidesInWithItsMusicAndLabels) {
     ASSERT_EQ(arcade().Prizes().size(), 6u);
     EXPECT_EQ(arcade().Prizes()[3], (IdCount{4, 20}));
 
-    GameObject& snow = *arcade().listPrizeUI[3];
-    EXPECT_EQ(snow.GetComponentInChildren<Image>()->sprite()->path(), "icon_snowball_s");
-    EXPECT_EQ(snow.GetComponentInChildren<Text>()->text(), "x 20");
+    // Every prize has its label on the board, with the small icon and the throws.
+    const char* const kIcons[] = {"icon_bomb_s",     "icon_poison_s", "icon_bigball_s",
+                                  "icon_snowball_s", "icon_wood_s",   "icon_stone_s"};
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(arcade().listPrizeUI.at(i));
+        GameObject& label = *arcade().listPrizeUI[i];
+        EXPECT_EQ(label.GetComponentInChildren<Image>()->sprite()->path(), kIcons[i]);
+        EXPECT_EQ(label.GetComponentInChildren<Text>()->text(),
+                  "x " + std::to_string(arcade().Prizes()[i].count));
+    }
     t.Seconds(1.05f);
     EXPECT_NEAR(arcade().transform().position().x, 0.f, 1e-4f);
     EXPECT_FALSE(game().IsGameStart());

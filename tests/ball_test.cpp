@@ -105,15 +105,11 @@ TEST_F(BallTest, StuckRuleCountsConsecutiveStays) {
     EXPECT_TRUE(IndicatorShown());
 }
 
-TEST_F(BallTest, ABallRestingOnALedgeIsRemovedByTheStuckRule) {
+TEST_F(BallTest, ABallLandingOnAFaceLedgeRollsOffInsteadOfStalling) {
     Ref<GameObject> ball(Throw(-1, {1.76f, -0.5f}));  // dropped onto the right ledge
-    match.t.Seconds(2);
-    ASSERT_TRUE(ball);
-    EXPECT_NEAR(ball->transform.position().y, -0.93f + 0.07f + 0.14f, 0.05f);
-    match.t.Seconds(3);
-    EXPECT_FALSE(ball);
-    EXPECT_TRUE(Debug::Contains("投掷物被卡住了。"));
-    EXPECT_TRUE(IndicatorShown());
+    match.t.Seconds(2.5f);
+    EXPECT_TRUE(!ball || ball->transform.position().y < -1.2f);  // off the ledge, on its way down
+    EXPECT_FALSE(Debug::Contains("投掷物被卡住了。"));
 }
 
 TEST_F(BallTest, TheIndicatorComesBackWhenTheLastPendingObjectIsGone) {

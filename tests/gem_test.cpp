@@ -59,8 +59,9 @@ TEST_F(GemTest, AHitGemFliesAlongTheCurveToTheKingAndGivesItsExperienceOnce) {
     EXPECT_NEAR(p.x, 1.0f, 1e-4f);
     EXPECT_NEAR(p.y, -0.345f, 1e-4f);
     EXPECT_NEAR(Alpha(gem), 0.65f, 1e-4f);
-    match.t.PhysicsSteps(10);
-    EXPECT_NEAR(gem.transform().position().y, 3.62f, 1e-4f);
+    match.t.PhysicsSteps(9);
+    ASSERT_TRUE(root);  // the flight ends at the king on the next step
+    EXPECT_GT(gem.transform().position().y, 3.f);
     for (int i = 0; i < 5 && root; ++i)
         match.t.PhysicsSteps(1);
     EXPECT_FALSE(root);

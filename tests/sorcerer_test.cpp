@@ -36,6 +36,7 @@
 #include "platform/services/Resources.h"
 #include "projectiles/Ball.h"
 #include "projectiles/Stone.h"
+#include "scenes/ArcadeBuilder.h"
 #include "scenes/BattlefieldBuilder.h"
 #include "scenes/EnemiesBuilder.h"
 #include "scenes/Scenes.h"
@@ -371,6 +372,7 @@ protected:
         SceneManager::RegisterScene("SorcererSpawn", [this] {
             Scenes::BuildPersistentServices();
             BattlefieldBuilder::Build(ctx);
+            ArcadeBuilder::Build(ctx);  // starts the match: no finished match is stored
             EnemiesBuilder::Build(ctx);
         });
         t.LoadScene("SorcererSpawn");

@@ -25,6 +25,10 @@ public:
     }
     // Applies the queued events as this frame's pointer state; answers them for recorders.
     static const std::vector<PointerEvent>& BeginFrame();
+    // The events BeginFrame applied this frame (recorders read them once input is in).
+    static const std::vector<PointerEvent>& FrameEvents() { return s_frame; }
+    // Drops what is queued for the next frame (a replay puts its own events in their place).
+    static void DropQueued() { s_queue.clear(); }
     static void Reset();
 
 private:

@@ -15,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
+#include "platform/services/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 
@@ -25,6 +26,7 @@ uint8_t Channel(float v) {
 }  // namespace
 
 RenderSystem::RenderSystem(bool bWindow, int iWindowWidth, int iWindowHeight) {
+    Application::Reset();
     if (bWindow)
         OpenWindow(iWindowWidth, iWindowHeight);
 }
@@ -146,6 +148,20 @@ void RenderSystem::OnPollInput() {
         switch (e.type) {
             case SDL_QUIT:
                 Engine::Current().quitRequested = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    Application::SetWindowFocused(false);
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    Application::SetWindowFocused(true);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                Application::SetInBackground(true);
+                break;
+            case SDL_APP_WILLENTERFOREGROUND:
+            case SDL_APP_DIDENTERFOREGROUND:
+                Application::SetInBackground(false);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:

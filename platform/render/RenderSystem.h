@@ -19,7 +19,8 @@ class TextureCache;
 // the world renderers through the camera (by sorting layer, order, creation), the interface
 // canvases (by sorting order), then overlays other services add (notices, the ad video).
 // Headless runs have no window and draw nothing, unless an offscreen target is asked for
-// (screenshots in tests and on machines without a display).
+// (screenshots in tests and on machines without a display). The window's focus and the app's
+// trips to the background are reported to Application.
 class RenderSystem : public EngineSystem {
 public:
     using Overlay = std::function<void(DrawContext&)>;

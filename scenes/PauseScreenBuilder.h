@@ -1,0 +1,11 @@
+#pragma once
+
+struct GameSceneContext;
+
+// The match's pause: the pause button in the HUD under the clock, the "paused" panel over
+// the whole match interface, and the PauseController on the canvas that drives both and
+// follows the window's focus. Needs the canvas and the screens manager of the context.
+class PauseScreenBuilder {
+public:
+    static void Build(GameSceneContext& ctx);
+};

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/MainGame.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/services/Application.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "tests/support/ScreensFixture.h"
+#include "ui/ChooseBonusButton.h"
+#include "ui/ChooseBonusPanel.h"
+#include "ui/PauseController.h"
+#include "ui/UIFadeTransition.h"
+
+namespace {
+class PauseTest : public ::testing::Test {
+protected:
+    explicit PauseTest(ScreensFixture::Options options = {}) : screens(options) {}
+    ~PauseTest() override { Application::Reset(); }
+
+    ScreensFixture screens;
+    PauseController& pause = *screens.ctx.canvas->GetComponent<PauseController>();
+    GameObject& button = *pause.pauseButton;
+    GameObject& panel = pause.pausePanel->gameObject();
+
+    unsigned long long Steps() { return screens.t.engine().PhysicsStepCount(); }
+    bool Frozen() const { return Time::timeScale == 0 && screens.game().IsPaused(); }
+    bool BonusPanelShown() const { return screens.bonusPanel().gameObject().activeSelf(); }
+    GameObject* Child(GameObject& parent, const std::string& sPath) {
+        Transform* t = parent.transform.Find(sPath);
+        return t ? &t->gameObject() : nullptr;
+    }
+};
+
+class PauseBeforeStartTest : public PauseTest {
+protected:
+    PauseBeforeStartTest() : PauseTest({.bStartMatch = false}) {}
+};
+
+// The two ways a phone takes the game out of sight, and how each comes back.
+struct SightCase {
+    const char* sName;
+    std::function<void(bool)> setVisible;
+};
+const SightCase kSightCases[] = {
+    {"window focus", [](bool b) { Application::SetWindowFocused(b); }},
+    {"app background", [](bool b) { Application::SetInBackground(!b); }},
+};
+
+TEST_F(PauseTest, OutOfSightPausesTheMatchAndBackInSightResumesIt) {
+    for (const SightCase& c : kSightCases) {
+        SCOPED_TRACE(c.sName);
+        ASSERT_EQ(Time::timeScale, 1);
+        c.setVisible(false);
+        screens.t.Frames(1);
+        EXPECT_TRUE(Frozen());
+        EXPECT_TRUE(pause.IsPausedForFocus());
+        // Nothing runs while out of sight, and no panel asks for a tap.
+        const auto steps = Steps();
+        screens.t.Frames(30);
+        EXPECT_EQ(Steps(), steps);
+        EXPECT_FALSE(panel.activeSelf());
+
+        c.setVisible(true);
+        screens.t.Frames(2);
+        EXPECT_EQ(Time::timeScale, 1);
+        EXPECT_FALSE(screens.game().IsPaused());
+        EXPECT_FALSE(pause.IsPausedForFocus());
+        EXPECT_GT(Steps(), steps);
+    }
+}
+
+TEST_F(PauseTest, BonusChoicePauseOutlastsTheFocusComingBack) {
+    screens.LevelUp();
+    screens.t.Frames(1);
+    ASSERT_TRUE(BonusPanelShown());
+    ASSERT_TRUE(Frozen());
+
+    Application::SetWindowFocused(false);
+    screens.t.Frames(5);
+    EXPECT_FALSE(pause.IsPausedForFocus());
+    Application::SetWindowFocused(true);
+    screens.t.Frames(5);
+    EXPECT_TRUE(Frozen());
+    EXPECT_TRUE(BonusPanelShown());
+
+    // The pick still ends the pause.
+    screens.RealSeconds(1);
+    screens.card(0).OnClickProc();
+    screens.t.Frames(2);
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_FALSE(screens.game().IsPaused());
+}
+
+TEST_F(PauseTest, MatchResumedWhileOutOfSightPausesAgainUntilBack) {
+    screens.LevelUp();
+    screens.t.Frames(1);
+    Application::SetInBackground(true);
+    screens.t.Frames(1);
+    // A bonus granted while away (an advert's reward) lifts the bonus choice's pause.
+    screens.game().ResumeGame();
+    screens.t.Frames(1);
+    EXPECT_TRUE(Frozen());
+    EXPECT_TRUE(pause.IsPausedForFocus());
+    Application::SetInBackground(false);
+    screens.t.Frames(2);
+    EXPECT_EQ(Time::timeScale, 1);
+}
+
+TEST_F(PauseTest, PauseButtonOpensThePanelAndResumeClosesIt) {
+    ASSERT_TRUE(button.activeSelf());
+    screens.TapElement(button);
+    EXPECT_TRUE(Frozen());
+    EXPECT_TRUE(pause.IsPanelOpen());
+    EXPECT_TRUE(panel.activeSelf());
+    screens.t.Frames(1);
+    EXPECT_FALSE(button.activeSelf());
+
+    // The panel's captions come from the language table.
+    screens.RealSeconds(0.5f);
+    EXPECT_EQ(Child(panel, "Panel/Title")->GetComponent<Text>()->text(), "Paused");
+    GameObject& resume = *Child(panel, "Panel/ResumeBtn");
+    EXPECT_EQ(Child(resume, "Caption")->GetComponent<Text>()->text(), "Resume");
+
+    // Focus going and coming back leaves the player's pause alone.
+    Application::SetWindowFocused(false);
+    screens.t.Frames(3);
+    Application::SetWindowFocused(true);
+    screens.t.Frames(3);
+    EXPECT_TRUE(Frozen());
+    EXPECT_TRUE(panel.activeSelf());
+
+    const auto steps = Steps();
+    screens.TapElement(resume);
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_FALSE(pause.IsPanelOpen());
+    screens.RealSeconds(0.5f);
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_TRUE(button.activeSelf());
+    EXPECT_FALSE(screens.game().IsPaused());
+    EXPECT_GT(Steps(), steps);
+    EXPECT_EQ(screens.SoundCount("click"), 2);
+}
+
+TEST_F(PauseTest, PauseButtonIsGoneUnderTheBonusChoiceAndAfterTheEnd) {
+    screens.LevelUp();
+    screens.t.Frames(1);
+    EXPECT_FALSE(button.activeSelf());
+    // A click that slips through does not stack a second pause on the bonus choice.
+    pause.OnPauseBtnClick();
+    EXPECT_FALSE(pause.IsPanelOpen());
+    EXPECT_FALSE(panel.activeSelf());
+
+    screens.game().ResumeGame();
+    screens.t.Frames(2);
+    EXPECT_TRUE(button.activeSelf());
+    screens.game().GameOver();
+    screens.t.Frames(1);
+    EXPECT_FALSE(button.activeSelf());
+    Application::SetWindowFocused(false);
+    screens.t.Frames(1);
+    EXPECT_EQ(Time::timeScale, 1);  // the king's fall and the results run on
+}
+
+TEST_F(PauseBeforeStartTest, MatchStartedOutOfSightWaitsForThePlayer) {
+    Application::SetWindowFocused(false);
+    screens.t.Frames(3);
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_FALSE(button.activeSelf());
+    screens.game().StartGame();
+    screens.t.Frames(1);
+    EXPECT_TRUE(Frozen());
+    Application::SetWindowFocused(true);
+    screens.t.Frames(2);
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_TRUE(button.activeSelf());
+}
+}  // namespace

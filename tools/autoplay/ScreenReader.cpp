@@ -1,0 +1,97 @@
+#include "tools/autoplay/ScreenReader.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+// Below this a sprite or a panel is too faint to read or to trust with a tap.
+constexpr float kVisibleAlpha = 0.3f;
+constexpr float kShownAlpha = 0.99f;
+}  // namespace
+
+void ScreenReader::CaptureSprites() {
+    m_sprites.clear();
+    RenderSystem* render = Engine::Current().GetSystem<RenderSystem>();
+    if (!render)
+        return;
+    for (Renderer* r : render->SortedRenderers()) {
+        const auto* sr = dynamic_cast<const SpriteRenderer*>(r);
+        if (!sr || !sr->sprite())
+            continue;
+        if (sr->color().a * sr->materialColor().a < kVisibleAlpha)
+            continue;
+        const Bounds b = sr->bounds();
+        if (!OnScreen(WorldToScreen(b.center)))
+            continue;
+        m_sprites.push_back({sr, &sr->sprite()->path(), b});
+    }
+}
+
+bool ScreenReader::IsShowing(const GameObject& obj) {
+    if (!obj.activeInHierarchy() || obj.IsDestroying())
+        return false;
+    float alpha = 1;
+    for (const Transform* t = &obj.transform; t; t = t->parent())
+        if (const CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>()) {
+            if (!g->interactable || !g->blocksRaycasts)
+                return false;
+            alpha *= g->alpha;
+        }
+    return alpha >= kShownAlpha;
+}
+
+bool ScreenReader::TapPoint(const GameObject& button, Vec2& out) {
+    const Button* b = button.GetComponent<Button>();
+    RectTransform* rt = button.GetComponent<RectTransform>();
+    EventSystem* events = EventSystem::current();
+    if (!b || !rt || !events || !IsShowing(button) || !b->IsInteractable())
+        return false;
+    const Vec2 centre = rt->GetScreenRect().center();
+    const Graphic* hit = events->Raycast(centre);
+    if (!hit || hit->GetComponentInParent<Button>() != b)
+        return false;
+    out = centre;
+    return true;
+}
+
+Vec2 ScreenReader::WorldToScreen(Vec3 world) {
+    const Camera* camera = Camera::main();
+    if (!camera)
+        return {-1, -1};
+    return Vec2(camera->WorldToScreenPoint(world));
+}
+
+bool ScreenReader::OnScreen(Vec2 screen) {
+    return screen.x >= 0 && screen.y >= 0 && screen.x <= float(Screen::width) &&
+           screen.y <= float(Screen::height);
+}
+
+bool ScreenReader::OverInterface(Vec2 screen) {
+    return EventSystem::IsPointerOverUIObject(screen);
+}
+
+GameObject* ScreenReader::FindBelow(GameObject& root, const std::string& sName) {
+    if (root.name == sName)
+        return &root;
+    for (Transform* child : root.transform.children())
+        if (GameObject* found = FindBelow(child->gameObject(), sName))
+            return found;
+    return nullptr;
+}
+
+GameObject* ScreenReader::FindAnywhere(const std::string& sName) {
+    for (const auto& o : Engine::Current().Objects())
+        if (o->name == sName && !o->IsDestroying())
+            return o.get();
+    return nullptr;
+}
