@@ -377,7 +377,6 @@ protected:
         });
         t.LoadScene("SorcererSpawn");
         t.Frames(1);
-        ctx.mainGame->StartGame();  // no arcade in this scene: the match starts at once
     }
     ~SorcererSpawnTest() override {
         Resources::SetRoots("");
