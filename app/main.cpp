@@ -5,15 +5,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-
 #include <iostream>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "data/DataChecker.h"
 #include "platform/Platform.h"
 #include "platform/core/Debug.h"
 #include "platform/render/RenderSystem.h"
 #include "scenes/Scenes.h"
+#include "tools/autoplay/AutoPlayer.h"
+#include "tools/autoplay/InputRecorder.h"
+#include "tools/autoplay/InputReplayer.h"
+#include "tools/autoplay/MatchObserver.h"
+#include "tools/autoplay/ScratchFolder.h"
 
 namespace {
 struct AppOptions {
@@ -23,7 +29,15 @@ struct AppOptions {
     bool bHelp = false;
     bool bCheckData = false;
     std::string sCheckDataDir;
+    bool bAutoplay = false;
+    int iMatches = 1;
+    std::string sReport;
+    std::string sRecord;
+    std::string sReplay;
 };
+
+// A headless autoplay run without --seconds stops after this long per match, as a timeout.
+constexpr float kAutoplaySecondsPerMatch = 30 * 60;
 
 void PrintUsage() {
     std::puts(
@@ -36,6 +50,12 @@ void PrintUsage() {
         "folder\n"
         "  --check-data [DIR]   check the data files of DIR (default: the shipped ones) and exit\n"
         "  --physics-debug      draw the outlines of every collider over the scene\n"
+        "  --autoplay           a player in code plays (profile in a scratch folder unless\n"
+        "                       --profile-dir); headless without --seconds it plays to the end\n"
+        "  --matches N          with --autoplay: stop after N matches (default 1)\n"
+        "  --report FILE        at the end, write a JSON summary of the run's matches\n"
+        "  --record FILE        at the end, write the seed, frame times and pointer events\n"
+        "  --replay FILE        play a record back (its seed, date and profile; scratch folder)\n"
         "  --help               this text");
 }
 
@@ -71,6 +91,18 @@ bool ParseArgs(int argc, char** argv, AppOptions& o) {
                 o.sCheckDataDir = argv[++i];
         } else if (a == "--physics-debug") {
             o.platform.bPhysicsDebug = true;
+        } else if (a == "--autoplay") {
+            o.bAutoplay = true;
+        } else if (a == "--matches") {
+            const char* v = next();
+            if (!v || std::atoi(v) < 1)
+                return false;
+            o.iMatches = std::atoi(v);
+        } else if (a == "--report" || a == "--record" || a == "--replay") {
+            const char* v = next();
+            if (!v)
+                return false;
+            (a == "--report" ? o.sReport : a == "--record" ? o.sRecord : o.sReplay) = v;
         } else if (a == "--help" || a == "-h") {
             o.bHelp = true;
         } else {
@@ -90,9 +122,18 @@ bool FinishWithScreenshot(Engine& engine, const AppOptions& o, float fFrame) {
     return render->screenshotWritten();
 }
 
-bool RunHeadless(Engine& engine, const AppOptions& o) {
+// Frames of 1/60 s, or the recorded frame times of a replay (to the record's end).
+bool RunHeadless(Engine& engine, const AppOptions& o, InputReplayer* replay) {
     const float frame = 1.f / 60.f;
-    const float seconds = o.fSeconds >= 0 ? o.fSeconds : 5.f;
+    float dt = frame;
+    if (replay) {
+        while (!engine.quitRequested && replay->NextFrame(dt))
+            engine.Tick(dt);
+        return FinishWithScreenshot(engine, o, dt);
+    }
+    const float seconds = o.fSeconds >= 0 ? o.fSeconds
+                          : o.bAutoplay   ? kAutoplaySecondsPerMatch * float(o.iMatches)
+                                          : 5.f;
     const long frames = static_cast<long>(seconds / frame + 0.5f);
     for (long i = 0; i < frames && !engine.quitRequested; ++i)
         engine.Tick(frame);
@@ -101,18 +142,22 @@ bool RunHeadless(Engine& engine, const AppOptions& o) {
 
 // Real frame times from the performance counter; runs until the window closes, or for
 // --seconds. Frames are paced to about 60 per second when the renderer does not wait for
-// the display.
-bool RunWindow(Engine& engine, const AppOptions& o) {
+// the display. A replay takes its frame times from the record and is paced by them.
+bool RunWindow(Engine& engine, const AppOptions& o, InputReplayer* replay) {
     const double freq = double(SDL_GetPerformanceFrequency());
     const double kMaxFrame = 0.1;  // a stall (a dragged window) is not simulated as one jump
     const double kPace = 1.0 / 60.0;
     Uint64 last = SDL_GetPerformanceCounter();
     double elapsed = 0, dt = kPace;
+    float recorded = 0;
     while (!engine.quitRequested && (o.fSeconds < 0 || elapsed < o.fSeconds)) {
-        engine.Tick(float(dt));
+        if (replay && !replay->NextFrame(recorded))
+            return true;
+        engine.Tick(replay ? recorded : float(dt));
+        const double pace = replay ? double(recorded) : kPace;
         double busy = double(SDL_GetPerformanceCounter() - last) / freq;
-        if (busy < kPace)
-            SDL_Delay(Uint32((kPace - busy) * 1000.0));
+        if (busy < pace)
+            SDL_Delay(Uint32((pace - busy) * 1000.0));
         Uint64 now = SDL_GetPerformanceCounter();
         dt = std::min(double(now - last) / freq, kMaxFrame);
         elapsed += double(now - last) / freq;
@@ -144,15 +189,64 @@ int main(int argc, char** argv) {
                   << dir << "\n";
         return problems == 0 ? 0 : 1;
     }
+    if (options.bAutoplay && !options.sReplay.empty()) {
+        std::fputs("crownkeep: --autoplay and --replay cannot be combined\n", stderr);
+        return 2;
+    }
+    RunRecord replayed;
+    if (!options.sReplay.empty()) {
+        std::string error;
+        if (!replayed.Load(options.sReplay, error)) {
+            std::fprintf(stderr, "crownkeep: cannot replay %s: %s\n", options.sReplay.c_str(),
+                         error.c_str());
+            return 2;
+        }
+        options.platform.seed = replayed.seed;
+        if (!replayed.frames.empty()) {
+            options.platform.iWindowWidth = replayed.frames.front().screenWidth;
+            options.platform.iWindowHeight = replayed.frames.front().screenHeight;
+        }
+    }
+    // Autoplay and replays keep their profile apart from the player's; a replay must start
+    // from the recorded one.
+    std::unique_ptr<ScratchFolder> scratch;
+    if (!options.sReplay.empty() || (options.bAutoplay && options.platform.sProfileDir.empty())) {
+        scratch = std::make_unique<ScratchFolder>();
+        if (scratch->path().empty()) {
+            std::fputs("crownkeep: no scratch folder for the profile (see the log above)\n",
+                       stderr);
+            return 1;
+        }
+        options.platform.sProfileDir = scratch->path();
+    }
+
     auto engine = Platform::CreateEngine(options.platform);
     RenderSystem* render = engine->GetSystem<RenderSystem>();
     if (!options.platform.bHeadless && !render->hasWindow()) {
         std::fputs("crownkeep: no window could be opened (see the log above)\n", stderr);
         return 1;
     }
+    // The tools come after the platform's services: the window's input is in when they look.
+    InputReplayer* replay =
+        options.sReplay.empty()
+            ? nullptr
+            : engine->AddSystem(std::make_unique<InputReplayer>(std::move(replayed)));
+    if (options.bAutoplay)
+        engine->AddSystem(std::make_unique<AutoPlayer>(options.iMatches));
+    InputRecorder* recorder =
+        options.sRecord.empty()
+            ? nullptr
+            : engine->AddSystem(std::make_unique<InputRecorder>(options.platform.seed));
+    MatchObserver* observer =
+        options.sReport.empty() ? nullptr : engine->AddSystem(std::make_unique<MatchObserver>());
+
     Scenes::RegisterAll();
     engine->LoadSceneNow(Scenes::kTitleScene);
-    bool bOk =
-        options.platform.bHeadless ? RunHeadless(*engine, options) : RunWindow(*engine, options);
+    bool bOk = options.platform.bHeadless ? RunHeadless(*engine, options, replay)
+                                          : RunWindow(*engine, options, replay);
+    if (recorder)
+        bOk = recorder->Save(options.sRecord) && bOk;
+    if (observer)
+        bOk = observer->WriteReport(options.sReport) && bOk;
     return bOk ? 0 : 1;
 }

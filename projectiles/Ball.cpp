@@ -2,9 +2,13 @@
 
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
+#include "enemies/SoldierManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
 #include "platform/motion/Tween.h"
+#include "platform/physics/Collision2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -26,6 +30,21 @@ void Ball::OnThrow(Vec2 vec2Force) {
     }
     if (SFXPlayer* sfx = SFXPlayer::Instance())
         sfx->PlaySound("throw");
+}
+
+GameObject* Ball::Burst(const Collision2D& collision, float fRadius, int iDamage,
+                        const Template* pEffect, const char* sSound) {
+    const GameObject& other = *collision.gameObject;
+    if (other.CompareTag("Ball") || other.CompareTag("SnowBall") || gameObject().IsDestroying())
+        return nullptr;
+    const Vec3 p = transform().position();
+    if (SoldierManager* manager = SoldierManager::Instance())
+        manager->HitSoldiersByExplosion(p, fRadius, iDamage);
+    GameObject* effect = Instantiate(pEffect, p);
+    Destroy(&gameObject());
+    if (SFXPlayer* sfx = SFXPlayer::Instance())
+        sfx->PlaySound(sSound);
+    return effect;
 }
 
 void Ball::FixedUpdate() {

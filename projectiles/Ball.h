@@ -2,7 +2,9 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/MathTypes.h"
 
+class GameObject;
 class Rigidbody2D;
+class Template;
 
 // Every object the player throws: launch velocity and spin, wind, the stuck rule, and the
 // throw-gate release when it is gone. The special weapons derive from it.
@@ -35,4 +37,10 @@ protected:
     // Opens the gate for one finished projectile and shows the indicator once it is open.
     static void ReleaseThrowGate();
     Rigidbody2D* body() const;
+    // The area weapons' burst, on their first contact with anything but another thrown object:
+    // every enemy within fRadius takes iDamage, the effect appears where this object was, this
+    // object goes and the sound plays. Returns the effect (null when the contact does not count
+    // or the template is missing).
+    GameObject* Burst(const Collision2D& collision, float fRadius, int iDamage,
+                      const Template* pEffect, const char* sSound);
 };

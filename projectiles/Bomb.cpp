@@ -1,12 +1,8 @@
 #include "projectiles/Bomb.h"
 
-#include "core/SFXPlayer.h"
-#include "enemies/SoldierManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
-#include "platform/core/Template.h"
-#include "platform/physics/Collision2D.h"
 
 CK_METHODS(Bomb)
 
@@ -26,16 +22,6 @@ void Bomb::Update() {
 }
 
 void Bomb::OnCollisionEnter2D(const Collision2D& collision) {
-    const GameObject& other = *collision.gameObject;
-    if (other.CompareTag("Ball") || other.CompareTag("SnowBall") || gameObject().IsDestroying())
-        return;
-    const Vec3 p = transform().position();
-    if (SoldierManager* manager = SoldierManager::Instance())
-        manager->HitSoldiersByExplosion(p, kRadius, kDamage);
-    GameObject* explosion = Instantiate(m_prefabExplosion, p);
-    Destroy(&gameObject());
-    if (explosion)
+    if (GameObject* explosion = Burst(collision, kRadius, kDamage, m_prefabExplosion, "bom"))
         Destroy(explosion, kExplosionSeconds);
-    if (SFXPlayer* sfx = SFXPlayer::Instance())
-        sfx->PlaySound("bom");
 }

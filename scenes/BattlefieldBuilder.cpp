@@ -1,6 +1,5 @@
 #include "scenes/BattlefieldBuilder.h"
 
-#include "core/CameraAdjust.h"
 #include "core/Fade.h"
 #include "core/Ground.h"
 #include "core/King.h"
@@ -21,6 +20,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/Resources.h"
 #include "scenes/GameSceneContext.h"
+#include "scenes/Scenes.h"
 #include "scenes/ThrownTemplates.h"
 
 namespace {
@@ -72,16 +72,6 @@ const Template kSmoke("smoke", [](GameObject& root) {
         .SetEase(Ease::InSine);
     Destroy(&root, kPuffSeconds);
 });
-
-Camera* BuildCamera() {
-    GameObject* obj = GameObject::Create("Main Camera");
-    obj->tag = "MainCamera";
-    obj->transform.SetPosition({0, 0, -10});
-    auto* camera = obj->AddComponent<Camera>();
-    camera->orthographicSize = Camera::kDefaultSize;
-    obj->AddComponent<CameraAdjust>();
-    return camera;
-}
 
 void BuildScenery() {
     SpriteObject("Sky", "sky", {0, 0, 0}, SortingLayer::Background, 0);
@@ -230,7 +220,7 @@ WindSimulator* BuildWind() {
 }  // namespace
 
 void BattlefieldBuilder::Build(GameSceneContext& ctx) {
-    ctx.gameCamera = BuildCamera();
+    ctx.gameCamera = Scenes::BuildMainCamera();
     BuildScenery();
     Fade* towerOil = BuildTower();
     ctx.king = BuildKing();

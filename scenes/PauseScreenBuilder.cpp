@@ -43,7 +43,7 @@ GameObject* BuildPauseButton(Transform* pHud, PauseController* controller) {
 UIFadeTransition* BuildPausePanel(Transform* pCanvas, PauseController* controller) {
     GameObject* root = UIElements::FullScreen("PausePanel", pCanvas);
     // The dim takes every tap meant for the match behind it.
-    UIElements::AddImage(root, nullptr, true)->SetColor({0.08f, 0.06f, 0.05f, 0.55f});
+    UIElements::AddDim(root, 0.55f);
     root->AddComponent<CanvasGroup>();
     auto* fade = root->AddComponent<UIFadeTransition>();
     fade->fadeTime = kFadeSeconds;

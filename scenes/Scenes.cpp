@@ -1,10 +1,12 @@
 #include "scenes/Scenes.h"
 
+#include "core/CameraAdjust.h"
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/Camera.h"
 #include "scenes/ArcadeBuilder.h"
 #include "scenes/BattlefieldBuilder.h"
 #include "scenes/EnemiesBuilder.h"
@@ -31,4 +33,14 @@ void Scenes::RegisterAll() {
         EnemiesBuilder::Build(ctx);
         ArcadeBuilder::Build(ctx);
     });
+}
+
+Camera* Scenes::BuildMainCamera() {
+    GameObject* obj = GameObject::Create("Main Camera");
+    obj->tag = "MainCamera";
+    obj->transform.SetPosition({0, 0, -10});
+    auto* camera = obj->AddComponent<Camera>();
+    camera->orthographicSize = Camera::kDefaultSize;
+    obj->AddComponent<CameraAdjust>();
+    return camera;
 }

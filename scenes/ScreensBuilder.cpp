@@ -3,15 +3,12 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
-#include "platform/services/Resources.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameSceneContext.h"
 #include "scenes/PauseScreenBuilder.h"
+#include "scenes/UIElements.h"
 #include "ui/ChooseBonusButton.h"
 #include "ui/ChooseBonusPanel.h"
 #include "ui/GameHudUI.h"
@@ -29,10 +26,8 @@ namespace {
 // Canvas sorting: the match interface, then the scene cover (the advert goes above both).
 constexpr int kCoverSortingOrder = 5000;
 
-// Text colours of the style sheet.
-const Color kInk = Color::Hex("#3a2a1a");
+// The softer text colour of the style sheet, for the lesser lines.
 const Color kInkSoft = Color::Hex("#7a5f3f");
-const Color kOutline = Color::Hex("#2b2118");
 
 // HUD band: the experience bar across the top, the counters and the clock under it.
 constexpr float kHudMargin = 12;
@@ -61,85 +56,32 @@ constexpr float kResultCentreY = -60;
 // The title ends its rise one world unit (100 reference pixels) above where it starts.
 constexpr float kTitleStartY = kResultCentreY + kResultH / 2 + 90 - 100;
 
-RectTransform* AddRect(GameObject* go) {
-    return go->AddComponent<RectTransform>();
-}
-
-// An element at a point of its parent: anchor and pivot as fractions, position in canvas
-// units (y up) from the anchor.
-GameObject* Element(const std::string& sName, Transform* pParent, Vec2 anchor, Vec2 pivot, Vec2 pos,
-                    Vec2 size) {
-    GameObject* go = GameObject::Create(sName, pParent);
-    RectTransform* rt = AddRect(go);
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->pivot = pivot;
-    rt->sizeDelta = size;
-    rt->SetAnchoredPosition(pos);
-    return go;
-}
-
 // An element placed by a sprite's own layout: x and y in pixels from the parent's top-left.
 GameObject* InSprite(const std::string& sName, Transform* pParent, float x, float y, float w,
                      float h) {
-    return Element(sName, pParent, {0, 1}, {0, 1}, {x, -y}, {w, h});
+    return UIElements::Element(sName, pParent, {0, 1}, {0, 1}, {x, -y}, {w, h});
 }
 
 // An element centred on a point of the parent's sprite layout.
 GameObject* CentredInSprite(const std::string& sName, Transform* pParent, float cx, float cy,
                             Vec2 size) {
-    return Element(sName, pParent, {0, 1}, {0.5f, 0.5f}, {cx, -cy}, size);
-}
-
-GameObject* FullScreen(const std::string& sName, Transform* pParent) {
-    GameObject* go = GameObject::Create(sName, pParent);
-    AddRect(go)->Stretch();
-    return go;
-}
-
-Image* AddImage(GameObject* go, const char* sSprite, bool bRaycast = false) {
-    Image* image = go->AddComponent<Image>(sSprite ? Resources::LoadSprite(sSprite) : nullptr);
-    image->raycastTarget = bRaycast;
-    return image;
-}
-
-Image* AddDim(GameObject* go, float fAlpha) {
-    Image* dim = AddImage(go, nullptr, true);
-    dim->SetColor(Color(0.08f, 0.06f, 0.05f, fAlpha));
-    return dim;
-}
-
-Text* AddText(GameObject* go, const std::string& sText, int iSize, Color color,
-              TextAnchor alignment = TextAnchor::MiddleCenter) {
-    Text* text = go->AddComponent<Text>(sText);
-    text->fontSize = iSize;
-    text->SetColor(color);
-    text->alignment = alignment;
-    text->raycastTarget = false;
-    return text;
-}
-
-// White caption with the dark outline, for text over pictures.
-Text* AddOutlinedText(GameObject* go, const std::string& sText, int iSize,
-                      TextAnchor alignment = TextAnchor::MiddleCenter) {
-    Text* text = AddText(go, sText, iSize, Color::white(), alignment);
-    text->outlineColor = kOutline;
-    text->outlineWidth = 3;
-    text->wrap = false;
-    return text;
+    return UIElements::Element(sName, pParent, {0, 1}, {0.5f, 0.5f}, {cx, -cy}, size);
 }
 
 // ---- HUD ---------------------------------------------------------------------------------
 
 UIHudBonusCount* BuildCounter(Transform* pHud, int i) {
     const float x = kHudMargin + i * (kCounterW + kCounterGap);
-    GameObject* box = Element("BonusCount" + std::to_string(i), pHud, {0, 1}, {0, 1},
-                              {x, -kHudRowTop}, {kCounterW, kHudBoxH});
-    AddImage(box, "hudpanel", true);
+    GameObject* box = UIElements::Element("BonusCount" + std::to_string(i), pHud, {0, 1}, {0, 1},
+                                          {x, -kHudRowTop}, {kCounterW, kHudBoxH});
+    UIElements::AddImage(box, "hudpanel", true);
     auto* counter = box->AddComponent<UIHudBonusCount>();
-    GameObject* icon = Element("Icon", &box->transform, {0, 0.5f}, {0.5f, 0.5f}, {32, 0}, {48, 48});
-    counter->m_icon = AddImage(icon, nullptr);
+    GameObject* icon =
+        UIElements::Element("Icon", &box->transform, {0, 0.5f}, {0.5f, 0.5f}, {32, 0}, {48, 48});
+    counter->m_icon = UIElements::AddImage(icon, nullptr);
     GameObject* label = InSprite("Count", &box->transform, 58, 0, kCounterW - 66, kHudBoxH);
-    counter->m_text = AddText(label, "", 28, kInk, TextAnchor::MiddleCenter);
+    counter->m_text =
+        UIElements::AddText(label, "", 28, UIElements::Ink(), TextAnchor::MiddleCenter);
     counter->m_text->wrap = false;
     // Counters appear with the first pick.
     box->SetActive(false);
@@ -147,15 +89,14 @@ UIHudBonusCount* BuildCounter(Transform* pHud, int i) {
 }
 
 GameHudUI* BuildHud(Transform* pCanvas) {
-    GameObject* hud = FullScreen("GameHudUI", pCanvas);
+    GameObject* hud = UIElements::FullScreen("GameHudUI", pCanvas);
     auto* ui = hud->AddComponent<GameHudUI>();
 
-    GameObject* bar =
-        Element("ExpBar", &hud->transform, {0.5f, 1}, {0.5f, 1}, {0, -kHudMargin}, {560, 28});
-    AddImage(bar, "expbar_bg", true);
-    GameObject* fill =
-        Element("Fill", &bar->transform, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {552, 20});
-    Image* progress = AddImage(fill, "expbar_fill");
+    GameObject* bar = UIElements::Element("ExpBar", &hud->transform, {0.5f, 1}, {0.5f, 1},
+                                          {0, -kHudMargin}, {560, 28});
+    UIElements::AddImage(bar, "expbar_bg", true);
+    GameObject* fill = UIElements::Centred("Fill", &bar->transform, {0, 0}, {552, 20});
+    Image* progress = UIElements::AddImage(fill, "expbar_fill");
     progress->type = Image::Type::Filled;
     progress->fillAmount = 0;
     ui->expProgress = progress;
@@ -163,14 +104,14 @@ GameHudUI* BuildHud(Transform* pCanvas) {
     for (int i = 0; i < kCounterCount; ++i)
         ui->listHudBonusCount.push_back(BuildCounter(&hud->transform, i));
 
-    GameObject* clock = Element("Clock", &hud->transform, {1, 1}, {1, 1},
-                                {-kHudMargin, -kHudRowTop}, {kClockW, kHudBoxH});
-    AddImage(clock, "hudpanel", true);
+    GameObject* clock = UIElements::Element("Clock", &hud->transform, {1, 1}, {1, 1},
+                                            {-kHudMargin, -kHudRowTop}, {kClockW, kHudBoxH});
+    UIElements::AddImage(clock, "hudpanel", true);
     GameObject* icon =
-        Element("Icon", &clock->transform, {0, 0.5f}, {0.5f, 0.5f}, {30, 0}, {36, 36});
-    AddImage(icon, "clockicon");
+        UIElements::Element("Icon", &clock->transform, {0, 0.5f}, {0.5f, 0.5f}, {30, 0}, {36, 36});
+    UIElements::AddImage(icon, "clockicon");
     GameObject* time = InSprite("Time", &clock->transform, 52, 0, kClockW - 62, kHudBoxH);
-    ui->timeText = AddText(time, "0:00", 30, kInk);
+    ui->timeText = UIElements::AddText(time, "0:00", 30, UIElements::Ink());
     ui->timeText->wrap = false;
     return ui;
 }
@@ -180,11 +121,11 @@ GameHudUI* BuildHud(Transform* pCanvas) {
 ChooseBonusButton* BuildCard(Transform* pFrame, int i) {
     const float w = kCardW * kCardScale, h = kCardH * kCardScale;
     const float x = (i - 1) * (w + kCardGap);
-    GameObject* card = Element("ChooseBtn" + std::to_string(i), pFrame, {0.5f, 0.5f}, {0.5f, 0.5f},
-                               {x, kCardsY}, {w, h});
-    AddImage(card, "bonusbutton", true);
+    GameObject* card =
+        UIElements::Centred("ChooseBtn" + std::to_string(i), pFrame, {x, kCardsY}, {w, h});
+    UIElements::AddImage(card, "bonusbutton", true);
     auto* choice = card->AddComponent<ChooseBonusButton>();
-    card->AddComponent<Button>()->onClick.AddListener([choice] { choice->OnClick(); });
+    UIElements::AddButton(card, [choice] { choice->OnClick(); });
 
     // Placed by the sprite's own layout, drawn a little larger than its native size.
     Transform* c = &card->transform;
@@ -195,36 +136,39 @@ ChooseBonusButton* BuildCard(Transform* pFrame, int i) {
     auto centred = [c](const std::string& sName, float fx, float fy, Vec2 size) {
         return CentredInSprite(sName, c, fx * kCardScale, fy * kCardScale, size);
     };
-    choice->imgIcon = AddImage(centred("Icon", kCardIconX, kCardIconY, {96, 96}), nullptr);
-    choice->txtName = AddText(at("Name", 6, 129, kCardW - 12, 24), "", 20, kInk);
+    choice->imgIcon =
+        UIElements::AddImage(centred("Icon", kCardIconX, kCardIconY, {96, 96}), nullptr);
+    choice->txtName =
+        UIElements::AddText(at("Name", 6, 129, kCardW - 12, 24), "", 20, UIElements::Ink());
     choice->txtName->wrap = false;
-    choice->txtDesc =
-        AddText(at("Desc", 8, 153, kCardW - 16, 64), "", 12, kInkSoft, TextAnchor::UpperCenter);
+    choice->txtDesc = UIElements::AddText(at("Desc", 8, 153, kCardW - 16, 64), "", 12, kInkSoft,
+                                          TextAnchor::UpperCenter);
     for (int k = 0; k < 3; ++k)
-        choice->listStarIcons.push_back(
-            AddImage(centred("Star" + std::to_string(k), kCardW / 2 + (k - 1) * kStarPitch, kStarY,
-                             {kStarSize, kStarSize}),
-                     "graystaricon"));
+        choice->listStarIcons.push_back(UIElements::AddImage(
+            centred("Star" + std::to_string(k), kCardW / 2 + (k - 1) * kStarPitch, kStarY,
+                    {kStarSize, kStarSize}),
+            "graystaricon"));
     GameObject* mark = centred("AD", kCardW - 24, 22, {40, 30});
-    choice->imgAD = AddImage(mark, "admark");
+    choice->imgAD = UIElements::AddImage(mark, "admark");
     mark->SetActive(false);
     return choice;
 }
 
 ChooseBonusPanel* BuildBonusPanel(Transform* pCanvas) {
-    GameObject* root = FullScreen("ChooseBonusPanel", pCanvas);
+    GameObject* root = UIElements::FullScreen("ChooseBonusPanel", pCanvas);
     // The dim catches every tap outside the cards while the match is paused.
-    AddDim(root, 0.62f);
+    UIElements::AddDim(root, 0.62f);
     root->AddComponent<CanvasGroup>();
     root->AddComponent<UIFadeTransition>();
     auto* panel = root->AddComponent<ChooseBonusPanel>();
 
-    GameObject* frame = Element("Frame", &root->transform, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40},
-                                {3 * kCardW * kCardScale + 2 * kCardGap, 440});
+    GameObject* frame = UIElements::Centred("Frame", &root->transform, {0, 40},
+                                            {3 * kCardW * kCardScale + 2 * kCardGap, 440});
     panel->transitionPanel = frame->AddComponent<UIZoomTransition>();
     GameObject* title =
-        Element("Title", &frame->transform, {0.5f, 1}, {0.5f, 1}, {0, 0}, {600, 72});
-    panel->textTitle = AddOutlinedText(title, "", 44);
+        UIElements::Element("Title", &frame->transform, {0.5f, 1}, {0.5f, 1}, {0, 0}, {600, 72});
+    panel->textTitle = UIElements::AddOutlinedText(title, "", 44);
+    panel->textTitle->wrap = false;
     for (int i = 0; i < 3; ++i)
         panel->listChooseBtn.push_back(BuildCard(&frame->transform, i));
     root->SetActive(false);
@@ -237,23 +181,24 @@ WeaponPanelButton* BuildSlot(Transform* pPanel, int i) {
     GameObject* slot = InSprite("Slot" + std::to_string(i), pPanel, kSlotMargin,
                                 kSlotMargin + kSlotPitch * i, kSlot, kSlot);
     // A clear picture: the frame draws the well, this only takes the taps.
-    AddImage(slot, nullptr, true)->SetColor(Color::clear());
+    UIElements::AddImage(slot, nullptr, true)->SetColor(Color::clear());
     auto* button = slot->AddComponent<WeaponPanelButton>();
     button->itemIndex = i;
-    slot->AddComponent<Button>()->onClick.AddListener([button] { button->OnClick(); });
-    button->imgIcon = AddImage(
-        Element("Icon", &slot->transform, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {72, 72}), nullptr);
-    button->txtCount = AddOutlinedText(InSprite("Count", &slot->transform, 2, 50, kSlot - 6, 30),
-                                       "", 24, TextAnchor::MiddleRight);
+    UIElements::AddButton(slot, [button] { button->OnClick(); });
+    button->imgIcon = UIElements::AddImage(
+        UIElements::Centred("Icon", &slot->transform, {0, 0}, {72, 72}), nullptr);
+    button->txtCount = UIElements::AddOutlinedText(
+        InSprite("Count", &slot->transform, 2, 50, kSlot - 6, 30), "", 24, TextAnchor::MiddleRight);
+    button->txtCount->wrap = false;
     // Slots beyond the frame appear as the Chest count grows.
     slot->SetActive(i == 0);
     return button;
 }
 
 WeaponPanel* BuildWeaponPanel(Transform* pCanvas) {
-    GameObject* root =
-        Element("WeaponPanel", pCanvas, {0, 0.5f}, {0, 1}, {8, kWeaponPanelTop}, {100, 100});
-    AddImage(root, "skillpanel1", true);
+    GameObject* root = UIElements::Element("WeaponPanel", pCanvas, {0, 0.5f}, {0, 1},
+                                           {8, kWeaponPanelTop}, {100, 100});
+    UIElements::AddImage(root, "skillpanel1", true);
     auto* panel = root->AddComponent<WeaponPanel>();
     for (int i = 0; i < WeaponPanel::kMaxSlots; ++i)
         panel->listButtons.push_back(BuildSlot(&root->transform, i));
@@ -264,39 +209,43 @@ WeaponPanel* BuildWeaponPanel(Transform* pCanvas) {
 // ---- game over ---------------------------------------------------------------------------
 
 UIFadeTransition* BuildResults(Transform* pScreen, GameOverUI* screen) {
-    GameObject* root = FullScreen("ResultPanel", pScreen);
-    AddDim(root, 0.45f);
+    GameObject* root = UIElements::FullScreen("ResultPanel", pScreen);
+    UIElements::AddDim(root, 0.45f);
     root->AddComponent<CanvasGroup>();
     auto* fade = root->AddComponent<UIFadeTransition>();
 
-    GameObject* panel = Element("Panel", &root->transform, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                {0, kResultCentreY}, {kResultW, kResultH});
-    AddImage(panel, "resultpanel", true);
+    GameObject* panel =
+        UIElements::Centred("Panel", &root->transform, {0, kResultCentreY}, {kResultW, kResultH});
+    UIElements::AddImage(panel, "resultpanel", true);
     Transform* p = &panel->transform;
     // Well one (44, 48, 452 x 150): this match's time.
-    screen->m_txtTimeTitle = AddText(InSprite("TimeTitle", p, 44, 58, 452, 44), "", 30, kInkSoft);
-    screen->m_txtTime = AddText(InSprite("Time", p, 44, 100, 452, 90), "", 76, kInk);
+    screen->m_txtTimeTitle =
+        UIElements::AddText(InSprite("TimeTitle", p, 44, 58, 452, 44), "", 30, kInkSoft);
+    screen->m_txtTime =
+        UIElements::AddText(InSprite("Time", p, 44, 100, 452, 90), "", 76, UIElements::Ink());
     // Well two (44, 222, 452 x 150): the best record beside its badge.
-    AddImage(CentredInSprite("Badge", p, 112, 297, {80, 80}), "recordbadge");
-    screen->m_txtRecord = AddText(InSprite("Record", p, 160, 232, 320, 130), "", 36, kInk);
+    UIElements::AddImage(CentredInSprite("Badge", p, 112, 297, {80, 80}), "recordbadge");
+    screen->m_txtRecord =
+        UIElements::AddText(InSprite("Record", p, 160, 232, 320, 130), "", 36, UIElements::Ink());
     // The play-again button in the space under the wells (y 380 to 500).
     GameObject* play = CentredInSprite("PlayBtn", p, kResultW / 2, 440, {240, 80});
-    AddImage(play, "button", true);
-    play->AddComponent<Button>()->onClick.AddListener([screen] { screen->OnReplayBtnClick(); });
+    UIElements::AddImage(play, "button", true);
+    UIElements::AddButton(play, [screen] { screen->OnReplayBtnClick(); });
     screen->m_txtPlayBtn =
-        AddOutlinedText(InSprite("Caption", &play->transform, 0, 0, 240, 72), "", 34);
+        UIElements::AddOutlinedText(InSprite("Caption", &play->transform, 0, 0, 240, 72), "", 34);
+    screen->m_txtPlayBtn->wrap = false;
     root->SetActive(false);
     return fade;
 }
 
 GameOverUI* BuildGameOver(Transform* pCanvas) {
-    GameObject* root = FullScreen("GameOverUI", pCanvas);
+    GameObject* root = UIElements::FullScreen("GameOverUI", pCanvas);
     auto* screen = root->AddComponent<GameOverUI>();
     // The results come first in the tree, so the title draws over them while it rises.
     screen->m_panel = BuildResults(&root->transform, screen);
-    GameObject* title = Element("Title", &root->transform, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                {0, kTitleStartY}, {520, 160});
-    Image* image = AddImage(title, "losetitle");
+    GameObject* title =
+        UIElements::Centred("Title", &root->transform, {0, kTitleStartY}, {520, 160});
+    Image* image = UIElements::AddImage(title, "losetitle");
     screen->m_imgTitle = image;
     title->AddComponent<GameOverTitle>()->m_img = image;
     root->SetActive(false);
@@ -305,9 +254,7 @@ GameOverUI* BuildGameOver(Transform* pCanvas) {
 }  // namespace
 
 void ScreensBuilder::Build(GameSceneContext& ctx) {
-    GameObject* root = GameObject::Create("Canvas");
-    root->AddComponent<Canvas>();
-    AddRect(root);
+    GameObject* root = UIElements::Canvas("Canvas", 0);
     auto* manager = root->AddComponent<GameUIManager>();
     Transform* canvas = &root->transform;
 
@@ -323,12 +270,10 @@ void ScreensBuilder::Build(GameSceneContext& ctx) {
 }
 
 SceneLoader* ScreensBuilder::BuildSceneLoader() {
-    GameObject* root = GameObject::Create("SceneCover");
-    root->AddComponent<Canvas>()->sortingOrder = kCoverSortingOrder;
-    AddRect(root);
-    GameObject* cover = FullScreen("Cover", &root->transform);
+    GameObject* root = UIElements::Canvas("SceneCover", kCoverSortingOrder);
+    GameObject* cover = UIElements::FullScreen("Cover", &root->transform);
     // The scene starts covered; the cover never takes a tap, even while opaque.
-    AddImage(cover, "cover", false);
+    UIElements::AddImage(cover, "cover", false);
     cover->AddComponent<CanvasGroup>()->blocksRaycasts = false;
     return cover->AddComponent<SceneLoader>();
 }

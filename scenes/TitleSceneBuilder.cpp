@@ -4,9 +4,7 @@
 #include <string>
 
 #include "ads/AdManager.h"
-#include "core/CameraAdjust.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/Scenes.h"
@@ -57,7 +55,7 @@ GameObject* CaptionedButton(const std::string& sName, Transform* pParent, Vec2 p
 GameObject* BuildPrivacyPanel(Transform* pCanvas, LoginScene* login) {
     GameObject* root = UIElements::FullScreen("PrivacyPanel", pCanvas);
     // The dim takes every tap meant for the title screen behind it.
-    UIElements::AddImage(root, nullptr, true)->SetColor({0.08f, 0.06f, 0.05f, 0.6f});
+    UIElements::AddDim(root, 0.6f);
     GameObject* panel = UIElements::Centred("Panel", &root->transform, {0, 10}, kPanelSize);
     UIElements::AddImage(panel, "privacypanel", true);
     Transform* p = &panel->transform;
@@ -118,13 +116,6 @@ void BuildDataNotice(Transform* pCanvas) {
     root->AddComponent<DataLoadNotice>()->m_txtDetail = text;
 }
 
-void BuildCamera() {
-    GameObject* obj = GameObject::Create("Main Camera");
-    obj->tag = "MainCamera";
-    obj->transform.SetPosition({0, 0, -10});
-    obj->AddComponent<Camera>()->orthographicSize = Camera::kDefaultSize;
-    obj->AddComponent<CameraAdjust>();
-}
 }  // namespace
 
 void TitleSceneBuilder::Build() {
@@ -132,7 +123,7 @@ void TitleSceneBuilder::Build() {
     // order things were built.
     Scenes::BuildPersistentServices();
     GameObject::Create("AdManager")->AddComponent<AdManager>();
-    BuildCamera();
+    Scenes::BuildMainCamera();
 
     GameObject* canvas = UIElements::Canvas("TitleCanvas", 0);
     Transform* c = &canvas->transform;

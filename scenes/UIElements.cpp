@@ -50,6 +50,12 @@ Image* UIElements::AddImage(GameObject* go, const char* sSprite, bool bRaycast) 
     return image;
 }
 
+Image* UIElements::AddDim(GameObject* go, float fAlpha) {
+    Image* dim = AddImage(go, nullptr, true);
+    dim->SetColor(Color(0.08f, 0.06f, 0.05f, fAlpha));
+    return dim;
+}
+
 Text* UIElements::AddText(GameObject* go, const std::string& sText, int iSize, Color color,
                           TextAnchor alignment) {
     Text* text = go->AddComponent<Text>(sText);
@@ -60,8 +66,9 @@ Text* UIElements::AddText(GameObject* go, const std::string& sText, int iSize, C
     return text;
 }
 
-Text* UIElements::AddOutlinedText(GameObject* go, const std::string& sText, int iSize) {
-    Text* text = AddText(go, sText, iSize, Color::white());
+Text* UIElements::AddOutlinedText(GameObject* go, const std::string& sText, int iSize,
+                                  TextAnchor alignment) {
+    Text* text = AddText(go, sText, iSize, Color::white(), alignment);
     text->outlineColor = Outline();
     text->outlineWidth = 3;
     return text;

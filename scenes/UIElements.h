@@ -32,9 +32,12 @@ public:
 
     // A picture by sprite name (none: a flat white rectangle to colour).
     static Image* AddImage(GameObject* go, const char* sSprite, bool bRaycast = false);
+    // The dark veil behind a panel; it takes every tap meant for what lies behind it.
+    static Image* AddDim(GameObject* go, float fAlpha);
     static Text* AddText(GameObject* go, const std::string& sText, int iSize, Color color,
                          TextAnchor alignment = TextAnchor::MiddleCenter);
     // White caption with the dark outline, for text over pictures.
-    static Text* AddOutlinedText(GameObject* go, const std::string& sText, int iSize);
+    static Text* AddOutlinedText(GameObject* go, const std::string& sText, int iSize,
+                                 TextAnchor alignment = TextAnchor::MiddleCenter);
     static Button* AddButton(GameObject* go, std::function<void()> onClick);
 };

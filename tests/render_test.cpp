@@ -21,6 +21,7 @@
 #include "platform/render/TextureCache.h"
 #include "platform/services/Resources.h"
 #include "tests/support/FrameCapture.h"
+#include "tests/support/FrameTest.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TestSprites.h"
 
@@ -29,8 +30,7 @@ using Rgb = FrameCapture::Rgb;
 constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0};
 
 std::filesystem::path ShotFile(const std::string& sName) {
-    return std::filesystem::temp_directory_path() /
-           ("crownkeep_render_test_" + sName + "_" + std::to_string(getpid()) + ".png");
+    return FrameTest::ShotFile("render_test", sName);
 }
 
 Camera* MakeCamera(Vec3 pos = {0, 0, -10}) {
@@ -42,33 +42,9 @@ Camera* MakeCamera(Vec3 pos = {0, 0, -10}) {
     return cam;
 }
 
-SpriteRenderer* MakeSprite(const std::string& sSprite, Vec3 pos, int iLayer = 0, int iOrder = 0) {
-    GameObject* go = GameObject::Create(sSprite);
-    go->transform.SetPosition(pos);
-    auto* sr = go->AddComponent<SpriteRenderer>(Resources::LoadSprite(sSprite));
-    sr->sortingLayerID = iLayer;
-    sr->sortingOrder = iOrder;
-    return sr;
-}
-
-class RenderTest : public ::testing::Test {
+class RenderTest : public FrameTest {
 protected:
-    void SetUp() override { Resources::SetRoots(TestSprites::Root().string()); }
-    void TearDown() override {
-        Resources::SetRoots("");
-        Screen::width = Screen::kReferenceWidth;
-        Screen::height = Screen::kReferenceHeight;
-        std::error_code ec;
-        for (auto& f : m_files)
-            std::filesystem::remove(f, ec);
-    }
-    FrameCapture Shot(const std::string& sName) {
-        m_files.push_back(ShotFile(sName));
-        return FrameCapture::Take(t.engine(), m_files.back());
-    }
-
-    TestEngine t;
-    std::vector<std::filesystem::path> m_files;
+    RenderTest() : FrameTest("render_test") {}
 };
 
 TEST_F(RenderTest, ScreenToWorldPointAcrossScreenSizes) {
@@ -119,13 +95,13 @@ TEST_F(RenderTest, MainCameraPrefersTheTag) {
 }
 
 TEST_F(RenderTest, DrawOrderIsLayerThenOrderThenCreation) {
-    auto* a = MakeSprite("t_red", {}, SortingLayer::Default, 0);
-    auto* b = MakeSprite("t_red", {}, SortingLayer::Background, 5);
-    auto* c = MakeSprite("t_red", {}, SortingLayer::Default, -1);
-    auto* d = MakeSprite("t_red", {}, SortingLayer::Foreground, 0);
-    auto* e = MakeSprite("t_red", {}, SortingLayer::Default, 0);
-    MakeSprite("t_red", {})->SetEnabled(false);
-    MakeSprite("t_red", {})->gameObject().SetActive(false);
+    auto* a = FrameTest::PlaceSprite("t_red", {}, SortingLayer::Default, 0);
+    auto* b = FrameTest::PlaceSprite("t_red", {}, SortingLayer::Background, 5);
+    auto* c = FrameTest::PlaceSprite("t_red", {}, SortingLayer::Default, -1);
+    auto* d = FrameTest::PlaceSprite("t_red", {}, SortingLayer::Foreground, 0);
+    auto* e = FrameTest::PlaceSprite("t_red", {}, SortingLayer::Default, 0);
+    FrameTest::PlaceSprite("t_red", {})->SetEnabled(false);
+    FrameTest::PlaceSprite("t_red", {})->gameObject().SetActive(false);
     auto* rs = t.engine().GetSystem<RenderSystem>();
     EXPECT_EQ(rs->SortedRenderers(), (std::vector<Renderer*>{b, c, a, e, d}));
     a->sortingOrder = 1;
@@ -140,7 +116,7 @@ TEST_F(RenderTest, RedSpriteLandsOnTheExpectedPixels) {
         int w, h;
     };
     MakeCamera();
-    MakeSprite("t_red", {1.f, 2.f, 0});
+    FrameTest::PlaceSprite("t_red", {1.f, 2.f, 0});
     for (Case c : {Case{640, 1136}, Case{720, 1280}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         Screen::width = c.w;
@@ -170,8 +146,8 @@ TEST_F(RenderTest, RedSpriteLandsOnTheExpectedPixels) {
 
 TEST_F(RenderTest, LaterLayersAndOrdersDrawOnTop) {
     MakeCamera();
-    auto* red = MakeSprite("t_red", {0, 0, 0}, SortingLayer::Default, 0);
-    auto* blue = MakeSprite("t_blue", {0, 0, 0}, SortingLayer::Default, 1);
+    auto* red = FrameTest::PlaceSprite("t_red", {0, 0, 0}, SortingLayer::Default, 0);
+    auto* blue = FrameTest::PlaceSprite("t_blue", {0, 0, 0}, SortingLayer::Default, 1);
     EXPECT_TRUE(Shot("order1").At(320, 568).Near(kBlue));
     red->sortingLayerID = SortingLayer::Foreground;
     EXPECT_TRUE(Shot("order2").At(320, 568).Near(kRed));
@@ -186,7 +162,7 @@ TEST_F(RenderTest, FlipXAndMirroringTurnsSwapTheSides) {
         Rgb left;
     };
     MakeCamera();
-    auto* sr = MakeSprite("t_split", {0, 0, 0});
+    auto* sr = FrameTest::PlaceSprite("t_split", {0, 0, 0});
     sr->transform().SetLocalScale({4, 4, 1});  // 160 x 80 pixels around the centre
     for (Case c : {Case{false, {}, kRed}, Case{true, {}, kBlue}, Case{false, {0, 180, 0}, kBlue},
                    Case{true, {0, 180, 0}, kRed}, Case{false, {0, 0, 180}, kBlue}}) {
@@ -201,7 +177,7 @@ TEST_F(RenderTest, FlipXAndMirroringTurnsSwapTheSides) {
 
 TEST_F(RenderTest, TurnedSpritesAndLargeTexturesMapExactly) {
     MakeCamera();
-    auto* split = MakeSprite("t_split", {0, 0, 0});
+    auto* split = FrameTest::PlaceSprite("t_split", {0, 0, 0});
     split->transform().SetLocalScale({4, 4, 1});
     split->transform().SetLocalEulerAngles({0, 0, 90});  // the red left half turns downwards
     FrameCapture shot = Shot("turned");
@@ -212,7 +188,7 @@ TEST_F(RenderTest, TurnedSpritesAndLargeTexturesMapExactly) {
     // A screen-filling texture keeps every part in place: the patch near its top right
     // corner (the view shows x 40..680 and y 212..1348 of it).
     split->gameObject().SetActive(false);
-    MakeSprite("t_big", {0, 0, 0});
+    FrameTest::PlaceSprite("t_big", {0, 0, 0});
     shot = Shot("big");
     EXPECT_TRUE(shot.At(600, 1136 - 208).Near(kBlue));
     EXPECT_TRUE(shot.At(300, 1136 - 208).Near(kRed));
@@ -221,7 +197,7 @@ TEST_F(RenderTest, TurnedSpritesAndLargeTexturesMapExactly) {
 
 TEST_F(RenderTest, ColourAndMaterialColourBothMultiply) {
     MakeCamera();
-    auto* sr = MakeSprite("t_red", {0, 0, 0});
+    auto* sr = FrameTest::PlaceSprite("t_red", {0, 0, 0});
     sr->SetColor({1, 1, 1, 0.5f});
     sr->SetMaterialColor({1, 1, 1, 0.5f});
     EXPECT_TRUE(Shot("alpha").At(320, 568).Near({64, 0, 0}, 4));
@@ -230,7 +206,7 @@ TEST_F(RenderTest, ColourAndMaterialColourBothMultiply) {
 }
 
 TEST_F(RenderTest, BoundsFollowTheSpriteSizeAndWorldMatrix) {
-    auto* sr = MakeSprite("t_tall", {1, 2, 0});
+    auto* sr = FrameTest::PlaceSprite("t_tall", {1, 2, 0});
     Bounds b = sr->bounds();
     EXPECT_NEAR(b.size.x, 0.5f, 1e-5f);
     EXPECT_NEAR(b.size.y, 0.8f, 1e-5f);
@@ -261,7 +237,7 @@ TEST(TextureStepTest, RasterSizesRoundUpToSteps) {
 
 TEST_F(RenderTest, SpritesRasteriseCrispAtTheDrawnSizeAndReuseSteps) {
     MakeCamera();
-    auto* sr = MakeSprite("t_edge", {0, 0, 0});
+    auto* sr = FrameTest::PlaceSprite("t_edge", {0, 0, 0});
     sr->transform().SetLocalScale({4, 4, 1});  // 200 pixels from a 50-pixel drawing
     FrameCapture shot = Shot("crisp");
     // The edge at x 25.5 covers half a pixel at the native size; stretching that raster
@@ -311,7 +287,7 @@ TEST_F(RenderTest, ResourcesLoadByPathAndCacheForTheRun) {
 
     // A missing sprite draws nothing, without failing.
     MakeCamera();
-    MakeSprite("t_missing", {0, 0, 0});
+    FrameTest::PlaceSprite("t_missing", {0, 0, 0});
     EXPECT_TRUE(Shot("missing").At(320, 568).Near(kBlack));
 }
 
@@ -347,7 +323,7 @@ TEST_F(RenderTest, FindFileSearchesTheOverrideRootFirst) {
 
 TEST_F(RenderTest, OverlaysDrawOverEverythingUntilRemoved) {
     MakeCamera();
-    MakeSprite("t_red", {0, 0, 0}, SortingLayer::Effects, 100);
+    FrameTest::PlaceSprite("t_red", {0, 0, 0}, SortingLayer::Effects, 100);
     auto* rs = t.engine().GetSystem<RenderSystem>();
     int id = rs->AddOverlay([](DrawContext& ctx) {
         ctx.DrawQuadScreen(Quad::FromRect(300, 548, 40, 40), Color{0, 0, 1, 1});
@@ -389,7 +365,7 @@ TEST(WindowTest, WindowDrawsScreenshotsAndReadsThePointer) {
     EXPECT_EQ(Screen::width, 450);
     EXPECT_EQ(Screen::height, 800);
     MakeCamera();
-    MakeSprite("t_red", {0, 0, 0});
+    FrameTest::PlaceSprite("t_red", {0, 0, 0});
     std::filesystem::path file = ShotFile("window");
     FrameCapture shot = FrameCapture::Take(*engine, file);
     std::filesystem::remove(file);

@@ -24,6 +24,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/support/FrameCapture.h"
+#include "tests/support/FrameTest.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TestSprites.h"
 
@@ -65,22 +66,12 @@ struct ClickCounter {
     }
 };
 
-class UiTest : public ::testing::Test {
+class UiTest : public FrameTest {
 protected:
-    void SetUp() override { Resources::SetRoots(TestSprites::Root().string()); }
+    UiTest() : FrameTest("ui_test") {}
     void TearDown() override {
-        Resources::SetRoots("");
-        Screen::width = Screen::kReferenceWidth;
-        Screen::height = Screen::kReferenceHeight;
         Input::Reset();
-        std::error_code ec;
-        for (auto& f : m_files)
-            std::filesystem::remove(f, ec);
-    }
-    FrameCapture Shot(const std::string& sName) {
-        m_files.push_back(std::filesystem::temp_directory_path() /
-                          ("crownkeep_ui_test_" + sName + "_" + std::to_string(getpid()) + ".png"));
-        return FrameCapture::Take(t.engine(), m_files.back());
+        FrameTest::TearDown();
     }
     void Press(Vec2 p) {
         Input::Queue({Input::PointerEventType::Press, p});
@@ -94,9 +85,6 @@ protected:
         t.Tap(p);
         t.Frames(1);
     }
-
-    TestEngine t;
-    std::vector<std::filesystem::path> m_files;
 };
 
 void ExpectRect(const Rect& r, Rect want) {
@@ -515,17 +503,6 @@ TEST_F(UiTest, RenderedTextIsCachedAndNotRasterisedEachFrame) {
     t.Frames(1);
     EXPECT_EQ(rs->texts()->rasterisedCount(), first + 1);
 }
-}  // namespace
-
-namespace {
-SpriteRenderer* Place(const std::string& sSprite, Vec3 pos, int iLayer, int iOrder = 0) {
-    GameObject* go = GameObject::Create(sSprite);
-    go->transform.SetPosition(pos);
-    auto* sr = go->AddComponent<SpriteRenderer>(Resources::LoadSprite(sSprite));
-    sr->sortingLayerID = iLayer;
-    sr->sortingOrder = iOrder;
-    return sr;
-}
 
 // A frame of the game's own art with a HUD, a caption and a button, written beside the test
 // program as ui_demo.png so it can be looked at.
@@ -537,16 +514,18 @@ TEST(UiDemoTest, SceneOfSpritesTextAndAButton) {
     cam->AddComponent<Camera>();
     for (const char* s : {"sky", "tower", "king", "button"})
         ASSERT_NE(Resources::LoadSprite(s), nullptr) << s;
-    Place("sky", {0, 0, 0}, SortingLayer::Background, 0);
-    Place("hills", {0, -3.3f, 0}, SortingLayer::Background, 1);
-    Place("ground", {0, -5.3f, 0}, SortingLayer::Background, 2);
-    Place("tower", {0, -0.6f, 0}, SortingLayer::Default, 0);
-    Place("towertop", {0, 3.45f, 0}, SortingLayer::Default, 1);
-    Place("king", {0, 4.05f, 0}, SortingLayer::Default, 3);
-    Place("fakeking", {-0.9f, 4.05f, 0}, SortingLayer::Default, 3)->SetColor({1, 1, 1, 0.6f});
-    Place("soldier_climb1", {-1.2f, 0.5f, 0}, SortingLayer::Default, 2);
-    Place("soldier_climb1", {1.0f, -1.5f, 0}, SortingLayer::Default, 2)->flipX = true;
-    Place("ball", {1.4f, 2.2f, 0}, SortingLayer::Default, 4);
+    FrameTest::PlaceSprite("sky", {0, 0, 0}, SortingLayer::Background, 0);
+    FrameTest::PlaceSprite("hills", {0, -3.3f, 0}, SortingLayer::Background, 1);
+    FrameTest::PlaceSprite("ground", {0, -5.3f, 0}, SortingLayer::Background, 2);
+    FrameTest::PlaceSprite("tower", {0, -0.6f, 0}, SortingLayer::Default, 0);
+    FrameTest::PlaceSprite("towertop", {0, 3.45f, 0}, SortingLayer::Default, 1);
+    FrameTest::PlaceSprite("king", {0, 4.05f, 0}, SortingLayer::Default, 3);
+    FrameTest::PlaceSprite("fakeking", {-0.9f, 4.05f, 0}, SortingLayer::Default, 3)
+        ->SetColor({1, 1, 1, 0.6f});
+    FrameTest::PlaceSprite("soldier_climb1", {-1.2f, 0.5f, 0}, SortingLayer::Default, 2);
+    FrameTest::PlaceSprite("soldier_climb1", {1.0f, -1.5f, 0}, SortingLayer::Default, 2)->flipX =
+        true;
+    FrameTest::PlaceSprite("ball", {1.4f, 2.2f, 0}, SortingLayer::Default, 4);
 
     GameObject* canvas = MakeCanvas();
     GameObject* bar = MakeElement("expbar", canvas, {}, {560, 28});

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 
 #include "platform/core/Debug.h"
 #include "platform/core/Input.h"
@@ -11,26 +10,20 @@
 #include "platform/core/Time.h"
 
 namespace {
-// No exception crosses the loop: a hook that throws is reported and the frame goes on.
-template <class F>
-void Safe(const char* sHook, const Component& c, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string(sHook) + " of " + c.TypeName() + " on '" + c.gameObject().name +
-                        "' failed: " + e.what());
-    } catch (...) {
-        Debug::LogError(std::string(sHook) + " of " + c.TypeName() + " on '" + c.gameObject().name +
-                        "' failed");
-    }
-}
-
 void CollectTree(GameObject& go, std::vector<GameObject*>& out) {
     out.push_back(&go);
     for (Transform* c : go.transform.children())
         CollectTree(c->gameObject(), out);
 }
 }  // namespace
+
+void Engine::LogHookFailure(const char* sHook, const Component& c, const char* sWhat) {
+    std::string sLine =
+        std::string(sHook) + " of " + c.TypeName() + " on '" + c.gameObject().name + "' failed";
+    if (sWhat)
+        sLine += std::string(": ") + sWhat;
+    Debug::LogError(sLine);
+}
 
 Engine::Engine(bool bHeadless) : m_bHeadless(bHeadless) {
     s_pCurrent = this;
@@ -75,6 +68,11 @@ void Engine::OnComponentAdded(Component& c) {
         m_behaviours.push_back(b);
         m_pendingStart.push_back(b);
     }
+    EnableNowOrAfterBuild(c);
+}
+
+// While a tree is being built, its components wake once it is whole.
+void Engine::EnableNowOrAfterBuild(Component& c) {
     if (m_iBuildDepth > 0)
         m_pendingAwake.push_back(&c);
     else
@@ -87,12 +85,12 @@ void Engine::EnableComponent(Component& c) {
         return;
     if (!c.m_bAwoken) {
         c.m_bAwoken = true;
-        Safe("Awake", c, [&] { c.Awake(); });
+        Guard("Awake", c, [&] { c.Awake(); });
     }
     if (c.m_bEnabled && !c.m_bEnableCalled && !c.IsDestroying() &&
         c.gameObject().activeInHierarchy()) {
         c.m_bEnableCalled = true;
-        Safe("OnEnable", c, [&] { c.OnEnable(); });
+        Guard("OnEnable", c, [&] { c.OnEnable(); });
     }
 }
 
@@ -100,7 +98,7 @@ void Engine::DisableComponent(Component& c) {
     if (!c.m_bEnableCalled)
         return;
     c.m_bEnableCalled = false;
-    Safe("OnDisable", c, [&] { c.OnDisable(); });
+    Guard("OnDisable", c, [&] { c.OnDisable(); });
 }
 
 void Engine::FlushAwake() {
@@ -120,10 +118,7 @@ void Engine::OnActiveChanged(GameObject& go, bool bNowActive) {
         for (size_t i = 0; i < g->m_components.size(); ++i) {
             Component& c = *g->m_components[i];
             if (bNowActive) {
-                if (m_iBuildDepth > 0)
-                    m_pendingAwake.push_back(&c);
-                else
-                    EnableComponent(c);
+                EnableNowOrAfterBuild(c);
             } else {
                 DisableComponent(c);
                 if (auto* b = dynamic_cast<Behaviour*>(&c))
@@ -135,10 +130,7 @@ void Engine::OnActiveChanged(GameObject& go, bool bNowActive) {
 
 void Engine::OnEnabledChanged(Component& c) {
     if (c.m_bEnabled) {
-        if (m_iBuildDepth > 0)
-            m_pendingAwake.push_back(&c);
-        else
-            EnableComponent(c);
+        EnableNowOrAfterBuild(c);
     } else {
         DisableComponent(c);
     }
@@ -158,7 +150,7 @@ void Engine::RunStarts() {
             continue;
         }
         b->m_bStarted = true;
-        Safe("Start", *b, [&] { b->Start(); });
+        Guard("Start", *b, [&] { b->Start(); });
     }
     m_pendingStart.swap(keep);
 }
@@ -206,7 +198,7 @@ void Engine::Tick(float fRealSeconds) {
     Time::deltaTime = dt;
     Time::time = static_cast<float>(m_time);
     RunStarts();
-    ForEachBehaviour([](Behaviour& b) { Safe("Update", b, [&] { b.Update(); }); });
+    ForEachBehaviour([](Behaviour& b) { Guard("Update", b, [&] { b.Update(); }); });
     m_sequences.ResumeFrame(Time::frameCount, m_time, m_realTime);
     RunInvokes();
     RunTimedDestroys();
@@ -214,7 +206,7 @@ void Engine::Tick(float fRealSeconds) {
         s->OnTweens();
     for (auto& s : m_systems)
         s->OnAnimate();
-    ForEachBehaviour([](Behaviour& b) { Safe("LateUpdate", b, [&] { b.LateUpdate(); }); });
+    ForEachBehaviour([](Behaviour& b) { Guard("LateUpdate", b, [&] { b.LateUpdate(); }); });
 
     // 4: deferred destruction and scene loads
     FlushDestroyed();
@@ -231,7 +223,7 @@ void Engine::RunPhysicsStep() {
     Time::time = Time::fixedTime;
     Time::deltaTime = Time::fixedDeltaTime;
     RunStarts();
-    ForEachBehaviour([](Behaviour& b) { Safe("FixedUpdate", b, [&] { b.FixedUpdate(); }); });
+    ForEachBehaviour([](Behaviour& b) { Guard("FixedUpdate", b, [&] { b.FixedUpdate(); }); });
     for (auto& s : m_systems)
         s->OnPhysicsStep(Time::fixedDeltaTime);
     m_sequences.ResumeFixed();
@@ -277,7 +269,7 @@ void Engine::RunInvokes() {
     for (auto& p : due) {
         Behaviour* b = p.target.get();
         if (b && !b->IsDestroying())
-            Safe(p.sName.c_str(), *b, [&] { p.call(*b); });
+            Guard(p.sName.c_str(), *b, [&] { p.call(*b); });
     }
 }
 
@@ -340,7 +332,7 @@ void Engine::FlushDestroyed() {
     auto retire = [&](Component& c) {
         DisableComponent(c);
         if (c.m_bAwoken)
-            Safe("OnDestroy", c, [&] { c.OnDestroy(); });
+            Guard("OnDestroy", c, [&] { c.OnDestroy(); });
     };
     // Every OnDisable and OnDestroy runs before any memory is freed; they may destroy more.
     while (!m_destroyQueue.empty() || !m_componentDestroyQueue.empty()) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -109,6 +110,19 @@ public:
     void OnActiveChanged(GameObject& go, bool bNowActive);
     void OnEnabledChanged(Component& c);
 
+    // No exception from a game hook crosses the loop or a physics step: it is logged with the
+    // hook, the component type and the object, and the caller goes on.
+    template <class F>
+    static void Guard(const char* sHook, const Component& c, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            LogHookFailure(sHook, c, e.what());
+        } catch (...) {
+            LogHookFailure(sHook, c, nullptr);
+        }
+    }
+
 private:
     struct PendingInvoke {
         Ref<Behaviour> target;
@@ -128,13 +142,14 @@ private:
     void RunTimedDestroys();
     void FlushAwake();
     void WakeTree(GameObject& go);
+    void EnableNowOrAfterBuild(Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void MarkDestroyed(GameObject& go);
     void LoadPendingScene();
     template <class F>
     void ForEachBehaviour(F f);
-    static void Guard(const char* sHook, Component& c, void (*call)(Component&));
+    static void LogHookFailure(const char* sHook, const Component& c, const char* sWhat);
 
     bool m_bHeadless;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;

@@ -5,9 +5,18 @@ uint64_t g_seed = 1;
 uint64_t g_state = 0x9E3779B97F4A7C15ull;
 }  // namespace
 
+namespace {
+// The splitmix64 finaliser: neighbouring seeds start far apart in the stream.
+uint64_t Mix(uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+}  // namespace
+
 void Random::InitState(uint64_t seed) {
     g_seed = seed;
-    g_state = seed * 0x9E3779B97F4A7C15ull + 0xD1B54A32D192ED03ull;
+    g_state = Mix(seed + 0xD1B54A32D192ED03ull);
 }
 
 uint64_t Random::Seed() {
@@ -16,10 +25,7 @@ uint64_t Random::Seed() {
 
 uint64_t Random::Next() {
     // splitmix64: small, fast and well distributed
-    uint64_t z = (g_state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
+    return Mix(g_state += 0x9E3779B97F4A7C15ull);
 }
 
 int Random::Range(int min, int maxExclusive) {

@@ -1,11 +1,9 @@
 #include "platform/physics/ContactDispatcher.h"
 
 #include <algorithm>
-#include <exception>
-#include <string>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
@@ -18,20 +16,6 @@ Collider2D* ColliderOf(b2Fixture* f) {
 
 Vec2 ToVec2(const b2Vec2& v) {
     return {v.x, v.y};
-}
-
-// No exception from a game callback crosses the physics step.
-template <class F>
-void Guarded(const char* sHook, const Behaviour& b, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string(sHook) + " of " + b.TypeName() + " on '" + b.gameObject().name +
-                        "' failed: " + e.what());
-    } catch (...) {
-        Debug::LogError(std::string(sHook) + " of " + b.TypeName() + " on '" + b.gameObject().name +
-                        "' failed");
-    }
 }
 
 void AddBehaviours(GameObject& go, std::vector<Behaviour*>& out) {
@@ -153,13 +137,13 @@ void ContactDispatcher::Send(const Report& r) {
         auto call = [&r](Behaviour& b, Collider2D& other) {
             switch (r.phase) {
                 case Phase::Enter:
-                    Guarded("OnTriggerEnter2D", b, [&] { b.OnTriggerEnter2D(other); });
+                    Engine::Guard("OnTriggerEnter2D", b, [&] { b.OnTriggerEnter2D(other); });
                     break;
                 case Phase::Stay:
-                    Guarded("OnTriggerStay2D", b, [&] { b.OnTriggerStay2D(other); });
+                    Engine::Guard("OnTriggerStay2D", b, [&] { b.OnTriggerStay2D(other); });
                     break;
                 case Phase::Exit:
-                    Guarded("OnTriggerExit2D", b, [&] { b.OnTriggerExit2D(other); });
+                    Engine::Guard("OnTriggerExit2D", b, [&] { b.OnTriggerExit2D(other); });
                     break;
             }
         };
@@ -172,13 +156,13 @@ void ContactDispatcher::Send(const Report& r) {
     auto call = [&r](Behaviour& b, const Collision2D& c) {
         switch (r.phase) {
             case Phase::Enter:
-                Guarded("OnCollisionEnter2D", b, [&] { b.OnCollisionEnter2D(c); });
+                Engine::Guard("OnCollisionEnter2D", b, [&] { b.OnCollisionEnter2D(c); });
                 break;
             case Phase::Stay:
-                Guarded("OnCollisionStay2D", b, [&] { b.OnCollisionStay2D(c); });
+                Engine::Guard("OnCollisionStay2D", b, [&] { b.OnCollisionStay2D(c); });
                 break;
             case Phase::Exit:
-                Guarded("OnCollisionExit2D", b, [&] { b.OnCollisionExit2D(c); });
+                Engine::Guard("OnCollisionExit2D", b, [&] { b.OnCollisionExit2D(c); });
                 break;
         }
     };

@@ -34,6 +34,8 @@ public:
     // Marks the start of a frame, for dropping strings that went unused.
     void BeginFrame() { ++m_frame; }
     size_t rasterisedCount() const { return m_rasterised; }
+    // Strings held now.
+    size_t size() const { return m_entries.size(); }
 
 private:
     // What makes two rasterised blocks differ; looked up by view so a frame's lookups copy

@@ -22,10 +22,10 @@ public:
     // A bonus table with known first level values: weapons 0 to 5 grant 10, 12, 8, 8, 20 and
     // 5 throws; the skills 6 to 10 grant 1, 5, 1, 60 and 1. Names and descriptions are the
     // keys "n{id}" and "d{id}", which the language file lacks, so they show as themselves.
-    static const char* const kFullBonusTable;
+    static const std::string kFullBonusTable;
 
     struct Options {
-        const char* sBonusTable = kFullBonusTable;
+        std::string sBonusTable = kFullBonusTable;
         bool bStartMatch = true;  // false: the match waits for StartGame
     };
 

@@ -1,0 +1,254 @@
+// The engine's physics step against a bare Box2D step of the same bodies, at the busiest
+// moment of a real match. A first run of the match finds the frame with the most bodies in
+// the world; each measured run plays the same seed to that frame, copies every live collider
+// and rigid body into a bare Box2D world (shape pieces, pose, velocities, mass, material,
+// sensors, sleep), then steps both worlds in lockstep for half a second of match time (bodies the
+// match removes meanwhile leave the copy too). The engine's step is the physics service's whole
+// step: transforms pushed in, the Box2D step, poses written back and the contact reports sent to
+// the game's behaviours. Both are timed on this thread's clock, so a busy machine slows both alike.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "bench/BenchMatch.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/MathTypes.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace {
+constexpr uint64_t kSeed = 1;
+constexpr float kDt = 0.02f;
+constexpr int kSteps = 25;  // half a second of match time from the busiest frame
+
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+PhysicsWorld& PhysicsOf(BenchMatch& match) {
+    return *match.engine().GetSystem<PhysicsWorld>();
+}
+
+// Counts what the engine turns into reports: begins, ends and awake touching pairs.
+int g_iEvents = 0;
+class CountingListener : public b2ContactListener {
+public:
+    void BeginContact(b2Contact*) override { ++g_iEvents; }
+    void EndContact(b2Contact*) override { ++g_iEvents; }
+};
+
+// The match's bodies, copied into a world of their own.
+class BareCopy {
+public:
+    explicit BareCopy(const Engine& engine)
+        : m_world(b2Vec2(Physics2D::gravity.x, Physics2D::gravity.y)) {
+        m_world.SetContactListener(&m_listener);
+        std::map<const Rigidbody2D*, b2Body*> bodies;
+        for (const auto& obj : engine.Objects()) {
+            if (obj->IsDestroying() || !obj->activeInHierarchy())
+                continue;
+            for (const Collider2D* c : obj->GetComponents<Collider2D>()) {
+                if (!c->enabled())
+                    continue;
+                const Rigidbody2D* rb = c->attachedRigidbody();
+                if (rb && (!rb->enabled() || !rb->simulated()))
+                    continue;
+                b2Body*& body = bodies[rb];
+                if (!body || !rb) {
+                    body = CreateBody(rb);
+                    m_sources.push_back({body, c});
+                }
+                AddPieces(*body, *c);
+            }
+        }
+        for (auto& [rb, body] : bodies)
+            if (rb && body->GetType() == b2_dynamicBody) {
+                b2MassData md;
+                body->ResetMassData();
+                body->GetMassData(&md);
+                md.I *= md.mass > 0 ? rb->mass() / md.mass : 1;
+                md.mass = rb->mass();
+                body->SetMassData(&md);
+            }
+    }
+
+    int BodyCount() const { return m_world.GetBodyCount(); }
+
+    // Bodies whose objects the match has removed or switched off leave this world too.
+    void FollowRemovals() {
+        std::erase_if(m_sources, [&](const Source& s) {
+            const Collider2D* c = s.collider.get();
+            if (c && c->enabled() && c->gameObject().activeInHierarchy() &&
+                !c->gameObject().IsDestroying())
+                return false;
+            m_world.DestroyBody(s.body);
+            return true;
+        });
+    }
+
+    void Step() {
+        m_world.Step(kDt, 8, 3);
+        for (b2Contact* c = m_world.GetContactList(); c; c = c->GetNext())
+            if (c->IsTouching() &&
+                (c->GetFixtureA()->GetBody()->IsAwake() || c->GetFixtureB()->GetBody()->IsAwake()))
+                ++g_iEvents;
+    }
+
+private:
+    static b2BodyType TypeOf(RigidbodyType2D t) {
+        switch (t) {
+            case RigidbodyType2D::Dynamic:
+                return b2_dynamicBody;
+            case RigidbodyType2D::Kinematic:
+                return b2_kinematicBody;
+            case RigidbodyType2D::Static:
+                break;
+        }
+        return b2_staticBody;
+    }
+
+    // A static collider without a body gets one at the origin, its pieces in world terms.
+    b2Body* CreateBody(const Rigidbody2D* rb) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        if (rb) {
+            def.type = TypeOf(rb->bodyType());
+            def.position.Set(rb->position().x, rb->position().y);
+            def.angle = rb->rotation() * Mathf::Deg2Rad;
+            def.linearVelocity.Set(rb->velocity().x, rb->velocity().y);
+            def.angularVelocity = rb->angularVelocity() * Mathf::Deg2Rad;
+            def.linearDamping = rb->drag();
+            def.angularDamping = rb->angularDrag();
+            def.gravityScale = rb->gravityScale();
+            def.allowSleep = rb->sleepMode() != RigidbodySleepMode2D::NeverSleep;
+            def.awake = !rb->IsSleeping();
+            def.bullet = rb->collisionDetection() == CollisionDetectionMode2D::Continuous;
+        }
+        return m_world.CreateBody(&def);
+    }
+
+    static void AddPieces(b2Body& body, const Collider2D& c) {
+        std::vector<ShapePiece2D> pieces;
+        c.WorldPieces(pieces);
+        const b2Transform& frame = body.GetTransform();
+        auto local = [&](Vec2 w) { return b2MulT(frame, b2Vec2(w.x, w.y)); };
+        for (const ShapePiece2D& piece : pieces) {
+            b2CircleShape circle;
+            b2PolygonShape polygon;
+            b2FixtureDef def;
+            if (piece.bCircle) {
+                circle.m_p = local(piece.center);
+                circle.m_radius = piece.radius;
+                def.shape = &circle;
+            } else {
+                b2Vec2 v[ShapePiece2D::kMaxVertices];
+                for (int i = 0; i < piece.count; ++i)
+                    v[i] = local(piece.vertices[static_cast<size_t>(i)]);
+                polygon.Set(v, piece.count);
+                def.shape = &polygon;
+            }
+            def.density = 1;
+            def.friction = c.sharedMaterial().friction;
+            def.restitution = c.sharedMaterial().bounciness;
+            def.isSensor = c.isTrigger();
+            body.CreateFixture(&def);
+        }
+    }
+
+    // Each body and one collider of its own: when that goes, the body goes.
+    struct Source {
+        b2Body* body;
+        Ref<const Collider2D> collider;
+    };
+
+    b2World m_world;
+    CountingListener m_listener;
+    std::vector<Source> m_sources;
+};
+
+struct Busiest {
+    long frame = 0;
+    int bodies = 0;
+};
+
+// Plays the match once and finds the frame after which the world held the most bodies.
+Busiest FindBusiest() {
+    BenchMatch match(kSeed);
+    Busiest b;
+    while (!match.Over()) {
+        match.Frame();
+        if (const int n = PhysicsOf(match).BodyCount(); n > b.bodies)
+            b = {match.frames(), n};
+    }
+    return b;
+}
+
+Busiest g_busiest;
+double g_engineUs = 0, g_bareUs = 0;
+int g_bareBodies = 0;
+
+void BM_BusiestMatchStep(benchmark::State& state) {
+    g_busiest = FindBusiest();
+    double engineSeconds = 0, bareSeconds = 0;
+    int64_t steps = 0;
+    int bareEvents = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchMatch match(kSeed);
+        while (match.frames() < g_busiest.frame)
+            match.Frame();
+        PhysicsWorld& physics = PhysicsOf(match);
+        BareCopy bare(match.engine());
+        g_bareBodies = bare.BodyCount();
+        state.ResumeTiming();
+        for (int i = 0; i < kSteps; ++i) {
+            g_iEvents = 0;
+            const double t0 = ThreadSeconds();
+            physics.OnPhysicsStep(kDt);
+            const double t1 = ThreadSeconds();
+            bare.Step();
+            const double t2 = ThreadSeconds();
+            bareEvents += g_iEvents;
+            engineSeconds += t1 - t0;
+            bareSeconds += t2 - t1;
+            // What the loop does after every step: objects destroyed by the reports go, in
+            // both worlds.
+            match.engine().FlushDestroyed();
+            bare.FollowRemovals();
+        }
+        steps += kSteps;
+    }
+    g_engineUs = engineSeconds * 1e6 / static_cast<double>(steps);
+    g_bareUs = bareSeconds * 1e6 / static_cast<double>(steps);
+    state.counters["bodies"] = g_busiest.bodies;
+    state.counters["engine_us"] = g_engineUs;
+    state.counters["bare_us"] = g_bareUs;
+    state.counters["ratio"] = g_engineUs / g_bareUs;
+    state.counters["bare_events"] = bareEvents;
+}
+BENCHMARK(BM_BusiestMatchStep)->Unit(benchmark::kMillisecond)->Iterations(10);
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (g_bareUs > 0)
+        std::printf(
+            "busiest moment of a real match (frame %ld, %d bodies in the engine's world, %d "
+            "copied): engine step %.1f us, bare Box2D step %.1f us, ratio %.2f\n",
+            g_busiest.frame, g_busiest.bodies, g_bareBodies, g_engineUs, g_bareUs,
+            g_engineUs / g_bareUs);
+    benchmark::Shutdown();
+    return 0;
+}

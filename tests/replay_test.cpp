@@ -1,0 +1,135 @@
+// The crownkeep program's own tools, run as a player would run them: an autoplay match is
+// recorded, and its replay must give the same report.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& sText) {
+    std::ofstream(p, std::ios::binary) << sText;
+}
+
+// A number field of the report (the first one with that name).
+int ReportInt(const std::string& sReport, const std::string& sField) {
+    std::smatch m;
+    if (!std::regex_search(sReport, m, std::regex("\"" + sField + "\": (-?[0-9]+)")))
+        return -1;
+    return std::stoi(m[1]);
+}
+
+class ReplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("crownkeep_replay_test_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+        program = fs::read_symlink("/proc/self/exe").parent_path() / "crownkeep";
+        ASSERT_TRUE(fs::exists(program)) << program;
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // Runs the program with the arguments; answers its exit status, stderr kept in sLog.
+    int Run(const std::string& sArgs) {
+        const fs::path log = root / "stderr.txt";
+        const std::string command =
+            "'" + program.string() + "' " + sArgs + " > /dev/null 2> '" + log.string() + "'";
+        const int status = std::system(command.c_str());
+        sLog = ReadFile(log);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Path(const std::string& sName) const { return (root / sName).string(); }
+
+    // One recorded autoplay run of the first minute and a half of a match, shared by the cases.
+    void Record() {
+        ASSERT_EQ(Run("--headless --autoplay --seed 5 --seconds 90 --record " + Path("run.rec") +
+                      " --report " + Path("played.json")),
+                  0)
+            << sLog;
+        played = ReadFile(Path("played.json"));
+    }
+
+    fs::path root, program;
+    std::string sLog, played;
+};
+
+TEST_F(ReplayTest, ReplayOfAnAutoplayRunGivesTheSameReport) {
+    Record();
+    // The autoplayer really played: it threw, defeated soldiers and gathered levels.
+    EXPECT_EQ(ReportInt(played, "seed"), 5);
+    EXPECT_EQ(ReportInt(played, "frames"), 90 * 60);
+    EXPECT_GT(ReportInt(played, "physicsSteps"), 0);
+    EXPECT_GT(ReportInt(played, "Ball"), 5) << played;
+    EXPECT_GT(ReportInt(played, "enemiesDefeatedTotal"), 3) << played;
+    EXPECT_GE(ReportInt(played, "level"), 2) << played;
+
+    ASSERT_EQ(Run("--headless --replay " + Path("run.rec") + " --report " + Path("again.json")), 0)
+        << sLog;
+    EXPECT_EQ(ReadFile(Path("again.json")), played);
+}
+
+TEST_F(ReplayTest, ReplayDrivesTheGameOnlyFromTheRecordedEvents) {
+    Record();
+    // The same frames with every pointer event taken out: the privacy panel is never agreed
+    // to, so no match starts and nothing is thrown.
+    std::string rec = ReadFile(Path("run.rec"));
+    rec = std::regex_replace(rec, std::regex("frame [^\n]*\n"), "frames 1\n");
+    WriteFile(Path("silent.rec"), rec);
+    ASSERT_EQ(Run("--headless --replay " + Path("silent.rec") + " --report " + Path("silent.json")),
+              0)
+        << sLog;
+    const std::string silent = ReadFile(Path("silent.json"));
+    EXPECT_EQ(ReportInt(silent, "frames"), 90 * 60);
+    EXPECT_EQ(silent.find("\"outcome\""), std::string::npos) << silent;
+}
+
+TEST_F(ReplayTest, DamagedRecordsAreRefusedWithTheReason) {
+    const std::string good =
+        "crownkeep-record 1\nseed 3\ndate 20240101\ndt 0x1.111112p-6\nscreen 640 1136\n"
+        "frames 10\nframe P 0x1.4p+8 0x1p+9 R 0x1.4p+8 0x1p+9\nend 11\n";
+    WriteFile(Path("good.rec"), good);
+    ASSERT_EQ(Run("--headless --replay " + Path("good.rec")), 0) << sLog;
+
+    const struct {
+        const char* sWhat;
+        std::string sText;
+        const char* sReason;
+    } cases[] = {
+        {"not a record", "hello\n", "not a crownkeep record"},
+        {"cut short", good.substr(0, good.find("end")), "ends before its end line"},
+        {"wrong frame count", std::regex_replace(good, std::regex("end 11"), "end 12"),
+         "the end line counts 12"},
+        {"bad event", std::regex_replace(good, std::regex("R 0x1.4p\\+8"), "X 0x1.4p+8"),
+         "bad pointer event"},
+        {"no seed", std::regex_replace(good, std::regex("seed 3\n"), ""), "no seed"},
+        {"bad profile value",
+         std::regex_replace(good, std::regex("date 20240101\n"), "$&profile BestRecord lots\n"),
+         "BestRecord is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sWhat);
+        WriteFile(Path("bad.rec"), c.sText);
+        EXPECT_EQ(Run("--headless --replay " + Path("bad.rec")), 2);
+        EXPECT_NE(sLog.find("cannot replay"), std::string::npos) << sLog;
+        EXPECT_NE(sLog.find(c.sReason), std::string::npos) << sLog;
+    }
+    EXPECT_EQ(Run("--headless --replay " + Path("missing.rec")), 2);
+    EXPECT_NE(sLog.find("cannot open the file"), std::string::npos) << sLog;
+}
+}  // namespace

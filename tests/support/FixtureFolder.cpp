@@ -1,0 +1,44 @@
+#include "tests/support/FixtureFolder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+#include "platform/services/PlayerPrefs.h"
+#include "platform/services/Resources.h"
+
+std::string FixtureFolder::BonusTable(const std::vector<int>& firstLevelValues) {
+    static const char* const kIcons[] = {
+        "icon_bigball", "icon_wood",  "icon_bomb", "icon_stone", "icon_snowball", "icon_poison",
+        "icon_magnet",  "icon_agile", "icon_life", "icon_oil",   "icon_chest"};
+    constexpr int kFirstSkill = 6;
+    std::string table = "<root><TQ7BonusConfig>\n";
+    for (size_t i = 0; i < firstLevelValues.size() && i < std::size(kIcons); ++i) {
+        const std::string id = std::to_string(i);
+        table += "<TQ7BonusDatas><ID>" + id + "</ID><icon>" + kIcons[i] + "</icon><name>n" + id +
+                 "</name><desc>d" + id + "</desc><type>" +
+                 (static_cast<int>(i) < kFirstSkill ? "0" : "1") + "</type><magic>" + id +
+                 "</magic><levelVal><item>" + std::to_string(firstLevelValues[i]) +
+                 "</item></levelVal></TQ7BonusDatas>\n";
+    }
+    return table + "</TQ7BonusConfig></root>\n";
+}
+
+void FixtureFolder::Prepare(const std::string& sFixture, const std::string& sBonusTable) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() /
+        ("crownkeep_" + sFixture + "_fixture_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "data");
+    std::ofstream(root / "data" / "bonusconfig.xml") << sBonusTable;
+    Resources::SetRoots(root.string());
+    PlayerPrefs::SetDirectory((root / "prefs").string());
+    PlayerPrefs::Close();
+    std::filesystem::remove(root / "prefs" / PlayerPrefs::kFileName);
+}
+
+void FixtureFolder::Release() {
+    Resources::SetRoots("");
+    PlayerPrefs::Close();
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The data folder and player store of a scene fixture, one per fixture name and process,
+// since test programs run side by side.
+class FixtureFolder {
+public:
+    // A bonus table of the eleven bonuses (weapons 0 to 5, skills 6 to 10) with one level
+    // each, of the given values. Names and descriptions are the keys "n{id}" and "d{id}".
+    static std::string BonusTable(const std::vector<int>& firstLevelValues);
+
+    // Writes the bonus table into a fresh data folder, points Resources at it and opens an
+    // empty player store there (no record, no finished match).
+    static void Prepare(const std::string& sFixture, const std::string& sBonusTable);
+    // Resources back to the shipped data, the store closed.
+    static void Release();
+};

@@ -1,0 +1,42 @@
+#include "tests/support/FrameTest.h"
+
+#include <unistd.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/services/Resources.h"
+#include "tests/support/TestSprites.h"
+
+std::filesystem::path FrameTest::ShotFile(const std::string& sProgram, const std::string& sName) {
+    return std::filesystem::temp_directory_path() /
+           ("crownkeep_" + sProgram + "_" + sName + "_" + std::to_string(::getpid()) + ".png");
+}
+
+SpriteRenderer* FrameTest::PlaceSprite(const std::string& sSprite, Vec3 pos, int iLayer,
+                                       int iOrder) {
+    GameObject* go = GameObject::Create(sSprite);
+    go->transform.SetPosition(pos);
+    auto* sr = go->AddComponent<SpriteRenderer>(Resources::LoadSprite(sSprite));
+    sr->sortingLayerID = iLayer;
+    sr->sortingOrder = iOrder;
+    return sr;
+}
+
+void FrameTest::SetUp() {
+    Resources::SetRoots(TestSprites::Root().string());
+}
+
+void FrameTest::TearDown() {
+    Resources::SetRoots("");
+    Screen::width = Screen::kReferenceWidth;
+    Screen::height = Screen::kReferenceHeight;
+    std::error_code ec;
+    for (auto& f : m_files)
+        std::filesystem::remove(f, ec);
+}
+
+FrameCapture FrameTest::Shot(const std::string& sName) {
+    m_files.push_back(ShotFile(m_sProgram, sName));
+    return FrameCapture::Take(t.engine(), m_files.back());
+}

@@ -1,0 +1,305 @@
+#include "tools/autoplay/AutoPlayer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "core/BonusType.h"
+#include "core/MainGame.h"
+#include "data/GlobalConfig.h"
+#include "platform/ads/AdsSdk.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace {
+// A look every third frame: about a player's pace, and cheap at full speed.
+constexpr int kLookEvery = 3;
+// How long something must have been showing before a tap on it.
+constexpr float kReactSeconds = 0.5f;
+// Scaled seconds between two throws (the Agile skill lets them come this fast).
+constexpr float kThrowGapSeconds = 0.25f;
+// From the tap to the throw's first physics step: the frame that reads it and one step.
+constexpr float kThrowLatencySeconds = 1.f / 60.f + 0.02f;
+// Soldiers at or above this height are on the tower top, walking to the king.
+constexpr float kTowerTopY = 3.3f;
+// Climbers above this are shot before any gem is collected.
+constexpr float kUrgentY = -1.0f;
+// Gems that move faster than this are already flying to the king.
+constexpr float kIdleGemSpeed = 0.3f;
+// The arcade ball is dropped near the middle of its swing.
+constexpr float kDropWindowX = 0.25f;
+// Aim points stay this share of the width inside the view, clear of the side walls.
+constexpr float kViewMargin = 0.03f;
+
+// How much a bonus is worth to this player, by BonusType: a spare king first, then quick
+// throws and the magnet, then the strong weapons.
+constexpr std::array<int, static_cast<size_t>(BonusType::Count)> kBonusWorth = {
+    6,   // BigBall
+    5,   // Wood
+    7,   // Bomb
+    4,   // Stone
+    4,   // SnowBall
+    5,   // Poison
+    8,   // Magnet
+    9,   // Agile
+    10,  // Life
+    3,   // Oil
+    1,   // Chest
+};
+// A card that first plays a video is worth this much less.
+constexpr int kAdCost = 3;
+
+int BonusIdOfIcon(const std::string& sIcon) {
+    const GlobalConfig* config = GlobalConfig::Instance();
+    if (!config)
+        return -1;
+    for (int id = 0; id < static_cast<int>(BonusType::Count); ++id)
+        if (const auto* row = config->GetBonusData(id); row && row->m_sIcon == sIcon)
+            return id;
+    return -1;
+}
+
+// What a soldier on the field threatens: the top walkers most, the closer to the king the
+// more; climbers by how high they are.
+float Danger(const TargetTracker::Target& t) {
+    if (t.position.y >= kTowerTopY)
+        return 100.f - std::fabs(t.position.x);
+    return t.position.y;
+}
+}  // namespace
+
+AutoPlayer::AutoPlayer(int iMatches) : m_iMatches(std::max(1, iMatches)) {}
+
+void AutoPlayer::OnPollInput() {
+    m_fRealTime += Time::unscaledDeltaTime;
+    if (finished() || ++m_iFrame % kLookEvery != 0)
+        return;
+    Look();
+}
+
+void AutoPlayer::Look() {
+    if (WatchVideo())
+        return;
+    const std::string& scene = Engine::Current().ActiveSceneName();
+    if (scene == "TitleScene")
+        PlayTitle();
+    else if (scene == "GameScene")
+        PlayMatch();
+}
+
+bool AutoPlayer::Ready(GameObject& obj) {
+    if (m_waitingFor.get() != &obj) {
+        m_waitingFor = &obj;
+        m_fWaitingSince = m_fRealTime;
+        return false;
+    }
+    return m_fRealTime - m_fWaitingSince >= kReactSeconds;
+}
+
+void AutoPlayer::Tap(Vec2 screen) {
+    Input::QueueTap(screen);
+    m_waitingFor = nullptr;
+}
+
+bool AutoPlayer::WatchVideo() {
+    if (!AdsSdk::IsShowing())
+        return false;
+    // The video runs to its reward; the ring then reads "OK" and the close button ends it.
+    GameObject* screen = ScreenReader::FindAnywhere("AdVideoScreen");
+    GameObject* seconds = screen ? ScreenReader::FindBelow(*screen, "Seconds") : nullptr;
+    GameObject* close = screen ? ScreenReader::FindBelow(*screen, "Close") : nullptr;
+    const Text* ring = seconds ? seconds->GetComponent<Text>() : nullptr;
+    Vec2 at;
+    if (ring && ring->text() == "OK" && close && ScreenReader::TapPoint(*close, at) &&
+        Ready(*close))
+        Tap(at);
+    return true;
+}
+
+void AutoPlayer::PlayTitle() {
+    m_tracker.Clear();
+    Vec2 at;
+    if (GameObject* privacy = ScreenReader::FindAnywhere("PrivacyPanel");
+        privacy && ScreenReader::IsShowing(*privacy)) {
+        GameObject* agree = ScreenReader::FindBelow(*privacy, "AgreeButton");
+        if (agree && ScreenReader::TapPoint(*agree, at) && Ready(*agree))
+            Tap(at);
+        return;
+    }
+    GameObject* start = ScreenReader::FindAnywhere("StartButton");
+    if (start && m_startTapped.get() != start && ScreenReader::TapPoint(*start, at) &&
+        Ready(*start)) {
+        Tap(at);
+        m_startTapped = start;
+    }
+}
+
+void AutoPlayer::PlayMatch() {
+    if (!m_matchCanvas) {
+        // A new match scene: its panels are looked up once, and the old field forgotten.
+        m_matchCanvas = ScreenReader::FindAnywhere("Canvas");
+        m_bonusPanel = ScreenReader::FindAnywhere("ChooseBonusPanel");
+        m_resultPanel = ScreenReader::FindAnywhere("ResultPanel");
+        GameObject* arcade = ScreenReader::FindAnywhere("ArcadeCanvas");
+        m_arcadeMenu = arcade ? ScreenReader::FindBelow(*arcade, "Menu") : nullptr;
+        m_tracker.Clear();
+        m_fLastThrow = -1;
+    }
+    if (GameObject* results = m_resultPanel.get(); results && results->activeInHierarchy()) {
+        LeaveResults(*results);
+        return;
+    }
+    if (GameObject* panel = m_bonusPanel.get(); panel && panel->activeInHierarchy()) {
+        ChooseBonus(*panel);
+        return;
+    }
+    if (PlayArcade())
+        return;
+    Throw();
+}
+
+bool AutoPlayer::LeaveResults(GameObject& results) {
+    if (!ScreenReader::IsShowing(results))
+        return false;
+    if (m_lastResults.get() != &results) {
+        m_lastResults = &results;
+        ++m_iMatchesFinished;
+        if (finished()) {
+            Engine::Current().quitRequested = true;
+            return true;
+        }
+    }
+    GameObject* play = ScreenReader::FindBelow(results, "PlayBtn");
+    Vec2 at;
+    if (play && ScreenReader::TapPoint(*play, at) && Ready(*play)) {
+        Tap(at);
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::ChooseBonus(GameObject& panel) {
+    GameObject* best = nullptr;
+    int bestWorth = -1000;
+    Vec2 bestAt;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* card = ScreenReader::FindBelow(panel, "ChooseBtn" + std::to_string(i));
+        Vec2 at;
+        if (!card || !ScreenReader::TapPoint(*card, at))
+            continue;
+        GameObject* iconObj = ScreenReader::FindBelow(*card, "Icon");
+        const Image* icon = iconObj ? iconObj->GetComponent<Image>() : nullptr;
+        const int id = icon && icon->sprite() ? BonusIdOfIcon(icon->sprite()->path()) : -1;
+        if (id < 0)
+            continue;
+        const GameObject* mark = ScreenReader::FindBelow(*card, "AD");
+        const int worth = kBonusWorth[static_cast<size_t>(id)] -
+                          (mark && mark->activeInHierarchy() ? kAdCost : 0);
+        if (worth > bestWorth) {
+            best = card;
+            bestWorth = worth;
+            bestAt = at;
+        }
+    }
+    // The cards are read once all of them have settled.
+    if (!best || !Ready(panel))
+        return false;
+    Tap(bestAt);
+    return true;
+}
+
+bool AutoPlayer::PlayArcade() {
+    GameObject* menu = m_arcadeMenu.get();
+    if (!menu || !menu->transform.parent() ||
+        !menu->transform.parent()->gameObject().activeInHierarchy())
+        return false;
+    Vec2 at;
+    if (ScreenReader::IsShowing(*menu)) {
+        // Free today: play for a starting weapon; a video first: skip it.
+        const GameObject* mark = ScreenReader::FindBelow(*menu, "AdMark");
+        const bool bFree = !mark || !mark->activeInHierarchy();
+        GameObject* button = ScreenReader::FindBelow(*menu, bFree ? "PlayButton" : "CancelButton");
+        if (button && ScreenReader::TapPoint(*button, at) && Ready(*menu))
+            Tap(at);
+        return true;
+    }
+    m_screen.CaptureSprites();
+    for (const ScreenReader::SeenSprite& s : m_screen.sprites()) {
+        if (*s.name != "arcadeball")
+            continue;
+        GameObject& ball = s.renderer->gameObject();
+        if (m_ballDropped.get() == &ball)
+            break;
+        if (Ready(ball) && std::fabs(s.bounds.center.x) <= kDropWindowX) {
+            Tap({float(Screen::width) * 0.5f, float(Screen::height) * 0.5f});
+            m_ballDropped = &ball;
+        }
+        break;
+    }
+    return true;
+}
+
+void AutoPlayer::Throw() {
+    const MainGame* game = MainGame::Instance();
+    if (!game || !game->IsGameStart() || game->IsGameOver() || Time::timeScale == 0)
+        return;
+    m_screen.CaptureSprites();
+    m_tracker.Look(m_screen.sprites(), Time::time);
+
+    // The launch indicator over the king's hand says a throw is ready.
+    const GameObject* indicator = game->ballToLaunch.get();
+    const bool bReady =
+        indicator && std::any_of(m_screen.sprites().begin(), m_screen.sprites().end(),
+                                 [indicator](const ScreenReader::SeenSprite& s) {
+                                     return &s.renderer->gameObject() == indicator;
+                                 });
+    if (!bReady || (m_fLastThrow >= 0 && Time::time - m_fLastThrow < kThrowGapSeconds))
+        return;
+
+    std::vector<const TargetTracker::Target*> enemies, gems;
+    for (const TargetTracker::Target& t : m_tracker.targets()) {
+        if (t.kind == TargetTracker::Kind::Gem) {
+            if (t.velocity.Magnitude() < kIdleGemSpeed)
+                gems.push_back(&t);
+        } else if (!t.bRising) {
+            enemies.push_back(&t);
+        }
+    }
+    std::sort(enemies.begin(), enemies.end(),
+              [](const auto* a, const auto* b) { return Danger(*a) > Danger(*b); });
+    std::sort(gems.begin(), gems.end(),
+              [](const auto* a, const auto* b) { return a->position.y > b->position.y; });
+
+    std::vector<const TargetTracker::Target*> order;
+    const bool bUrgent = !enemies.empty() && enemies.front()->position.y >= kUrgentY;
+    if (bUrgent)
+        order.insert(order.end(), enemies.begin(), enemies.end());
+    order.insert(order.end(), gems.begin(), gems.end());
+    if (!bUrgent)
+        order.insert(order.end(), enemies.begin(), enemies.end());
+    for (const TargetTracker::Target* t : order)
+        if (Aim(*t))
+            return;
+}
+
+bool AutoPlayer::Aim(const TargetTracker::Target& target) {
+    // Tapping a point sends the throw through it kFlightSeconds later, so the tap goes where
+    // the target will be by then.
+    const Vec2 p = target.position + target.velocity * (kFlightSeconds + kThrowLatencySeconds);
+    Vec2 screen = ScreenReader::WorldToScreen({p.x, p.y, 0});
+    const float margin = float(Screen::width) * kViewMargin;
+    screen.x = std::clamp(screen.x, margin, float(Screen::width) - margin);
+    if (!ScreenReader::OnScreen(screen) || ScreenReader::OverInterface(screen))
+        return false;
+    Tap(screen);
+    m_fLastThrow = Time::time;
+    return true;
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Object.h"
+#include "tools/autoplay/ScreenReader.h"
+#include "tools/autoplay/TargetTracker.h"
+
+class GameObject;
+
+// A player in code. Before each frame's input it looks at what is on screen (the world's
+// sprites, the panels and buttons showing) and answers with pointer taps at screen points,
+// queued on the same input path as a finger: it agrees to the privacy panel, starts the
+// match, plays the arcade when it is free and skips it otherwise, picks bonuses, throws at
+// the enemy nearest the king (leading it by its motion) or at waiting gems, and plays again
+// from the results until it has finished its matches; then it asks the engine to stop.
+class AutoPlayer : public EngineSystem {
+public:
+    explicit AutoPlayer(int iMatches);
+
+    void OnPollInput() override;
+
+    int matchesFinished() const { return m_iMatchesFinished; }
+    bool finished() const { return m_iMatchesFinished >= m_iMatches; }
+
+    // Seconds from a tapped world point to the throw passing through it: the throw's
+    // velocity is 1.4 times the point, against 1.4 times the world's gravity.
+    static constexpr float kFlightSeconds = 1.f / 1.4f;
+
+private:
+    void Look();
+    void PlayTitle();
+    void PlayMatch();
+    bool WatchVideo();
+    bool ChooseBonus(GameObject& panel);
+    bool PlayArcade();
+    bool LeaveResults(GameObject& results);
+    void Throw();
+    bool Aim(const TargetTracker::Target& target);
+
+    // True once obj has been showing for a player's reaction time; any other object starts
+    // the wait again.
+    bool Ready(GameObject& obj);
+    void Tap(Vec2 screen);
+
+    int m_iMatches;
+    int m_iMatchesFinished = 0;
+    int m_iFrame = 0;
+    float m_fRealTime = 0;
+    float m_fLastThrow = -1;
+
+    Ref<GameObject> m_waitingFor;
+    float m_fWaitingSince = 0;
+    Ref<GameObject> m_lastResults;  // the results panel last counted as a finished match
+    Ref<GameObject> m_startTapped;  // the title's start button, once tapped
+    Ref<GameObject> m_ballDropped;  // the arcade ball, once dropped
+    Ref<GameObject> m_matchCanvas;
+    Ref<GameObject> m_bonusPanel, m_resultPanel, m_arcadeMenu;
+
+    ScreenReader m_screen;
+    TargetTracker m_tracker;
+};
