@@ -88,9 +88,9 @@ struct Ledge {
     Vec2 centre, size;
 };
 constexpr float kLedgeTilt = 9.f;  // degrees
-constexpr Ledge kLedges[] = {{"Ledge L1", {-1.76f, 1.11f}, {1.02f, 0.14f}},
-                             {"Ledge R1", {1.76f, -0.93f}, {1.02f, 0.14f}},
-                             {"Ledge L2", {-1.82f, -2.95f}, {0.9f, 0.14f}}};
+// Only the upper ledge is solid: the two lower ones stand across every path from the tower top
+// to the sorcerers' stands, and a sorcerer no throw can reach makes the match unwinnable.
+constexpr Ledge kLedges[] = {{"Ledge L1", {-1.76f, 1.11f}, {1.02f, 0.14f}}};
 
 Fade* BuildTower() {
     GameObject* tower = SpriteObject("Tower", "tower", {0, kTowerTop - 4.05f, 0},

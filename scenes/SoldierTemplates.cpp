@@ -31,10 +31,10 @@ constexpr int kOrderClimbing = 3;
 constexpr int kOrderOverlay = 4;
 constexpr float kFightPuffSeconds = 0.5f;
 
-const Look kPlainLook{"soldier", 1.0f, 1.24f, 0.5f, 1.0f, false};
+const Look kPlainLook{"soldier", 1.0f, 0.95f, 0.5f, 1.1f, false};
 // The runner: a quicker rise, quicker strokes, shorter pauses.
-const Look kFastLook{"fastsoldier", 0.7f, 1.8f, 0.4f, 0.4f, false};
-const Look kLeapLook{"leapsoldier", 1.0f, 1.24f, 0.5f, 1.0f, true};
+const Look kFastLook{"fastsoldier", 0.7f, 1.5f, 0.4f, 0.5f, false};
+const Look kLeapLook{"leapsoldier", 1.0f, 0.95f, 0.5f, 1.1f, true};
 
 // The body's outline in every pose: head (radius 0.1 at 0.21 up), shoulders, hips and feet.
 const std::vector<Vec2> kOutline{{-0.13f, -0.33f}, {0.13f, -0.33f}, {0.15f, 0.08f},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -106,9 +108,16 @@ TEST_F(BallTest, StuckRuleCountsConsecutiveStays) {
 }
 
 TEST_F(BallTest, ABallLandingOnAFaceLedgeRollsOffInsteadOfStalling) {
-    Ref<GameObject> ball(Throw(-1, {1.76f, -0.5f}));  // dropped onto the right ledge
-    match.t.Seconds(2.5f);
-    EXPECT_TRUE(!ball || ball->transform.position().y < -1.2f);  // off the ledge, on its way down
+    Ref<GameObject> ball(Throw(-1, {-1.76f, 1.4f}));  // comes down onto the upper left ledge
+    bool bTouchedLedge = false;
+    for (int i = 0; i < 60 && ball; ++i) {
+        match.t.Frames(1);
+        if (ball)
+            bTouchedLedge |= std::fabs(ball->transform.position().y - 1.33f) < 0.1f;
+    }
+    EXPECT_TRUE(bTouchedLedge);
+    match.t.Seconds(1.5f);
+    EXPECT_TRUE(!ball || ball->transform.position().y < 0.8f);  // off the ledge, on its way down
     EXPECT_FALSE(Debug::Contains("投掷物被卡住了。"));
 }
 

@@ -119,11 +119,12 @@ TEST_F(ProjectilesTest, OtherThrownObjectsNeverSetOffABombBottleOrSnowball) {
 }
 
 TEST_F(ProjectilesTest, ABombThrownOntoASoldierExplodesOnceAndDefeatsIt) {
+    // Each held where it is placed, so the bomb meets them there.
     Soldier& target = f.Climbing(SoldierKind::Normal, {1, -1});
+    target.Stop();
     Soldier& neighbour = f.Climbing(SoldierKind::Normal, {1.6f, -1.3f});
-    Soldier& far = f.Climbing(SoldierKind::Normal, {-1.5f, -1});
-    target.Stop();  // held where they are, so the bomb meets them there
     neighbour.Stop();
+    Soldier& far = f.Climbing(SoldierKind::Normal, {-1.5f, -1});
     far.Stop();
     Ref<GameObject> bomb(Throw(kBomb, {1, 0.2f}));
     ASSERT_TRUE(f.RunUntil([&] { return !bomb; }, 1));
