@@ -162,10 +162,8 @@ def main():
     parser.add_argument("--program", required=True, help="the built crownkeep program")
     parser.add_argument("--seeds", type=int, default=16, help="how many seeds (default 16)")
     parser.add_argument("--first-seed", type=int, default=1, help="the first seed (default 1)")
-    parser.add_argument("--seed-step", type=int, default=1000,
-                        help="distance between seeds (default 1000: the game's generator "
-                             "gives nearby seeds overlapping streams, which can make their "
-                             "matches alike)")
+    parser.add_argument("--seed-step", type=int, default=1,
+                        help="distance between seeds (default 1)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1,
                         help="matches played at once (default: one per core)")
     parser.add_argument("--out", default=".", help="folder for balance.csv and balance.svg")
