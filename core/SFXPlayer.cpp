@@ -7,42 +7,56 @@ CK_METHODS(SFXPlayer, CK_METHOD(SFXPlayer, MusicFadeOut), CK_METHOD(SFXPlayer, S
            CK_METHOD(SFXPlayer, DisableSFX), CK_METHOD(SFXPlayer, EnableSFX))
 
 namespace {
-const AudioClip* LoadSound(const std::string& name) { return AudioClip::Load("sound/" + name); }
+const AudioClip* LoadSound(const std::string& name) {
+    return AudioClip::Load("sound/" + name);
+}
 }  // namespace
 
-void SFXPlayer::Start() { DontDestroyOnLoad(&gameObject()); }
+void SFXPlayer::Start() {
+    DontDestroyOnLoad(&gameObject());
+}
 
 void SFXPlayer::PlaySound(const std::string& sound) {
-    if (soundSource) soundSource->PlayOneShot(LoadSound(sound));
+    if (soundSource)
+        soundSource->PlayOneShot(LoadSound(sound));
 }
 
 void SFXPlayer::PlayMusic(const std::string& music) {
     const AudioClip* clip = LoadSound(music);
-    if (!clip || !musicSource) return;  // the current music, if any, plays on
+    if (!clip || !musicSource)
+        return;  // the current music, if any, plays on
     m_bMusicFadeOut = false;
     musicSource->SetVolume(1);
     musicSource->SetClip(clip);
     musicSource->Play();
 }
 
-void SFXPlayer::MusicFadeOut() { m_bMusicFadeOut = true; }
+void SFXPlayer::MusicFadeOut() {
+    m_bMusicFadeOut = true;
+}
 
 void SFXPlayer::StopMusic() {
-    if (musicSource) musicSource->Pause();
+    if (musicSource)
+        musicSource->Pause();
 }
 
 void SFXPlayer::DisableSFX() {
-    if (musicSource) musicSource->Pause();
-    if (soundSource) soundSource->Stop();
+    if (musicSource)
+        musicSource->Pause();
+    if (soundSource)
+        soundSource->Stop();
 }
 
 void SFXPlayer::EnableSFX() {
-    if (musicSource) musicSource->UnPause();
+    if (musicSource)
+        musicSource->UnPause();
 }
 
 void SFXPlayer::FixedUpdate() {
-    if (!m_bMusicFadeOut || !musicSource) return;
+    if (!m_bMusicFadeOut || !musicSource)
+        return;
     musicSource->SetVolume(musicSource->volume() - 0.02f);
     // The source keeps the volume at or above 0; the music plays on silently.
-    if (musicSource->volume() == 0.f) m_bMusicFadeOut = false;
+    if (musicSource->volume() == 0.f)
+        m_bMusicFadeOut = false;
 }

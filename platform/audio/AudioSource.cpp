@@ -15,41 +15,50 @@ AudioSystem* System() {
 
 void AudioSource::SetVolume(float fVolume) {
     m_fVolume = std::clamp(fVolume, 0.f, 1.f);
-    if (AudioSystem* s = System(); s && m_iChannel >= 0) s->SetChannelVolume(m_iChannel, m_fVolume);
+    if (AudioSystem* s = System(); s && m_iChannel >= 0)
+        s->SetChannelVolume(m_iChannel, m_fVolume);
 }
 
 void AudioSource::Play() {
     AudioSystem* s = System();
-    if (!s || !m_pClip) return;
-    if (m_iChannel < 0) m_iChannel = s->AcquireChannel();
+    if (!s || !m_pClip)
+        return;
+    if (m_iChannel < 0)
+        m_iChannel = s->AcquireChannel();
     m_bPlaying = true;
     m_bPaused = false;
     s->PlayOnChannel(m_iChannel, *m_pClip, loop, m_fVolume);
 }
 
 void AudioSource::Pause() {
-    if (!m_bPlaying) return;
+    if (!m_bPlaying)
+        return;
     m_bPaused = true;
-    if (AudioSystem* s = System(); s && m_iChannel >= 0) s->PauseChannel(m_iChannel, true);
+    if (AudioSystem* s = System(); s && m_iChannel >= 0)
+        s->PauseChannel(m_iChannel, true);
 }
 
 void AudioSource::UnPause() {
-    if (!m_bPaused) return;
+    if (!m_bPaused)
+        return;
     m_bPaused = false;
-    if (AudioSystem* s = System(); s && m_iChannel >= 0) s->PauseChannel(m_iChannel, false);
+    if (AudioSystem* s = System(); s && m_iChannel >= 0)
+        s->PauseChannel(m_iChannel, false);
 }
 
 void AudioSource::Stop() {
     m_bPlaying = m_bPaused = false;
     if (AudioSystem* s = System()) {
-        if (m_iChannel >= 0) s->HaltChannel(m_iChannel);
+        if (m_iChannel >= 0)
+            s->HaltChannel(m_iChannel);
         s->HaltOneShotsOf(*this);
     }
 }
 
 void AudioSource::PlayOneShot(const AudioClip* pClip, float fVolumeScale) {
     AudioSystem* s = System();
-    if (!s || !pClip) return;
+    if (!s || !pClip)
+        return;
     s->PlayOneShot(*this, *pClip, std::clamp(m_fVolume * fVolumeScale, 0.f, 1.f));
 }
 

@@ -26,7 +26,8 @@ AudioSystem::AudioSystem(bool bSilent) : m_bSilent(bSilent) {
             Mix_ReserveChannels(kReserved);
         }
     }
-    for (int i = kReserved - 1; i >= 0; --i) m_freeChannels.push_back(i);
+    for (int i = kReserved - 1; i >= 0; --i)
+        m_freeChannels.push_back(i);
     m_oneShotOwner.assign(kChannels, nullptr);
 }
 
@@ -34,7 +35,8 @@ AudioSystem::~AudioSystem() {
     if (!m_bSilent) {
         Mix_HaltChannel(-1);
         for (auto& [name, clip] : m_clips)
-            if (clip->chunk()) Mix_FreeChunk(static_cast<Mix_Chunk*>(clip->chunk()));
+            if (clip->chunk())
+                Mix_FreeChunk(static_cast<Mix_Chunk*>(clip->chunk()));
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -42,7 +44,8 @@ AudioSystem::~AudioSystem() {
 
 const AudioClip* AudioSystem::LoadClip(const std::string& sPath) {
     auto it = m_clips.find(sPath);
-    if (it != m_clips.end()) return it->second.get();
+    if (it != m_clips.end())
+        return it->second.get();
     std::string file = Resources::FindFile(sPath, {".wav", ".ogg"});
     std::unique_ptr<AudioClip> clip;
     if (!file.empty()) {
@@ -55,7 +58,8 @@ const AudioClip* AudioSystem::LoadClip(const std::string& sPath) {
             if (SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) {
                 int bytesPerFrame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
                 if (bytesPerFrame > 0 && spec.freq > 0)
-                    length = static_cast<float>(len / static_cast<Uint32>(bytesPerFrame)) / spec.freq;
+                    length =
+                        static_cast<float>(len / static_cast<Uint32>(bytesPerFrame)) / spec.freq;
                 SDL_FreeWAV(buf);
             }
             clip = std::make_unique<AudioClip>(sPath, nullptr, length);
@@ -77,26 +81,30 @@ int AudioSystem::CountPlayed(const std::string& sClip) const {
 }
 
 int AudioSystem::AcquireChannel() {
-    if (m_freeChannels.empty()) return -1;
+    if (m_freeChannels.empty())
+        return -1;
     int c = m_freeChannels.back();
     m_freeChannels.pop_back();
     return c;
 }
 
 void AudioSystem::ReleaseChannel(int iChannel) {
-    if (iChannel >= 0 && iChannel < kReserved) m_freeChannels.push_back(iChannel);
+    if (iChannel >= 0 && iChannel < kReserved)
+        m_freeChannels.push_back(iChannel);
 }
 
 void AudioSystem::PlayOnChannel(int iChannel, const AudioClip& clip, bool bLoop, float fVolume) {
     m_log.push_back({clip.name(), false, Time::frameCount});
-    if (m_bSilent || iChannel < 0 || !clip.chunk()) return;
+    if (m_bSilent || iChannel < 0 || !clip.chunk())
+        return;
     Mix_Volume(iChannel, static_cast<int>(fVolume * MIX_MAX_VOLUME));
     Mix_PlayChannel(iChannel, static_cast<Mix_Chunk*>(clip.chunk()), bLoop ? -1 : 0);
 }
 
 void AudioSystem::PlayOneShot(AudioSource& source, const AudioClip& clip, float fVolume) {
     m_log.push_back({clip.name(), true, Time::frameCount});
-    if (m_bSilent || !clip.chunk()) return;
+    if (m_bSilent || !clip.chunk())
+        return;
     int c = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(clip.chunk()), 0);
     if (c >= 0 && c < kChannels) {
         Mix_Volume(c, static_cast<int>(fVolume * MIX_MAX_VOLUME));
@@ -105,11 +113,13 @@ void AudioSystem::PlayOneShot(AudioSource& source, const AudioClip& clip, float 
 }
 
 void AudioSystem::SetChannelVolume(int iChannel, float fVolume) {
-    if (!m_bSilent && iChannel >= 0) Mix_Volume(iChannel, static_cast<int>(fVolume * MIX_MAX_VOLUME));
+    if (!m_bSilent && iChannel >= 0)
+        Mix_Volume(iChannel, static_cast<int>(fVolume * MIX_MAX_VOLUME));
 }
 
 void AudioSystem::PauseChannel(int iChannel, bool bPause) {
-    if (m_bSilent || iChannel < 0) return;
+    if (m_bSilent || iChannel < 0)
+        return;
     if (bPause)
         Mix_Pause(iChannel);
     else
@@ -117,13 +127,15 @@ void AudioSystem::PauseChannel(int iChannel, bool bPause) {
 }
 
 void AudioSystem::HaltChannel(int iChannel) {
-    if (!m_bSilent && iChannel >= 0) Mix_HaltChannel(iChannel);
+    if (!m_bSilent && iChannel >= 0)
+        Mix_HaltChannel(iChannel);
 }
 
 void AudioSystem::HaltOneShotsOf(const AudioSource& source) {
     for (size_t c = 0; c < m_oneShotOwner.size(); ++c)
         if (m_oneShotOwner[c] == &source) {
-            if (!m_bSilent && Mix_Playing(static_cast<int>(c))) Mix_HaltChannel(static_cast<int>(c));
+            if (!m_bSilent && Mix_Playing(static_cast<int>(c)))
+                Mix_HaltChannel(static_cast<int>(c));
             m_oneShotOwner[c] = nullptr;
         }
 }
