@@ -268,7 +268,7 @@ void ArcadeGameManager::ShowPrizeTip(int iPrize, int iCount) {
     } else {
         ShowSprite(image, BonusIcon(iPrize, "_m"));
         if (text)
-            text->SetText("+" + std::to_string(iCount));
+            text->SetText(std::string(1, '+').append(std::to_string(iCount)));
     }
 
     tip->SetActive(true);

@@ -1,98 +1,96 @@
-// A whole match, headless at full speed, from the scene's start to the end of the match:
-// simulated seconds per wall second, physics steps per second and the process's peak memory.
-// The goals are 300 times real time on one core and less than 100 MB.
+// A whole autoplay match, headless at full speed: the built crownkeep run as
+// `--headless --autoplay --seed N --report FILE`, from start-up through the title scene to the
+// end of the match, autoplayer included. Simulated seconds per wall second and physics steps
+// per second come from its report and the wall clock, the peak memory from the resources the
+// process used. The goals are 300 times real time on one core and less than 100 MB.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <unistd.h>
 
-#include <chrono>
-#include <cstdint>
+#include <algorithm>
 #include <cstdio>
-#include <ctime>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
-#include "bench/BenchMatch.h"
-#include "platform/core/Time.h"
+#include "bench/ChildProcess.h"
 
 namespace {
-// A match that would outlast this has a player that cannot lose; stop it there.
-constexpr long kMaxFrames = 60L * 60 * 30;
-
-struct MatchFigures {
+struct Totals {
+    int matches = 0;
     double wallSeconds = 0, cpuSeconds = 0;
     double playedSeconds = 0;  // frames times the frame time, pauses included
-    double matchSeconds = 0;   // scaled time: the match clock
-    unsigned long long steps = 0;
-    long frames = 0;
-    bool bOver = false;
+    double steps = 0, frames = 0;
+    double peakMegabytes = 0;
+
+    void Add(double wall, double cpu, double played, double nSteps, double nFrames) {
+        ++matches;
+        wallSeconds += wall;
+        cpuSeconds += cpu;
+        playedSeconds += played;
+        steps += nSteps;
+        frames += nFrames;
+    }
+    void Publish(benchmark::State& state) const {
+        state.counters["x_realtime"] = playedSeconds / wallSeconds;
+        state.counters["x_realtime_cpu"] = playedSeconds / cpuSeconds;
+        state.counters["steps_per_s"] = steps / wallSeconds;
+        state.counters["peak_MB"] = peakMegabytes;
+    }
+    void Print(const char* sWhat) const {
+        if (matches == 0)
+            return;
+        std::printf(
+            "%s (%d played, %.0f s each on average): %.0f x real time on the wall clock, %.0f x "
+            "on the CPU (goal 300); %.0f physics steps/s, %.0f frames/s; peak memory %.1f MB "
+            "(goal under 100)\n",
+            sWhat, matches, playedSeconds / matches, playedSeconds / wallSeconds,
+            playedSeconds / cpuSeconds, steps / wallSeconds, frames / wallSeconds, peakMegabytes);
+    }
 };
 
-double CpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+// A number field of the report's top level ("frames": 123).
+double ReportNumber(const std::string& sJson, const std::string& sKey) {
+    const size_t at = sJson.find("\"" + sKey + "\":");
+    return at == std::string::npos ? -1
+                                   : std::strtod(sJson.c_str() + at + sKey.size() + 3, nullptr);
 }
 
-double PeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
+Totals g_autoplay;
 
-MatchFigures PlayMatch(uint64_t seed) {
-    BenchMatch match(seed);
-    MatchFigures f;
-    const auto wall0 = std::chrono::steady_clock::now();
-    const double cpu0 = CpuSeconds();
-    while (!match.Over() && match.frames() < kMaxFrames)
-        match.Frame();
-    f.cpuSeconds = CpuSeconds() - cpu0;
-    f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    f.frames = match.frames();
-    f.playedSeconds = static_cast<double>(f.frames) * BenchMatch::kFrame;
-    f.matchSeconds = Time::time;
-    f.steps = match.engine().PhysicsStepCount();
-    f.bOver = match.Over();
-    return f;
-}
-
-MatchFigures g_total;
-int g_matches = 0;
-
-void BM_WholeMatch(benchmark::State& state) {
-    uint64_t seed = 1;
+void BM_AutoplayMatch(benchmark::State& state) {
+    const std::filesystem::path report =
+        std::filesystem::temp_directory_path() /
+        ("crownkeep_match_bench_" + std::to_string(getpid()) + ".json");
+    int seed = 1;
     for (auto _ : state) {
-        const MatchFigures f = PlayMatch(seed++);
-        g_total.wallSeconds += f.wallSeconds;
-        g_total.cpuSeconds += f.cpuSeconds;
-        g_total.playedSeconds += f.playedSeconds;
-        g_total.matchSeconds += f.matchSeconds;
-        g_total.steps += f.steps;
-        g_total.frames += f.frames;
-        g_matches += 1;
-        std::printf(
-            "  seed %llu: %s after %.0f s played (%.0f s on the match clock), %.2f s wall\n",
-            static_cast<unsigned long long>(seed - 1), f.bOver ? "over" : "stopped",
-            f.playedSeconds, f.matchSeconds, f.wallSeconds);
+        const ChildProcess::Result r =
+            ChildProcess::Run({"--headless", "--autoplay", "--seed", std::to_string(seed++),
+                               "--report", report.string()});
+        std::stringstream json;
+        json << std::ifstream(report).rdbuf();
+        const double played = ReportNumber(json.str(), "seconds");
+        if (!r.Succeeded() || played <= 0) {
+            state.SkipWithError("crownkeep --autoplay wrote no report (is it built next to this?)");
+            break;
+        }
+        g_autoplay.Add(r.wallMs / 1000, r.CpuSeconds(), played,
+                       ReportNumber(json.str(), "physicsSteps"),
+                       ReportNumber(json.str(), "frames"));
+        g_autoplay.peakMegabytes = std::max(g_autoplay.peakMegabytes, r.PeakMegabytes());
     }
-    state.counters["x_realtime"] = g_total.playedSeconds / g_total.wallSeconds;
-    state.counters["x_realtime_cpu"] = g_total.playedSeconds / g_total.cpuSeconds;
-    state.counters["steps_per_s"] = static_cast<double>(g_total.steps) / g_total.wallSeconds;
-    state.counters["peak_MB"] = PeakMegabytes();
+    std::filesystem::remove(report);
+    g_autoplay.Publish(state);
 }
-BENCHMARK(BM_WholeMatch)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_AutoplayMatch)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (g_matches > 0)
-        std::printf(
-            "whole match (%d played, %.0f s each on average): %.0f x real time on the wall "
-            "clock, %.0f x on the CPU (goal 300); %.0f physics steps/s, %.0f frames/s; peak "
-            "memory %.1f MB (goal under 100)\n",
-            g_matches, g_total.playedSeconds / g_matches,
-            g_total.playedSeconds / g_total.wallSeconds, g_total.playedSeconds / g_total.cpuSeconds,
-            static_cast<double>(g_total.steps) / g_total.wallSeconds,
-            static_cast<double>(g_total.frames) / g_total.wallSeconds, PeakMegabytes());
+    g_autoplay.Print("whole autoplay match");
     benchmark::Shutdown();
     return 0;
 }

@@ -2,9 +2,10 @@
 // autoplayer starts at the title scene, plays each match to its end (arcade included from
 // the third match on) and plays again from the results. Every load of the match scene must
 // find the live objects and the sound channels held by sources where the first load left
-// them, and the caches of textures, rendered strings and sound clips may grow only while
-// the run still shows things for the first time: by the last load they must have stopped.
-// CROWNKEEP_SOAK_MATCHES sets the number of matches (default 2, so every test run crosses a
+// them; the caches hold one clip per sound, no more strings than their trim allows, and
+// textures only for what the run has shown, so late in a long run they stop growing. No
+// error may reach the log.
+// CROWNKEEP_SOAK_MATCHES sets the number of matches (default 1: every test run crosses one
 // reload); tools/soak.sh runs 30 under the sanitizers.
 #include <gtest/gtest.h>
 
@@ -39,6 +40,21 @@ constexpr long kFramesPerMatch = 60L * 60 * 20;
 // every sprite and string still goes through the caches.
 constexpr int kScreenWidth = 90, kScreenHeight = 160;
 
+// The text cache drops strings unused for a while once it holds 256; a screen's worth more
+// may be in use at once.
+constexpr size_t kTextCeiling = 320;
+// Runs with at least this many loads show whether textures stop growing.
+constexpr size_t kLoadsForTrend = 8;
+
+// Every sound the game can play has a recipe.
+size_t SoundRecipes() {
+    size_t n = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(CROWNKEEP_ASSET_DIR) + "/sound"))
+        n += entry.path().extension() == ".snd";
+    return n;
+}
+
 struct Counts {
     size_t objects = 0, textures = 0, texts = 0, clips = 0;
     int channels = 0;
@@ -69,22 +85,22 @@ public:
 
 int MatchesToPlay() {
     const char* env = std::getenv("CROWNKEEP_SOAK_MATCHES");
-    const int n = env ? std::atoi(env) : 2;
-    return n > 0 ? n : 2;
+    const int n = env ? std::atoi(env) : 1;
+    return n > 0 ? n : 1;
 }
 
 class SoakTest : public ::testing::Test {
 protected:
     SoakTest()
-        : m_profile(std::filesystem::temp_directory_path() /
-                    ("crownkeep_soak_" + std::to_string(::getpid()))) {
+        : profile(std::filesystem::temp_directory_path() /
+                  ("crownkeep_soak_" + std::to_string(::getpid()))) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         Debug::SetEcho(false);
         Debug::Clear();
-        std::filesystem::remove_all(m_profile);
+        std::filesystem::remove_all(profile);
         PlatformOptions options;
-        options.sProfileDir = m_profile.string();
+        options.sProfileDir = profile.string();
         engine = Platform::CreateEngine(options);
         Time::timeScale = 1;
         Input::Reset();
@@ -95,41 +111,52 @@ protected:
     ~SoakTest() override {
         engine.reset();
         PlayerPrefs::Close();
-        std::filesystem::remove_all(m_profile);
+        std::filesystem::remove_all(profile);
     }
 
-    std::filesystem::path m_profile;
+    std::filesystem::path profile;
     std::unique_ptr<Engine> engine;
 };
 
 TEST_F(SoakTest, MatchesBackToBackLeaveNothingBehindAcrossReloads) {
     const int matches = MatchesToPlay();
-    AutoPlayer* player = engine->AddSystem(std::make_unique<AutoPlayer>(matches));
+    // One match more than are played: the autoplayer plays again after the last one, and the
+    // run ends on that reload.
+    AutoPlayer* player = engine->AddSystem(std::make_unique<AutoPlayer>(matches + 1));
     ReloadAudit* audit = engine->AddSystem(std::make_unique<ReloadAudit>());
     Scenes::RegisterAll();
     engine->LoadSceneNow(Scenes::kTitleScene);
     const long limit = kFramesPerMatch * matches;
     long frames = 0;
-    for (; frames < limit && !engine->quitRequested; ++frames)
+    for (; frames < limit && !engine->quitRequested &&
+           audit->loads.size() <= static_cast<size_t>(matches);
+         ++frames)
         engine->Tick(kFrame);
 
     ASSERT_EQ(player->matchesFinished(), matches) << "stuck after " << frames << " frames";
     // The first match scene comes from the title, each further one from a reload.
-    ASSERT_GE(audit->loads.size(), static_cast<size_t>(matches));
+    ASSERT_EQ(audit->loads.size(), static_cast<size_t>(matches) + 1);
+    const size_t recipes = SoundRecipes();
     const Counts& first = audit->loads.front();
     for (size_t i = 0; i < audit->loads.size(); ++i) {
         const Counts& c = audit->loads[i];
-        std::printf("load %2zu: %zu objects, %d channels held, %zu textures, %zu texts, %zu clips\n",
-                    i + 1, c.objects, c.channels, c.textures, c.texts, c.clips);
+        std::printf(
+            "load %2zu: %zu objects, %d channels held, %zu textures, %zu texts, %zu clips\n", i + 1,
+            c.objects, c.channels, c.textures, c.texts, c.clips);
         EXPECT_EQ(c.objects, first.objects) << "load " << i + 1;
         EXPECT_EQ(c.channels, first.channels) << "load " << i + 1;
+        // One clip per sound, however often it plays; strings past the cache's trim are
+        // dropped.
+        EXPECT_LE(c.clips, recipes) << "load " << i + 1;
+        EXPECT_LE(c.texts, kTextCeiling) << "load " << i + 1;
     }
-    // The caches fill with what the run has shown so far. A leak adds entries at every
-    // reload, so over the later half of a long run they must have stopped growing.
-    if (audit->loads.size() >= 8) {
-        const Counts& middle = audit->loads[audit->loads.size() / 2];
-        const Counts& last = audit->loads.back();
-        (void)middle; (void)last;
+    // Textures fill with what the run has shown so far, a few more whenever something shows
+    // for the first time. A leak (a sprite made anew for every scene, say) adds them at every
+    // reload, so over the later half of a long run they must come at under two a reload.
+    if (audit->loads.size() >= kLoadsForTrend) {
+        const size_t middle = audit->loads.size() / 2;
+        const size_t later = audit->loads.size() - 1 - middle;
+        EXPECT_LT(audit->loads.back().textures - audit->loads[middle].textures, 2 * later);
     }
     for (const Debug::Line& line : Debug::Lines())
         EXPECT_NE(line.level, Debug::Level::Error) << line.text;

@@ -75,6 +75,14 @@ const AudioClip* AudioSystem::LoadClip(const std::string& sPath) {
     return raw;
 }
 
+void AudioSystem::Record(const AudioClip& clip, bool bOneShot) {
+    // Kept for tests and diagnostics; a long session must not grow it without bound.
+    constexpr size_t kMaxLog = 20000;
+    if (m_log.size() >= kMaxLog)
+        m_log.erase(m_log.begin(), m_log.begin() + kMaxLog / 2);
+    m_log.push_back({clip.name(), bOneShot, Time::frameCount});
+}
+
 int AudioSystem::CountPlayed(const std::string& sClip) const {
     return static_cast<int>(std::count_if(m_log.begin(), m_log.end(),
                                           [&](const Played& p) { return p.sClip == sClip; }));
@@ -94,7 +102,7 @@ void AudioSystem::ReleaseChannel(int iChannel) {
 }
 
 void AudioSystem::PlayOnChannel(int iChannel, const AudioClip& clip, bool bLoop, float fVolume) {
-    m_log.push_back({clip.name(), false, Time::frameCount});
+    Record(clip, false);
     if (m_bSilent || iChannel < 0 || !clip.chunk())
         return;
     Mix_Volume(iChannel, static_cast<int>(fVolume * MIX_MAX_VOLUME));
@@ -102,7 +110,7 @@ void AudioSystem::PlayOnChannel(int iChannel, const AudioClip& clip, bool bLoop,
 }
 
 void AudioSystem::PlayOneShot(AudioSource& source, const AudioClip& clip, float fVolume) {
-    m_log.push_back({clip.name(), true, Time::frameCount});
+    Record(clip, true);
     if (m_bSilent || !clip.chunk())
         return;
     int c = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(clip.chunk()), 0);

@@ -42,6 +42,7 @@ public:
     void HaltOneShotsOf(const AudioSource& source);
 
 private:
+    void Record(const AudioClip& clip, bool bOneShot);
     bool m_bSilent;
     std::map<std::string, std::unique_ptr<AudioClip>> m_clips;
     std::vector<Played> m_log;
