@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: play test deps release debug asan clean
+.PHONY: play test deps release debug asan bench soak clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -25,6 +25,16 @@ asan: deps
 	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCROWNKEEP_SANITIZE=ON -DCROWNKEEP_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build/asan -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
+
+# Speed and memory figures (they print, never pass or fail), on an optimised build.
+BENCHES = match_bench physics_bench physics_match_bench startup_bench frame_bench
+bench: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCROWNKEEP_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build build/release -j $(JOBS) --target crownkeep $(BENCHES)
+	for b in $(BENCHES); do ./build/release/$$b || exit 1; done
+
+soak: asan
+	bash tools/soak.sh build/asan 30
 
 clean:
 	rm -rf build

@@ -35,11 +35,11 @@ std::string TextFormat::Format(const std::string& sFormat, std::initializer_list
         int iDigits = 0;
         bool bValid = !index.empty() && index.find_first_not_of("0123456789") == std::string::npos;
         if (bValid && colon != std::string::npos) {
-            const std::string spec = body.substr(colon + 1);
-            bValid = spec.size() >= 2 && (spec[0] == 'D' || spec[0] == 'd') &&
-                     spec.find_first_not_of("0123456789", 1) == std::string::npos;
+            const std::string sPad = body.substr(colon + 1);
+            bValid = sPad.size() >= 2 && (sPad[0] == 'D' || sPad[0] == 'd') &&
+                     sPad.find_first_not_of("0123456789", 1) == std::string::npos;
             if (bValid)
-                iDigits = std::atoi(spec.c_str() + 1);
+                iDigits = std::atoi(sPad.c_str() + 1);
         }
         const size_t n = bValid ? static_cast<size_t>(std::atoi(index.c_str())) : list.size();
         if (n < list.size())

@@ -51,15 +51,15 @@ const AudioClip* AudioSystem::LoadClip(const std::string& sPath) {
     if (!file.empty()) {
         if (m_bSilent) {
             // The silent backend knows a clip's length from its WAV header without decoding it.
-            SDL_AudioSpec spec;
+            SDL_AudioSpec wav;
             Uint8* buf = nullptr;
             Uint32 len = 0;
             float length = 0;
-            if (SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) {
-                int bytesPerFrame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-                if (bytesPerFrame > 0 && spec.freq > 0)
+            if (SDL_LoadWAV(file.c_str(), &wav, &buf, &len)) {
+                int bytesPerFrame = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+                if (bytesPerFrame > 0 && wav.freq > 0)
                     length =
-                        static_cast<float>(len / static_cast<Uint32>(bytesPerFrame)) / spec.freq;
+                        static_cast<float>(len / static_cast<Uint32>(bytesPerFrame)) / wav.freq;
                 SDL_FreeWAV(buf);
             }
             clip = std::make_unique<AudioClip>(sPath, nullptr, length);
