@@ -26,8 +26,12 @@ std::string FixtureFolder::BonusTable(const std::vector<int>& firstLevelValues) 
     return table + "</TQ7BonusConfig></root>\n";
 }
 
+namespace {
+std::filesystem::path g_root;  // the folder of the running fixture, removed when it ends
+}  // namespace
+
 void FixtureFolder::Prepare(const std::string& sFixture, const std::string& sBonusTable) {
-    const std::filesystem::path root =
+    const std::filesystem::path root = g_root =
         std::filesystem::temp_directory_path() /
         ("crownkeep_" + sFixture + "_fixture_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "data");
@@ -41,4 +45,8 @@ void FixtureFolder::Prepare(const std::string& sFixture, const std::string& sBon
 void FixtureFolder::Release() {
     Resources::SetRoots("");
     PlayerPrefs::Close();
+    std::error_code ec;
+    if (!g_root.empty())
+        std::filesystem::remove_all(g_root, ec);
+    g_root.clear();
 }
