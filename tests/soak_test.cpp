@@ -15,9 +15,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/MainGame.h"
+#include "enemies/Soldier.h"
+#include "enemies/SoldierManager.h"
+#include "enemies/Sorcerer.h"
 #include "platform/Platform.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Debug.h"
@@ -83,6 +88,31 @@ public:
     }
 };
 
+// Where a stuck match stands: the wave, the enemy counts and every enemy still on the field.
+std::string DescribeField() {
+    std::ostringstream out;
+    Engine& engine = Engine::Current();
+    out << "scene " << engine.ActiveSceneName() << ", time scale " << Time::timeScale;
+    if (const MainGame* game = MainGame::Instance())
+        out << ", started " << game->IsGameStart() << ", over " << game->IsGameOver() << ", paused "
+            << game->IsPaused();
+    if (const SoldierManager* manager = SoldierManager::Instance())
+        out << "\nwave " << manager->WaveIndex() << ", soldiers counted " << manager->SoldierCount()
+            << ", sorcerers counted " << manager->SorcererCount();
+    for (const Soldier* s : engine.FindObjectsOfType<Soldier>()) {
+        const Vec3 p = s->transform().position();
+        out << "\n  soldier at (" << p.x << ", " << p.y << ") action "
+            << static_cast<int>(s->Action()) << " hp " << s->Hp() << " frozen "
+            << static_cast<int>(s->Frozen()) << " attackable " << s->CanBeAttacked();
+    }
+    for (const Sorcerer* s : engine.FindObjectsOfType<Sorcerer>()) {
+        const Vec3 p = s->transform().position();
+        out << "\n  sorcerer at (" << p.x << ", " << p.y << ") hp " << s->Hp() << " attackable "
+            << s->CanBeAttacked() << " step " << s->MoveStep();
+    }
+    return out.str();
+}
+
 int MatchesToPlay() {
     const char* env = std::getenv("CROWNKEEP_SOAK_MATCHES");
     const int n = env ? std::atoi(env) : 1;
@@ -133,7 +163,8 @@ TEST_F(SoakTest, MatchesBackToBackLeaveNothingBehindAcrossReloads) {
          ++frames)
         engine->Tick(kFrame);
 
-    ASSERT_EQ(player->matchesFinished(), matches) << "stuck after " << frames << " frames";
+    ASSERT_EQ(player->matchesFinished(), matches)
+        << "stuck after " << frames << " frames; " << DescribeField();
     // The first match scene comes from the title, each further one from a reload.
     ASSERT_EQ(audit->loads.size(), static_cast<size_t>(matches) + 1);
     const size_t recipes = SoundRecipes();

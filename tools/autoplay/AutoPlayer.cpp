@@ -36,6 +36,10 @@ constexpr float kUrgentY = -1.0f;
 constexpr float kIdleGemSpeed = 0.3f;
 // The arcade ball is dropped near the middle of its swing.
 constexpr float kDropWindowX = 0.25f;
+// A gem or sorcerer (one hit takes either) still there after this many throws is out of
+// reach of this aim, a gem tucked under a ledge say: everything else comes first. Soldiers
+// in armour take several hits, so they never count as out of reach.
+constexpr int kTriesPerTarget = 3;
 // Aim points stay this share of the width inside the view, clear of the side walls.
 constexpr float kViewMargin = 0.03f;
 
@@ -285,6 +289,9 @@ void AutoPlayer::Throw() {
     order.insert(order.end(), gems.begin(), gems.end());
     if (!bUrgent)
         order.insert(order.end(), enemies.begin(), enemies.end());
+    std::stable_partition(order.begin(), order.end(), [](const TargetTracker::Target* t) {
+        return t->kind == TargetTracker::Kind::Soldier || t->iThrows < kTriesPerTarget;
+    });
     for (const TargetTracker::Target* t : order)
         if (Aim(*t))
             return;
@@ -300,6 +307,7 @@ bool AutoPlayer::Aim(const TargetTracker::Target& target) {
     if (!ScreenReader::OnScreen(screen) || ScreenReader::OverInterface(screen))
         return false;
     Tap(screen);
+    m_tracker.NoteThrow(target);
     m_fLastThrow = Time::time;
     return true;
 }

@@ -59,7 +59,7 @@ TargetTracker::Track& TargetTracker::TrackOf(const SpriteRenderer* pRenderer) {
     for (Track& t : m_tracks)
         if (t.renderer.get() == pRenderer)
             return t;
-    m_tracks.push_back({pRenderer, {}, false});
+    m_tracks.push_back({pRenderer, {}, false, 0});
     return m_tracks.back();
 }
 
@@ -87,11 +87,17 @@ void TargetTracker::Look(const std::vector<ScreenReader::SeenSprite>& sprites, f
         const float span = fTime - first.time;
         if (span >= kMinSpanSeconds)
             velocity = (p - first.position) / span;
-        m_targets.push_back({kind, p, velocity, bRising});
+        m_targets.push_back({kind, p, velocity, bRising, track.iThrows, s.renderer});
     }
     m_tracks.erase(std::remove_if(m_tracks.begin(), m_tracks.end(),
                                   [](const Track& t) { return !t.bSeen || !t.renderer; }),
                    m_tracks.end());
+}
+
+void TargetTracker::NoteThrow(const Target& target) {
+    for (Track& t : m_tracks)
+        if (t.renderer.get() == target.renderer)
+            ++t.iThrows;
 }
 
 void TargetTracker::Clear() {

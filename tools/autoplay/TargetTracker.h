@@ -20,11 +20,15 @@ public:
         Vec2 position;  // centre of the sprite's box
         Vec2 velocity;  // world units per scaled second, over the last samples
         bool bRising;   // still coming up from below the field (not yet hittable)
+        int iThrows;    // throws sent at it so far
+        const SpriteRenderer* renderer;
     };
 
     // A look at the screen at scaled time fTime: what is hidden by fog counts as not seen.
     void Look(const std::vector<ScreenReader::SeenSprite>& sprites, float fTime);
     const std::vector<Target>& targets() const { return m_targets; }
+    // A throw was sent at a target of the last look.
+    void NoteThrow(const Target& target);
     void Clear();
 
     // What a sprite name shows; false for anything that is not an enemy or a gem.
@@ -39,6 +43,7 @@ private:
         Ref<const SpriteRenderer> renderer;
         std::deque<Sample> samples;
         bool bSeen = false;
+        int iThrows = 0;
     };
 
     Track& TrackOf(const SpriteRenderer* pRenderer);
