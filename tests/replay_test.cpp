@@ -26,6 +26,43 @@ void WriteFile(const fs::path& p, const std::string& sText) {
     std::ofstream(p, std::ios::binary) << sText;
 }
 
+// The record with its frames from iFrom to iTo (excluded) played without the player's
+// attention, a "frames" line that spans either mark split in two.
+std::string WithoutFocus(const std::string& sRecord, long iFrom, long iTo) {
+    std::istringstream in(sRecord);
+    std::ostringstream out;
+    std::string line;
+    long frame = 0;
+    auto mark = [&](long at, long count) {
+        if (frame <= at && at < frame + count)
+            out << "focus " << (at == iFrom ? 0 : 1) << '\n';
+    };
+    while (std::getline(in, line)) {
+        long count = 0;
+        if (line.rfind("frames ", 0) == 0)
+            count = std::stol(line.substr(7));
+        else if (line.rfind("frame ", 0) == 0)
+            count = 1;
+        if (count > 1) {
+            // Split at the marks that fall inside, so each starts on its own frame.
+            for (long at : {iFrom, iTo}) {
+                if (frame < at && at < frame + count) {
+                    out << "frames " << at - frame << '\n';
+                    count -= at - frame;
+                    frame = at;
+                }
+            }
+        }
+        mark(iFrom, count);
+        mark(iTo, count);
+        out << (count > 0 && line.rfind("frames ", 0) == 0 ? "frames " + std::to_string(count)
+                                                           : line)
+            << '\n';
+        frame += count;
+    }
+    return out.str();
+}
+
 // A number field of the report (the first one with that name).
 int ReportInt(const std::string& sReport, const std::string& sField) {
     std::smatch m;
@@ -99,6 +136,26 @@ TEST_F(ReplayTest, ReplayDrivesTheGameOnlyFromTheRecordedEvents) {
     EXPECT_EQ(silent.find("\"outcome\""), std::string::npos) << silent;
 }
 
+TEST_F(ReplayTest, ARecordedLossOfFocusPausesTheReplayedMatch) {
+    Record();
+    // Ten seconds without focus, well into the match: the match stands still for them.
+    WriteFile(Path("away.rec"), WithoutFocus(ReadFile(Path("run.rec")), 50 * 60, 60 * 60));
+    ASSERT_EQ(Run("--headless --replay " + Path("away.rec") + " --report " + Path("away.json")), 0)
+        << sLog;
+    const std::string away = ReadFile(Path("away.json"));
+    EXPECT_EQ(ReportInt(away, "frames"), 90 * 60);
+    std::smatch before, after;
+    const std::regex survival("\"survivalSeconds\": ([0-9.]+)");
+    ASSERT_TRUE(std::regex_search(played, before, survival)) << played;
+    ASSERT_TRUE(std::regex_search(away, after, survival)) << away;
+    // The recorded taps that follow meet a match ten seconds behind, so a bonus card may
+    // wait longer for its tap; but the match must have stood still for the ten seconds and
+    // gone on afterwards (had it stayed paused, all forty seconds would be lost).
+    const double lost = std::stod(before[1]) - std::stod(after[1]);
+    EXPECT_GE(lost, 10.0 - 0.05) << away;
+    EXPECT_LT(lost, 30.0) << away;
+}
+
 TEST_F(ReplayTest, DamagedRecordsAreRefusedWithTheReason) {
     const std::string good =
         "crownkeep-record 1\nseed 3\ndate 20240101\ndt 0x1.111112p-6\nscreen 640 1136\n"
@@ -118,6 +175,8 @@ TEST_F(ReplayTest, DamagedRecordsAreRefusedWithTheReason) {
         {"bad event", std::regex_replace(good, std::regex("R 0x1.4p\\+8"), "X 0x1.4p+8"),
          "bad pointer event"},
         {"no seed", std::regex_replace(good, std::regex("seed 3\n"), ""), "no seed"},
+        {"bad focus", std::regex_replace(good, std::regex("frames 10\n"), "focus 2\n$&"),
+         "bad focus"},
         {"bad profile value",
          std::regex_replace(good, std::regex("date 20240101\n"), "$&profile BestRecord lots\n"),
          "BestRecord is not a number"},

@@ -3,6 +3,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/services/Application.h"
 #include "platform/services/Device.h"
 
 InputRecorder::InputRecorder(uint64_t seed) {
@@ -13,8 +14,8 @@ InputRecorder::InputRecorder(uint64_t seed) {
 }
 
 void InputRecorder::OnDispatchInput() {
-    m_record.frames.push_back(
-        {Time::unscaledDeltaTime, Screen::width, Screen::height, Input::FrameEvents()});
+    m_record.frames.push_back({Time::unscaledDeltaTime, Screen::width, Screen::height,
+                               Application::isFocused(), Input::FrameEvents()});
 }
 
 bool InputRecorder::Save(const std::string& sFile) const {

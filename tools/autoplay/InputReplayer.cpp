@@ -6,6 +6,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Input.h"
 #include "platform/core/Screen.h"
+#include "platform/services/Application.h"
 #include "platform/services/Device.h"
 
 InputReplayer::InputReplayer(RunRecord record) : m_record(std::move(record)) {
@@ -26,6 +27,7 @@ void InputReplayer::OnPollInput() {
     if (m_iNext == 0 || m_iNext > m_record.frames.size())
         return;
     const RunRecord::Frame& frame = m_record.frames[m_iNext - 1];
+    Application::ScriptFocus(frame.bFocused);
     const bool bSameSize =
         frame.screenWidth == Screen::width && frame.screenHeight == Screen::height;
     if (!bSameSize && !m_bWarnedSize) {

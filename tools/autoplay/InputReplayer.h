@@ -7,8 +7,8 @@
 // Plays a record back: made before the first scene, it puts the recorded profile into the
 // (fresh) store and fixes the recorded date; the run loop takes each frame's time from it,
 // and before each frame's input it replaces whatever the window queued with the frame's
-// recorded pointer events. On a screen of another size the positions are scaled, which can
-// make the run drift; at the recorded size it repeats exactly.
+// recorded pointer events, and the game's focus is the recorded one. On a screen of another size
+// the positions are scaled, which can make the run drift; at the recorded size it repeats exactly.
 class InputReplayer : public EngineSystem {
 public:
     explicit InputReplayer(RunRecord record);

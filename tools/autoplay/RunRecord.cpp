@@ -91,6 +91,7 @@ bool RunRecord::Save(const std::string& sFile) const {
 
     float seconds = -1;
     int width = -1, height = -1;
+    bool bFocused = true;
     long idle = 0;
     auto flushIdle = [&] {
         if (idle > 0)
@@ -98,7 +99,8 @@ bool RunRecord::Save(const std::string& sFile) const {
         idle = 0;
     };
     for (const Frame& f : frames) {
-        if (f.seconds != seconds || f.screenWidth != width || f.screenHeight != height)
+        if (f.seconds != seconds || f.screenWidth != width || f.screenHeight != height ||
+            f.bFocused != bFocused)
             flushIdle();
         if (f.seconds != seconds) {
             seconds = f.seconds;
@@ -108,6 +110,10 @@ bool RunRecord::Save(const std::string& sFile) const {
             width = f.screenWidth;
             height = f.screenHeight;
             out << "screen " << width << ' ' << height << '\n';
+        }
+        if (f.bFocused != bFocused) {
+            bFocused = f.bFocused;
+            out << "focus " << (bFocused ? 1 : 0) << '\n';
         }
         if (f.events.empty()) {
             ++idle;
@@ -193,6 +199,11 @@ bool RunRecord::Load(const std::string& sFile, std::string& sError) {
             if (!(words >> current.screenWidth >> current.screenHeight) ||
                 current.screenWidth <= 0 || current.screenHeight <= 0)
                 return fail("bad screen size");
+        } else if (key == "focus") {
+            int focused = -1;
+            if (!(words >> focused) || (focused != 0 && focused != 1))
+                return fail("bad focus (0 or 1)");
+            current.bFocused = focused == 1;
         } else if (key == "frames") {
             long count = 0;
             if (!(words >> count) || count <= 0)

@@ -8,12 +8,14 @@
 #include "platform/core/Input.h"
 
 // Everything a run depends on from outside the game: the seed, the date and the player's
-// profile at the start, and for every frame its time, the screen size and the pointer events
-// it brought. Replaying it reproduces the run exactly.
+// profile at the start, and for every frame its time, the screen size, whether the game had
+// the player's attention (a window without focus pauses the match) and the pointer events it
+// brought. Replaying it reproduces the run exactly.
 //
 // The file is text, one item per line: "crownkeep-record 1", "seed N", "date yyyyMMdd",
 // "profile KEY VALUE" lines, then the frames: "dt T" sets the time of the frames after it,
-// "screen W H" their screen size, "frames N" is N frames without pointer events, and
+// "screen W H" their screen size, "focus 0|1" whether they had the player's attention (1
+// until a line says otherwise), "frames N" is N frames without pointer events, and
 // "frame" followed by "P|M|R X Y" triples is one frame with events (press, move, release);
 // "end N" closes the file with the count of frames. Times and positions are hexadecimal
 // floating-point numbers so they read back bit for bit.
@@ -35,6 +37,7 @@ public:
     struct Frame {
         float seconds = 0;
         int screenWidth = 0, screenHeight = 0;
+        bool bFocused = true;
         std::vector<Input::PointerEvent> events;
     };
 
