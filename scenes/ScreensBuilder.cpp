@@ -247,7 +247,14 @@ GameOverUI* BuildGameOver(Transform* pCanvas) {
         UIElements::Centred("Title", &root->transform, {0, kTitleStartY}, {520, 160});
     Image* image = UIElements::AddImage(title, "losetitle");
     screen->m_imgTitle = image;
-    title->AddComponent<GameOverTitle>()->m_img = image;
+    // The words sit on the ribbon's band, under the crown (both title sprites share the
+    // layout: the band runs from y 60 to 120 at the middle of the 520 x 160 picture).
+    screen->m_txtTitle = UIElements::AddOutlinedText(
+        UIElements::Centred("Caption", &title->transform, {0, -12}, {360, 56}), "", 40);
+    screen->m_txtTitle->wrap = false;
+    auto* rise = title->AddComponent<GameOverTitle>();
+    rise->m_img = image;
+    rise->m_txtCaption = screen->m_txtTitle;
     root->SetActive(false);
     return screen;
 }

@@ -74,11 +74,15 @@ TEST_F(GameOverTest, VictoryShowsTheWinTitle) {
     Finish(30, true);
     EXPECT_EQ(screen.m_imgTitle->sprite()->path(), "wintitle");
     EXPECT_EQ(screen.m_imgTitle->rectTransform()->rect().size(), Vec2(520, 160));
+    EXPECT_EQ(screen.m_txtTitle->text(),
+              GlobalConfig::Instance()->GetLanguageString("GameOverWin"));
 }
 
 TEST_F(GameOverTest, LossKeepsTheScenesTitle) {
     Finish(30, false);
     EXPECT_EQ(screen.m_imgTitle->sprite()->path(), "losetitle");
+    EXPECT_EQ(screen.m_txtTitle->text(),
+              GlobalConfig::Instance()->GetLanguageString("GameOverLose"));
 }
 
 TEST_F(GameOverTest, TitleFadesInWhileRisingOneUnitOverTwoSeconds) {
@@ -88,6 +92,7 @@ TEST_F(GameOverTest, TitleFadesInWhileRisingOneUnitOverTwoSeconds) {
     EXPECT_LT(screen.m_imgTitle->color().a, 0.05f);
     screens.t.PhysicsSteps(49);  // one second
     EXPECT_NEAR(screen.m_imgTitle->color().a, 0.5f, 0.02f);
+    EXPECT_FLOAT_EQ(screen.m_txtTitle->color().a, screen.m_imgTitle->color().a);
     EXPECT_NEAR(Title().transform.position().y - start.y, 0.5f, 0.02f);
     screens.t.PhysicsSteps(100);
     EXPECT_FLOAT_EQ(screen.m_imgTitle->color().a, 1);

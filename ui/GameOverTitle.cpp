@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 CK_METHODS(GameOverTitle)
 
@@ -25,9 +26,13 @@ void GameOverTitle::FixedUpdate() {
 }
 
 void GameOverTitle::SetAlpha(float fAlpha) {
-    if (Image* img = m_img.get()) {
-        Color c = img->color();
+    auto fade = [fAlpha](Graphic* g) {
+        if (!g)
+            return;
+        Color c = g->color();
         c.a = fAlpha;
-        img->SetColor(c);
-    }
+        g->SetColor(c);
+    };
+    fade(m_img.get());
+    fade(m_txtCaption.get());
 }

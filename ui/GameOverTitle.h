@@ -4,6 +4,7 @@
 #include "platform/core/Object.h"
 
 class Image;
+class Text;
 
 // The game-over title: fades in while rising one unit over two seconds of match time.
 class GameOverTitle : public Behaviour {
@@ -11,6 +12,8 @@ class GameOverTitle : public Behaviour {
 
 public:
     Ref<Image> m_img;
+    // The caption on the title, which fades with it (none on a title without words).
+    Ref<Text> m_txtCaption;
 
 private:
     float m_fTimeCounter = 0;

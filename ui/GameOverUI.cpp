@@ -17,13 +17,16 @@
 CK_METHODS(GameOverUI, CK_METHOD(GameOverUI, ShowPanel), CK_METHOD(GameOverUI, SetWinTitle),
            CK_METHOD(GameOverUI, OnReplayBtnClick))
 
+std::string GameOverUI::Language(const std::string& sKey) {
+    const GlobalConfig* config = GlobalConfig::Instance();
+    return config ? config->GetLanguageString(sKey) : sKey;
+}
+
 void GameOverUI::Start() {
-    GlobalConfig* config = GlobalConfig::Instance();
-    auto language = [config](const std::string& sKey) {
-        return config ? config->GetLanguageString(sKey) : sKey;
-    };
+    ShowTitleCaption();
     if (Text* t = m_txtTimeTitle.get())
-        t->SetText(language("GameOverTimeTitle"));
+        t->SetText(Language("GameOverTimeTitle"));
+    GlobalConfig* config = GlobalConfig::Instance();
 
     int best = config ? config->profileConfig().BestRecord() : -1;
     MainGame* game = MainGame::Instance();
@@ -35,11 +38,16 @@ void GameOverUI::Start() {
     }
     if (Text* t = m_txtRecord.get())
         t->SetText(TextFormat::Format("{0}\n{1}:{2:D2}",
-                                      {language("GameOverRecord"), best / 60, best % 60}));
+                                      {Language("GameOverRecord"), best / 60, best % 60}));
     if (Text* t = m_txtTime.get())
         t->SetText(TextFormat::Format("{0}:{1:D2}", {secs / 60, secs % 60}));
     if (Text* t = m_txtPlayBtn.get())
-        t->SetText(language("PlayBtn"));
+        t->SetText(Language("PlayBtn"));
+}
+
+void GameOverUI::ShowTitleCaption() {
+    if (Text* t = m_txtTitle.get())
+        t->SetText(Language(m_bWin ? "GameOverWin" : "GameOverLose"));
 }
 
 void GameOverUI::ShowPanel() {
@@ -55,6 +63,8 @@ void GameOverUI::SetWinTitle() {
         title->SetSprite(Resources::LoadSprite("wintitle"));
         title->SetNativeSize();
     }
+    m_bWin = true;
+    ShowTitleCaption();
 }
 
 void GameOverUI::OnReplayBtnClick() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 
@@ -18,6 +20,8 @@ public:
     Ref<Text> m_txtPlayBtn;
     Ref<UIFadeTransition> m_panel;
     Ref<Image> m_imgTitle;
+    // The words on the title's ribbon, in the player's language.
+    Ref<Text> m_txtTitle;
 
     void ShowPanel();
     void SetWinTitle();
@@ -25,4 +29,10 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    void ShowTitleCaption();
+    static std::string Language(const std::string& sKey);
+
+    bool m_bWin = false;
 };
