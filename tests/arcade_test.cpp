@@ -50,9 +50,10 @@ protected:
     TestEngine t;
     GameSceneContext ctx;
 
+    const std::filesystem::path prefs = std::filesystem::temp_directory_path() /
+                                        ("crownkeep_arcade_test_" + std::to_string(::getpid()));
+
     void SetUp() override {
-        const std::filesystem::path prefs = std::filesystem::temp_directory_path() /
-                                            ("crownkeep_arcade_test_" + std::to_string(::getpid()));
         PlayerPrefs::SetDirectory(prefs.string());
         PlayerPrefs::Close();
         std::filesystem::remove(prefs / PlayerPrefs::kFileName);
@@ -73,6 +74,7 @@ protected:
     void TearDown() override {
         Device::SetFixedDate("");
         PlayerPrefs::Close();
+        std::filesystem::remove_all(prefs);
     }
 
     // A match after iFinished finished matches; the scene's first frame runs.

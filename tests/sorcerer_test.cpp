@@ -381,6 +381,7 @@ protected:
     ~SorcererSpawnTest() override {
         Resources::SetRoots("");
         PlayerPrefs::Close();
+        std::filesystem::remove_all(root);
     }
     static std::vector<Sorcerer*> Alive() {
         std::vector<Sorcerer*> out;

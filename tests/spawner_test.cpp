@@ -69,6 +69,7 @@ protected:
     ~SpawnerTest() override {
         Resources::SetRoots("");
         PlayerPrefs::Close();
+        std::filesystem::remove_all(root);
     }
 
     // The holder with this wave file, a camera, the match controller and the spawner with

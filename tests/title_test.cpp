@@ -51,6 +51,7 @@ protected:
         t.reset();
         Resources::SetRoots("");
         PlayerPrefs::Close();
+        std::filesystem::remove_all(TestRoot());
     }
 
     // Quits and starts the game again: a fresh engine over the stored profile.
