@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -352,23 +353,43 @@ TEST_F(RenderTest, WorldQuadsAndStretchedSpritesForParticles) {
 }
 }  // namespace
 
+namespace {
 // The window path: SDL's offscreen driver gives a real window with software drawing.
-TEST(WindowTest, WindowDrawsScreenshotsAndReadsThePointer) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Debug::SetEcho(false);
-    Resources::SetRoots(TestSprites::Root().string());
-    PlatformOptions options;
-    options.bHeadless = false;
-    auto engine = Platform::CreateEngine(options);
-    auto* rs = engine->GetSystem<RenderSystem>();
-    ASSERT_TRUE(rs->hasWindow());
+class WindowTest : public ::testing::Test {
+protected:
+    std::unique_ptr<Engine> engine;
+
+    // A window of the given size with a red sprite at the world's centre; its first frame.
+    FrameCapture Open(int iWidth, int iHeight, const std::string& sShot) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        Debug::SetEcho(false);
+        Resources::SetRoots(TestSprites::Root().string());
+        PlatformOptions options;
+        options.bHeadless = false;
+        options.iWindowWidth = iWidth;
+        options.iWindowHeight = iHeight;
+        engine = Platform::CreateEngine(options);
+        EXPECT_TRUE(engine->GetSystem<RenderSystem>()->hasWindow());
+        MakeCamera();
+        FrameTest::PlaceSprite("t_red", {0, 0, 0});
+        std::filesystem::path file = ShotFile(sShot);
+        FrameCapture shot = FrameCapture::Take(*engine, file);
+        std::filesystem::remove(file);
+        return shot;
+    }
+    ~WindowTest() override {
+        engine.reset();
+        Resources::SetRoots("");
+        Screen::width = Screen::kReferenceWidth;
+        Screen::height = Screen::kReferenceHeight;
+    }
+};
+}  // namespace
+
+TEST_F(WindowTest, WindowDrawsScreenshotsAndReadsThePointer) {
+    FrameCapture shot = Open(450, 800, "window");
     EXPECT_EQ(Screen::width, 450);
     EXPECT_EQ(Screen::height, 800);
-    MakeCamera();
-    FrameTest::PlaceSprite("t_red", {0, 0, 0});
-    std::filesystem::path file = ShotFile("window");
-    FrameCapture shot = FrameCapture::Take(*engine, file);
-    std::filesystem::remove(file);
     ASSERT_EQ(shot.width(), 450);
     EXPECT_TRUE(shot.At(225, 400).Near(kRed));
     EXPECT_TRUE(shot.At(10, 10).Near(kBlack));
@@ -405,10 +426,43 @@ TEST(WindowTest, WindowDrawsScreenshotsAndReadsThePointer) {
     SDL_PushEvent(&q);
     engine->Tick(1.f / 60.f);
     EXPECT_TRUE(engine->quitRequested);
-    engine.reset();
-    Resources::SetRoots("");
-    Screen::width = Screen::kReferenceWidth;
-    Screen::height = Screen::kReferenceHeight;
+}
+
+// A window wider than a portrait phone: the game draws in a centred portrait area between
+// bars, sees that area as its screen, and takes the pointer only over it.
+TEST_F(WindowTest, WideWindowsShowThePortraitGameBetweenBars) {
+    FrameCapture shot = Open(1136, 640, "wide");
+    EXPECT_EQ(Screen::width, 360);  // 640 high at the reference screen's shape
+    EXPECT_EQ(Screen::height, 640);
+    ASSERT_EQ(shot.width(), 360);
+    EXPECT_TRUE(shot.At(180, 320).Near(kRed));
+
+    auto mouse = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    };
+    auto click = [&](int x, int y) {
+        mouse(SDL_MOUSEBUTTONDOWN, x, y);
+        mouse(SDL_MOUSEBUTTONUP, x, y);
+        engine->Tick(1.f / 60.f);
+    };
+    // The area starts (1136 - 360) / 2 = 388 pixels in.
+    click(388 + 100, 200);
+    EXPECT_TRUE(Input::GetPointerUp());
+    EXPECT_EQ(Input::pointerPosition(), Vec2(100, 440));
+    click(50, 200);  // on the left bar: nothing at all
+    EXPECT_FALSE(Input::GetPointerDown());
+    EXPECT_FALSE(Input::GetPointerUp());
+    // A press over the game released over a bar ends at the area's edge.
+    mouse(SDL_MOUSEBUTTONDOWN, 388 + 10, 300);
+    mouse(SDL_MOUSEBUTTONUP, 20, 300);
+    engine->Tick(1.f / 60.f);
+    EXPECT_TRUE(Input::GetPointerUp());
+    EXPECT_EQ(Input::pointerPosition(), Vec2(0, 340));
 }
 
 // The program's --screenshot flag, headless and in an offscreen window.

@@ -23,6 +23,19 @@ namespace {
 uint8_t Channel(float v) {
     return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.f));
 }
+
+// The bars beside a portrait game in a wide window: the outline colour of the art.
+constexpr uint8_t kBarR = 0x2b, kBarG = 0x21, kBarB = 0x18;
+
+// The largest centred area of the output no wider than the reference screen's shape.
+SDL_Rect PortraitArea(int iWidth, int iHeight) {
+    const long widest =
+        static_cast<long>(iHeight) * Screen::kReferenceWidth / Screen::kReferenceHeight;
+    if (iWidth <= widest)
+        return {0, 0, iWidth, iHeight};
+    const int w = static_cast<int>(std::max(1L, widest));
+    return {(iWidth - w) / 2, 0, w, iHeight};
+}
 }  // namespace
 
 RenderSystem::RenderSystem(bool bWindow, int iWindowWidth, int iWindowHeight) {
@@ -122,9 +135,26 @@ void RenderSystem::DestroyTarget() {
 void RenderSystem::UpdateScreenSize() {
     int w = 0, h = 0;
     if (m_pRenderer && SDL_GetRendererOutputSize(m_pRenderer, &w, &h) == 0 && w > 0 && h > 0) {
-        Screen::width = w;
-        Screen::height = h;
+        m_gameArea = PortraitArea(w, h);
+        Screen::width = m_gameArea.w;
+        Screen::height = m_gameArea.h;
     }
+}
+
+void RenderSystem::QueuePointer(int iType, float fX, float fY) {
+    const auto type = static_cast<Input::PointerEventType>(iType);
+    const float w = float(Screen::width), h = float(Screen::height);
+    const bool bInside = fX >= 0 && fX < w && fY >= 0 && fY < h;
+    const bool bEndsPress = type == Input::PointerEventType::Release && m_bPressed;
+    if (!bInside && !bEndsPress)
+        return;
+    if (type == Input::PointerEventType::Press)
+        m_bPressed = true;
+    else if (type == Input::PointerEventType::Release)
+        m_bPressed = false;
+    fX = std::clamp(fX, 0.f, w - 1);
+    fY = std::clamp(fY, 0.f, h - 1);
+    Input::Queue({type, {fX, h - fY}});
 }
 
 void RenderSystem::OnPollInput() {
@@ -134,13 +164,19 @@ void RenderSystem::OnPollInput() {
     int winW = 1, winH = 1;
     SDL_GetWindowSize(m_pWindow, &winW, &winH);
     // Window coordinates (points, y down) to drawable pixels with y up.
-    auto fromWindow = [&](float x, float y) {
-        float sx = float(Screen::width) / float(std::max(1, winW));
-        float sy = float(Screen::height) / float(std::max(1, winH));
-        return Vec2{x * sx, Screen::height - y * sy};
+    int outW = 1, outH = 1;
+    SDL_GetRendererOutputSize(m_pRenderer, &outW, &outH);
+    // Window points to output pixels (high-DPI windows have more), then into the game's area.
+    const float sx = float(outW) / float(std::max(1, winW));
+    const float sy = float(outH) / float(std::max(1, winH));
+    auto pointer = [&](Input::PointerEventType type, float x, float y) {
+        QueuePointer(static_cast<int>(type), x - float(m_gameArea.x), y - float(m_gameArea.y));
     };
-    auto fromTouch = [&](float x, float y) {
-        return Vec2{x * Screen::width, Screen::height - y * Screen::height};
+    auto fromWindow = [&](Input::PointerEventType type, float x, float y) {
+        pointer(type, x * sx, y * sy);
+    };
+    auto fromTouch = [&](Input::PointerEventType type, float x, float y) {
+        pointer(type, x * float(outW), y * float(outH));
     };
     using T = Input::PointerEventType;
     SDL_Event e;
@@ -166,21 +202,21 @@ void RenderSystem::OnPollInput() {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    Input::Queue({e.type == SDL_MOUSEBUTTONDOWN ? T::Press : T::Release,
-                                  fromWindow(float(e.button.x), float(e.button.y))});
+                    fromWindow(e.type == SDL_MOUSEBUTTONDOWN ? T::Press : T::Release,
+                               float(e.button.x), float(e.button.y));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    Input::Queue({T::Move, fromWindow(float(e.motion.x), float(e.motion.y))});
+                    fromWindow(T::Move, float(e.motion.x), float(e.motion.y));
                 break;
             case SDL_FINGERDOWN:
-                Input::Queue({T::Press, fromTouch(e.tfinger.x, e.tfinger.y)});
+                fromTouch(T::Press, e.tfinger.x, e.tfinger.y);
                 break;
             case SDL_FINGERMOTION:
-                Input::Queue({T::Move, fromTouch(e.tfinger.x, e.tfinger.y)});
+                fromTouch(T::Move, e.tfinger.x, e.tfinger.y);
                 break;
             case SDL_FINGERUP:
-                Input::Queue({T::Release, fromTouch(e.tfinger.x, e.tfinger.y)});
+                fromTouch(T::Release, e.tfinger.x, e.tfinger.y);
                 break;
             default:
                 break;
@@ -247,8 +283,16 @@ void RenderSystem::OnRender() {
     m_texts->BeginFrame();
     Camera* camera = Camera::main();
     Color bg = camera ? camera->backgroundColor : Color::black();
+    if (m_pWindow) {
+        // Clearing ignores the viewport: the bars first, then the game's area over them.
+        SDL_RenderSetViewport(m_pRenderer, nullptr);
+        SDL_SetRenderDrawColor(m_pRenderer, kBarR, kBarG, kBarB, 255);
+        SDL_RenderClear(m_pRenderer);
+        SDL_RenderSetViewport(m_pRenderer, &m_gameArea);
+    }
     SDL_SetRenderDrawColor(m_pRenderer, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
-    SDL_RenderClear(m_pRenderer);
+    const SDL_Rect area{0, 0, Screen::width, Screen::height};
+    SDL_RenderFillRect(m_pRenderer, &area);
 
     DrawContext ctx(m_pRenderer, *m_textures, *m_texts, Camera::MainView());
     if (camera)
@@ -269,8 +313,13 @@ void RenderSystem::OnRender() {
 void RenderSystem::WriteScreenshot() {
     std::string file;
     file.swap(m_sScreenshot);
+    // The game's area (the viewport), without the bars of a wide window.
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_pRenderer, &w, &h);
+    if (m_pWindow) {
+        w = m_gameArea.w;
+        h = m_gameArea.h;
+    }
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     bool bOk = shot && SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_RGBA32,
                                             shot->pixels, shot->pitch) == 0;

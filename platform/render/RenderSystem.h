@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL_rect.h>
+
 #include "platform/core/EngineSystem.h"
 
 struct SDL_Window;
@@ -21,6 +23,8 @@ class TextureCache;
 // Headless runs have no window and draw nothing, unless an offscreen target is asked for
 // (screenshots in tests and on machines without a display). The window's focus and the app's
 // trips to the background are reported to Application.
+// The game is portrait: a window wider than the reference screen's shape draws the game in a
+// centred portrait area between dark bars, and the screen the game sees is that area.
 class RenderSystem : public EngineSystem {
 public:
     using Overlay = std::function<void(DrawContext&)>;
@@ -67,11 +71,17 @@ private:
     void ResetCaches();
     void DestroyTarget();
     void UpdateScreenSize();
+    // Queues a pointer event at window pixels (y down, relative to the drawing area's
+    // origin): events over the bars are dropped, but the release of a press made over the
+    // game is kept at the area's edge, so that press always ends.
+    void QueuePointer(int iType, float fX, float fY);
     void WriteScreenshot();
 
     SDL_Window* m_pWindow = nullptr;
     SDL_Renderer* m_pRenderer = nullptr;
     SDL_Surface* m_pOffscreen = nullptr;
+    SDL_Rect m_gameArea{0, 0, 0, 0};  // the game's part of the output, in output pixels
+    bool m_bPressed = false;          // a press over the game is down
     bool m_bVideoStarted = false;
     bool m_bOffscreen = false;
     std::unique_ptr<TextureCache> m_textures;
