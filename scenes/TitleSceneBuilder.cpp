@@ -132,6 +132,11 @@ void TitleSceneBuilder::Build() {
 
     GameObject* title = UIElements::Centred("Title", c, kTitlePos, kTitleSize);
     UIElements::AddImage(title, "title");
+    // The game's name on the ribbon (its band crosses the picture's middle at y 244).
+    Text* name = UIElements::AddOutlinedText(
+        UIElements::Centred("Name", &title->transform, {0, -91}, {380, 46}), "", 40);
+    name->wrap = false;
+    Localize(name, "GameName", "Crown Keep");
     login->m_objTitle = title;
 
     Text* caption = nullptr;

@@ -175,10 +175,12 @@ TEST_F(TitleTest, TitleBobsInTwoSecondLegsBetweenItsStartAndFourTenthsAbove) {
 TEST_F(TitleTest, LanguageChoiceChangesEveryCaptionAtOnceAndIsRemembered) {
     EXPECT_EQ(CaptionOf("StartButton"), "Start Game");
     EXPECT_EQ(CaptionOf("AgreeButton"), "Agree");
+    EXPECT_EQ(CaptionOf("Title"), "Crown Keep");
 
     TapElement("Language2");
     EXPECT_EQ(PlayerPrefs::GetInt("Language", -1), 2);
     EXPECT_EQ(CaptionOf("StartButton"), "开始游戏");
+    EXPECT_EQ(CaptionOf("Title"), "王冠要塞");
     EXPECT_EQ(CaptionOf("AgreeButton"),
               GlobalConfig::Instance()->GetLanguageString("PrivacyAgree"));
     EXPECT_NE(CaptionOf("AgreeButton"), "Agree");
