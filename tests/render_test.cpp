@@ -16,6 +16,7 @@
 #include "platform/motion/Tween.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawContext.h"
+#include "platform/render/LineBreaker.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -221,6 +222,34 @@ TEST_F(RenderTest, BoundsFollowTheSpriteSizeAndWorldMatrix) {
     sr->SetSprite(nullptr);
     EXPECT_NEAR(sr->bounds().size.x, 0.f, 1e-6f);
     EXPECT_NEAR(sr->bounds().center.x, 1.f, 1e-5f);
+}
+
+TEST(LineBreakerTest, LinesBreakAtSpacesOrBetweenChineseButNeverBeforeAComma) {
+    // Latin letters 10 pixels wide, everything else 20; lines of 100 pixels.
+    const LineBreaker::Measure measure = [](const std::string& s) {
+        int w = 0;
+        for (unsigned char c : s)
+            if ((c & 0xC0) != 0x80)
+                w += c < 0x80 ? 10 : 20;
+        return w;
+    };
+    const struct {
+        const char* sText;
+        const char* sLines;
+    } cases[] = {
+        {"the quick brown fox", "the quick\nbrown fox"},
+        {"本游戏会在本设备上", "本游戏会在\n本设备上"},
+        {"一二三四五，六七", "一二三四\n五，六七"},   // the comma keeps its character
+        {"一二三四（五）", "一二三四\n（五）"},       // an opening bracket moves down
+        {"abcdefghijklmno", "abcdefghij\nklmno"},     // no place to break: cut
+        {"ab\ncd efghij klm", "ab\ncd efghij\nklm"},  // breaks in the text stay
+        {"", ""},
+        {"\xff\xfe bad", "\xff\xfe bad"},  // broken UTF-8 passes through
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sText);
+        EXPECT_EQ(LineBreaker::Break(c.sText, 100, measure), c.sLines);
+    }
 }
 
 TEST(TextureStepTest, RasterSizesRoundUpToSteps) {

@@ -39,7 +39,7 @@
 
 namespace {
 constexpr float kFrame = 1.f / 60.f;
-// A match the autoplayer cannot end in this long is stuck.
+// A match the autoplayer cannot end in this long is stuck, and the run stops there.
 constexpr long kFramesPerMatch = 60L * 60 * 20;
 // Drawing on a screen this small keeps the software renderer cheap under the sanitizers, while
 // every sprite and string still goes through the caches.
@@ -156,12 +156,17 @@ TEST_F(SoakTest, MatchesBackToBackLeaveNothingBehindAcrossReloads) {
     ReloadAudit* audit = engine->AddSystem(std::make_unique<ReloadAudit>());
     Scenes::RegisterAll();
     engine->LoadSceneNow(Scenes::kTitleScene);
-    const long limit = kFramesPerMatch * matches;
-    long frames = 0;
-    for (; frames < limit && !engine->quitRequested &&
+    long frames = 0, matchStart = 0;
+    int finished = 0;
+    for (; frames - matchStart < kFramesPerMatch && !engine->quitRequested &&
            audit->loads.size() <= static_cast<size_t>(matches);
-         ++frames)
+         ++frames) {
         engine->Tick(kFrame);
+        if (player->matchesFinished() != finished) {
+            finished = player->matchesFinished();
+            matchStart = frames;
+        }
+    }
 
     ASSERT_EQ(player->matchesFinished(), matches)
         << "stuck after " << frames << " frames; " << DescribeField();

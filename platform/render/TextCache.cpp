@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include "platform/core/Debug.h"
+#include "platform/render/LineBreaker.h"
 
 namespace {
 constexpr size_t kTrimAbove = 256;
@@ -97,8 +98,14 @@ TextCache::Entry TextCache::Render(const std::string& sText, const TextStyle& st
         return e;
     ++m_rasterised;
     TTF_SetFontWrappedAlign(font, WrapAlign(style.alignment));
+    // Our own line breaks (the font's would start a Chinese line with a comma, and it breaks
+    // a full line once more); the font only lays out the lines, breaking at newlines alone.
+    const std::string text = LineBreaker::Break(sText, iWrapPixels, [font](const std::string& s) {
+        int w = 0, h = 0;
+        return TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
+    });
     SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(font, sText.c_str(), Opaque(style.color), iWrapPixels);
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), Opaque(style.color), 0);
     if (!surface) {
         Debug::LogError(std::string("Text: cannot render \"") + sText + "\" (" + TTF_GetError() +
                         ")");
@@ -109,8 +116,7 @@ TextCache::Entry TextCache::Render(const std::string& sText, const TextStyle& st
         TTF_SetFontOutline(font, n);
         SDL_Color oc = Opaque(style.outline);
         oc.a = Channel(style.outline.a);
-        SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(
-            font, sText.c_str(), oc, iWrapPixels > 0 ? iWrapPixels + 2 * n : 0);
+        SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), oc, 0);
         TTF_SetFontOutline(font, 0);
         if (back) {
             SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);

@@ -27,9 +27,7 @@ void Text::DrawUI(DrawContext& ctx, Color tint) {
     style.color = color() * tint;
     style.alignment = alignment;
     style.bWrap = wrap;
-    // The outline fades with the glyphs, or a fading caption would leave its rim behind.
     style.outline = outlineColor;
-    style.outline.a *= style.color.a;
     style.iOutlinePixels = std::max(1, static_cast<int>(std::lround(outlineWidth * factor)));
     ctx.DrawText(m_sText, rt->GetScreenRect(), style, stretch);
 }
