@@ -1,6 +1,6 @@
 #include "platform/render/LineBreaker.h"
 
-#include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -47,19 +47,12 @@ bool IsIdeographic(char32_t c) {
 }
 
 bool NeverStartsALine(char32_t c) {
-    static constexpr char32_t kClosing[] = U"，。、；：？！）》」』】〕〉”’…·％,.;:?!)]}%";
-    for (char32_t k : kClosing)
-        if (k && k == c)
-            return true;
-    return false;
+    return std::u32string_view(U"，。、；：？！）》」』】〕〉”’…·％,.;:?!)]}%").find(c) !=
+           std::u32string_view::npos;
 }
 
 bool NeverEndsALine(char32_t c) {
-    static constexpr char32_t kOpening[] = U"（《「『【〔〈“‘([{";
-    for (char32_t k : kOpening)
-        if (k && k == c)
-            return true;
-    return false;
+    return std::u32string_view(U"（《「『【〔〈“‘([{").find(c) != std::u32string_view::npos;
 }
 
 // Whether a line may end before glyph i.
