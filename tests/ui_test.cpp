@@ -256,7 +256,13 @@ TEST_F(UiTest, ButtonClicksOnPressAndReleaseOverIt) {
 
     Press(kCentre);
     EXPECT_TRUE(button->isPressed());
-    Release({10, 10});  // dragged off before letting go
+    Input::Queue({Input::PointerEventType::Move, {10, 10}});
+    t.Frames(1);
+    EXPECT_FALSE(button->isPressed());  // slid off: no longer shown pressed
+    Input::Queue({Input::PointerEventType::Move, kCentre});
+    t.Frames(1);
+    EXPECT_TRUE(button->isPressed());  // and back on
+    Release({10, 10});                 // dragged off before letting go
     EXPECT_FALSE(button->isPressed());
     EXPECT_EQ(clicks.n, 1);
     Press({10, 10});

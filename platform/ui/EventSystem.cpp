@@ -67,8 +67,12 @@ void EventSystem::OnDispatchInput() {
     // view before any of them runs.
     for (Canvas* c : SortedCanvases())
         c->UpdateTransform();
-    if (!Input::GetPointerDown() && !Input::GetPointerUp())
+    if (!Input::GetPointerDown() && !Input::GetPointerUp()) {
+        // A held press shows on its button only while the pointer is over it.
+        if (Button* held = m_pressed.get())
+            held->m_bPressed = ButtonAt(Input::pointerPosition()) == held;
         return;
+    }
     Vec2 at = Input::pointerPosition();
     if (Input::GetPointerDown()) {
         if (Button* old = m_pressed.get())
