@@ -7,13 +7,27 @@
 CK_METHODS(CameraAdjust)
 
 void CameraAdjust::Start() {
+    if (const Camera* camera = GetComponent<Camera>())
+        m_fSceneSize = camera->orthographicSize;
+    Adjust();
+}
+
+void CameraAdjust::LateUpdate() {
+    if (Screen::width != m_iWidth || Screen::height != m_iHeight)
+        Adjust();
+}
+
+void CameraAdjust::Adjust() {
+    m_iWidth = Screen::width;
+    m_iHeight = Screen::height;
     Camera* camera = GetComponent<Camera>();
-    if (!camera)
+    if (!camera || m_iWidth <= 0 || m_iHeight <= 0)
         return;
-    const long long w = Screen::width, h = Screen::height;
-    if (Screen::kReferenceWidth * h == Screen::kReferenceHeight * w)
+    const long long w = m_iWidth, h = m_iHeight;
+    if (Screen::kReferenceWidth * h == Screen::kReferenceHeight * w) {
+        camera->orthographicSize = m_fSceneSize;
         return;
-    camera->orthographicSize = camera->orthographicSize * Screen::kReferenceWidth /
-                               Screen::kReferenceHeight *
+    }
+    camera->orthographicSize = m_fSceneSize * Screen::kReferenceWidth / Screen::kReferenceHeight *
                                (static_cast<float>(h) / static_cast<float>(w));
 }

@@ -166,7 +166,8 @@ GameObject* BuildLaunchIndicator() {
 }
 
 void BuildGroundAndWalls() {
-    SpriteObject("Ground", "ground", {0, kGroundTop - 0.7f, 0}, SortingLayer::Default,
+    // The earth reaches 3.6 units down, past the bottom of the tallest phones' view.
+    SpriteObject("Ground", "ground", {0, kGroundTop - 1.8f, 0}, SortingLayer::Default,
                  kOrderGround);
     GameObject* floor = GameObject::Create("Ground Defaut Layer");
     floor->transform.SetPosition({0, kGroundTop - 0.6f, 0});

@@ -199,6 +199,16 @@ TEST(CameraAdjustTest, KeepsTheReferenceWidthOnOtherAspects) {
         obj->AddComponent<CameraAdjust>();
         t.Frames(1);
         EXPECT_NEAR(camera->orthographicSize, c.size, 1e-4f) << c.w << " x " << c.h;
+        // The window changes shape during the scene: the width is kept for the new shape,
+        // and the scene's own size comes back on the reference shape.
+        Screen::width = 1080;
+        Screen::height = 2400;
+        t.Frames(1);
+        EXPECT_NEAR(camera->orthographicSize, 5.68f * 640 / 1136 * 2400 / 1080, 1e-4f);
+        Screen::width = 640;
+        Screen::height = 1136;
+        t.Frames(1);
+        EXPECT_NEAR(camera->orthographicSize, 5.68f, 1e-4f);
     }
     Screen::width = Screen::kReferenceWidth;
     Screen::height = Screen::kReferenceHeight;
