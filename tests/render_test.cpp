@@ -291,6 +291,33 @@ TEST_F(RenderTest, SpritesRasteriseCrispAtTheDrawnSizeAndReuseSteps) {
     EXPECT_EQ(sr->transform().localScale().x, 2.f);
 }
 
+TEST_F(RenderTest, SpritesDrawnAtOneSizeGetATextureOfExactlyThatSize) {
+    t.engine().GetSystem<RenderSystem>()->EnableOffscreen();
+    TextureCache& cache = *t.engine().GetSystem<RenderSystem>()->textures();
+    auto sizeOf = [](SDL_Texture* tex) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+        return Vec2(float(w), float(h));
+    };
+    // 123 pixels from a 50-pixel drawing lies between two raster steps.
+    const Sprite* steady = Resources::LoadSprite("t_edge");
+    for (int frame = 0; frame <= TextureCache::kSteadyFrames; ++frame) {
+        cache.BeginFrame();
+        const Vec2 got = sizeOf(cache.Get(steady, {123, 123}));
+        if (frame < TextureCache::kSteadyFrames)
+            EXPECT_NE(got, Vec2(123, 123)) << frame;
+        else
+            EXPECT_EQ(got, Vec2(123, 123));
+    }
+    // Drawn at two sizes every frame, a sprite keeps to the steps.
+    const Sprite* twice = Resources::LoadSprite("t_red");
+    for (int frame = 0; frame <= 2 * TextureCache::kSteadyFrames; ++frame) {
+        cache.BeginFrame();
+        cache.Get(twice, {61, 61});
+        EXPECT_NE(sizeOf(cache.Get(twice, {83, 83})), Vec2(83, 83));
+    }
+}
+
 TEST_F(RenderTest, ResourcesLoadByPathAndCacheForTheRun) {
     const Sprite* tall = Resources::LoadSprite("t_tall");
     ASSERT_NE(tall, nullptr);

@@ -281,6 +281,7 @@ void RenderSystem::OnRender() {
     if (!m_pRenderer)
         return;
     m_texts->BeginFrame();
+    m_textures->BeginFrame();
     Camera* camera = Camera::main();
     Color bg = camera ? camera->backgroundColor : Color::black();
     if (m_pWindow) {

@@ -17,6 +17,16 @@ TextureCache::~TextureCache() {
     for (auto& [key, tex] : m_textures)
         if (tex)
             SDL_DestroyTexture(tex);
+    for (auto& [sprite, steady] : m_steady)
+        if (steady.exact)
+            SDL_DestroyTexture(steady.exact);
+}
+
+size_t TextureCache::size() const {
+    size_t n = m_textures.size();
+    for (const auto& [sprite, steady] : m_steady)
+        n += steady.exact != nullptr;
+    return n;
 }
 
 int TextureCache::StepFor(float fScale) {
@@ -35,6 +45,8 @@ SDL_Texture* TextureCache::Get(const Sprite* pSprite, Vec2 drawnPixels) {
         return nullptr;
     int step = 0;
     if (pSprite->format() == Sprite::Format::Svg) {
+        if (SDL_Texture* exact = SteadyTexture(pSprite, drawnPixels))
+            return exact;
         Vec2 native = pSprite->nativeSize();
         float scale = std::max(drawnPixels.x / native.x, drawnPixels.y / native.y);
         float maxScale = kMaxPixels / std::max(native.x, native.y);
@@ -52,27 +64,63 @@ SDL_Texture* TextureCache::Get(const Sprite* pSprite, Vec2 drawnPixels) {
     return tex;
 }
 
-SDL_Texture* TextureCache::Create(const Sprite* pSprite, int iStep) {
-    SDL_Surface* surface = nullptr;
-    if (pSprite->format() == Sprite::Format::Svg) {
-        const std::string& src = pSprite->source();
-        float scale = ScaleOfStep(iStep);
-        int w = std::max(1, static_cast<int>(std::lround(pSprite->nativeSize().x * scale)));
-        int h = std::max(1, static_cast<int>(std::lround(pSprite->nativeSize().y * scale)));
-        SDL_RWops* rw = SDL_RWFromConstMem(src.data(), int(src.size()));
-        surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-        if (rw)
-            SDL_RWclose(rw);
-    } else {
-        surface = IMG_Load(pSprite->file().c_str());
+SDL_Texture* TextureCache::SteadyTexture(const Sprite* pSprite, Vec2 drawnPixels) {
+    const int w = static_cast<int>(std::lround(drawnPixels.x));
+    const int h = static_cast<int>(std::lround(drawnPixels.y));
+    if (w < 1 || h < 1 || w > kMaxPixels || h > kMaxPixels)
+        return nullptr;
+    Steady& s = m_steady[pSprite];
+    if (w != s.w || h != s.h) {
+        // Another size, this frame or since the last: start counting again.
+        s.w = w;
+        s.h = h;
+        s.frames = 0;
+        s.lastFrame = m_frame;
+        return nullptr;
     }
-    if (!surface) {
+    if (s.lastFrame != m_frame) {
+        ++s.frames;
+        s.lastFrame = m_frame;
+    }
+    if (s.frames < kSteadyFrames)
+        return nullptr;
+    if (s.exactW != w || s.exactH != h) {
+        if (s.exact)
+            SDL_DestroyTexture(s.exact);
+        s.exact = Rasterise(pSprite, w, h);
+        s.exactW = w;
+        s.exactH = h;
+    }
+    return s.exact;
+}
+
+SDL_Texture* TextureCache::Create(const Sprite* pSprite, int iStep) {
+    if (pSprite->format() == Sprite::Format::Svg) {
+        const float scale = ScaleOfStep(iStep);
+        return Rasterise(
+            pSprite, std::max(1, static_cast<int>(std::lround(pSprite->nativeSize().x * scale))),
+            std::max(1, static_cast<int>(std::lround(pSprite->nativeSize().y * scale))));
+    }
+    return FromSurface(pSprite, IMG_Load(pSprite->file().c_str()));
+}
+
+SDL_Texture* TextureCache::Rasterise(const Sprite* pSprite, int iWidth, int iHeight) {
+    const std::string& src = pSprite->source();
+    SDL_RWops* rw = SDL_RWFromConstMem(src.data(), int(src.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, iWidth, iHeight) : nullptr;
+    if (rw)
+        SDL_RWclose(rw);
+    return FromSurface(pSprite, surface);
+}
+
+SDL_Texture* TextureCache::FromSurface(const Sprite* pSprite, SDL_Surface* pSurface) {
+    if (!pSurface) {
         Debug::LogError("Sprite " + pSprite->path() + ": cannot rasterise (" + IMG_GetError() +
                         ")");
         return nullptr;
     }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(m_pRenderer, surface);
-    SDL_FreeSurface(surface);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(m_pRenderer, pSurface);
+    SDL_FreeSurface(pSurface);
     if (!tex) {
         Debug::LogError("Sprite " + pSprite->path() + ": no texture (" + SDL_GetError() + ")");
         return nullptr;

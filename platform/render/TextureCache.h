@@ -1,16 +1,20 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <utility>
 
 #include "platform/core/MathTypes.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 class Sprite;
 
 // Textures of sprites for one renderer. Vector sprites are rasterised at the drawn size
 // rounded up to a step of 1.25x, so a scale tween touches a handful of sizes instead of
-// rasterising every frame; each (sprite, step) is rasterised once.
+// rasterising every frame; each (sprite, step) is rasterised once. A vector sprite drawn at
+// one size alone for kSteadyFrames frames in a row also gets a texture of exactly that size:
+// copied without scaling, it is sharper, and far cheaper for the software renderer.
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* pRenderer) : m_pRenderer(pRenderer) {}
@@ -21,15 +25,33 @@ public:
     // A texture good for drawing the sprite over about drawnPixels on screen; null when the
     // sprite cannot be rasterised.
     SDL_Texture* Get(const Sprite* pSprite, Vec2 drawnPixels);
-    size_t size() const { return m_textures.size(); }
+    // Called once per drawn frame, before anything is drawn.
+    void BeginFrame() { ++m_frame; }
+    size_t size() const;
+
+    static constexpr int kSteadyFrames = 30;
 
     // The raster step for a scale of the native size: the smallest 1.25^k not below it.
     static int StepFor(float fScale);
     static float ScaleOfStep(int iStep);
 
 private:
+    // How a vector sprite has been drawn lately, and its exact-size texture.
+    struct Steady {
+        int w = 0, h = 0;  // the size last drawn at, in whole pixels
+        int frames = 0;    // frames in a row drawn at that size and no other
+        uint64_t lastFrame = 0;
+        SDL_Texture* exact = nullptr;
+        int exactW = 0, exactH = 0;  // the size last rasterised at (even if that failed)
+    };
+
+    SDL_Texture* SteadyTexture(const Sprite* pSprite, Vec2 drawnPixels);
     SDL_Texture* Create(const Sprite* pSprite, int iStep);
+    SDL_Texture* Rasterise(const Sprite* pSprite, int iWidth, int iHeight);
+    SDL_Texture* FromSurface(const Sprite* pSprite, SDL_Surface* pSurface);
 
     SDL_Renderer* m_pRenderer;
     std::map<std::pair<const Sprite*, int>, SDL_Texture*> m_textures;
+    std::map<const Sprite*, Steady> m_steady;
+    uint64_t m_frame = 0;
 };
