@@ -34,11 +34,6 @@ void PlaySound(const char* sName) {
         sfx->PlaySound(sName);
 }
 
-std::string Caption(const char* sKey) {
-    const GlobalConfig* config = GlobalConfig::Instance();
-    return config ? config->GetLanguageString(sKey) : sKey;
-}
-
 // A bonus's icon in one of its sizes ("_s", "_m"); null when the table lacks the bonus.
 const Sprite* BonusIcon(int iBonusID, const char* sSuffix) {
     const GlobalConfig* config = GlobalConfig::Instance();
@@ -140,11 +135,11 @@ void ArcadeGameManager::Init() {
     m_type = ArcadeType::BeforeGame;
 
     if (Text* title = textTitle.get())
-        title->SetText(Caption("ArcadeTitle"));
+        title->SetText(GlobalConfig::Language("ArcadeTitle"));
     if (Text* play = textAdButton.get())
-        play->SetText(Caption("WatchAdForWeapon"));
+        play->SetText(GlobalConfig::Language("WatchAdForWeapon"));
     if (Text* cancel = textCancelButton.get())
-        cancel->SetText(Caption("CancelArcade"));
+        cancel->SetText(GlobalConfig::Language("CancelArcade"));
     if (m_bFreePlay)
         if (Image* mark = playButtonImage.get())
             mark->gameObject().SetActive(false);
@@ -264,7 +259,7 @@ void ArcadeGameManager::ShowPrizeTip(int iPrize, int iCount) {
     if (iPrize == -1) {
         ShowSprite(image, Resources::LoadSprite("sad"));
         if (text)
-            text->SetText(Caption("GetNothing"));
+            text->SetText(GlobalConfig::Language("GetNothing"));
     } else {
         ShowSprite(image, BonusIcon(iPrize, "_m"));
         if (text)

@@ -182,16 +182,14 @@ struct BareMatch {
             v.emplace_back(p.x, p.y);
         b2PolygonShape shape;
         shape.Set(v.data(), static_cast<int32>(v.size()));
-        b2FixtureDef def;
-        def.shape = &shape;
-        def.density = 1;
-        def.friction = 0.4f;
-        def.isSensor = bTrigger;
-        body->CreateFixture(&def);
+        AddFixture(body, shape, bTrigger);
     }
     static void AddCircle(b2Body* body, float fRadius, bool bTrigger) {
         b2CircleShape shape;
         shape.m_radius = fRadius;
+        AddFixture(body, shape, bTrigger);
+    }
+    static void AddFixture(b2Body* body, const b2Shape& shape, bool bTrigger) {
         b2FixtureDef def;
         def.shape = &shape;
         def.density = 1;

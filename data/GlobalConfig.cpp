@@ -14,6 +14,11 @@ bool LanguageFileExists(int iLangIndex) {
 }
 }  // namespace
 
+std::string GlobalConfig::Language(const std::string& sKey) {
+    const GlobalConfig* config = Instance();
+    return config ? config->GetLanguageString(sKey) : sKey;
+}
+
 void GlobalConfig::Start() {
     int lang = m_profileCfg.Language();
     if (lang == -1)

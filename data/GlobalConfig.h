@@ -18,6 +18,8 @@ public:
     std::string GetLanguageString(const std::string& sKey) const {
         return m_languageCfg.GetLanguageString(sKey);
     }
+    // The running holder's text for a key; the key itself when there is no holder.
+    static std::string Language(const std::string& sKey);
     const BonusConfig::BonusData* GetBonusData(int iID) const {
         return m_bonusCfg.GetBonusData(iID);
     }

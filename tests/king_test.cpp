@@ -214,14 +214,22 @@ TEST(CameraAdjustTest, KeepsTheReferenceWidthOnOtherAspects) {
     Screen::height = Screen::kReferenceHeight;
 }
 
-TEST(FadeTest, ShowAndHideTiming) {
+namespace {
+// A hidden, transparent sprite with its fade, as the tower oil starts.
+class FadeTest : public ::testing::Test {
+protected:
+    FadeTest() {
+        sprite->SetColor({1, 1, 1, 0});
+        obj->SetActive(false);
+    }
     TestEngine t;
     GameObject* obj = GameObject::Create("oil");
-    auto* sprite = obj->AddComponent<SpriteRenderer>();
-    sprite->SetColor({1, 1, 1, 0});
+    SpriteRenderer* sprite = obj->AddComponent<SpriteRenderer>();
     Fade* fade = obj->AddComponent<Fade>();
-    obj->SetActive(false);
+};
+}  // namespace
 
+TEST_F(FadeTest, ShowAndHideTiming) {
     fade->Show();
     EXPECT_TRUE(obj->activeSelf());
     t.Seconds(0.25f);
@@ -243,13 +251,7 @@ TEST(FadeTest, ShowAndHideTiming) {
     EXPECT_FALSE(obj->activeSelf());
 }
 
-TEST(FadeTest, StandsStillAtTimeScaleZero) {
-    TestEngine t;
-    GameObject* obj = GameObject::Create("oil");
-    auto* sprite = obj->AddComponent<SpriteRenderer>();
-    sprite->SetColor({1, 1, 1, 0});
-    Fade* fade = obj->AddComponent<Fade>();
-    obj->SetActive(false);
+TEST_F(FadeTest, StandsStillAtTimeScaleZero) {
     Time::timeScale = 0;
     fade->Show();
     t.Seconds(1);

@@ -23,11 +23,6 @@ CK_METHODS(ChooseBonusButton, CK_METHOD(ChooseBonusButton, OnClick),
 namespace {
 constexpr int kStarCount = 3;
 
-std::string Language(const std::string& sKey) {
-    GlobalConfig* config = GlobalConfig::Instance();
-    return config ? config->GetLanguageString(sKey) : sKey;
-}
-
 // The value suffix of a card's name, by kind and magic.
 std::string NameSuffix(const BonusConfig::BonusData& row, int iSelectedCount) {
     if (row.m_iType == static_cast<int>(BonusKind::Weapon))
@@ -38,10 +33,10 @@ std::string NameSuffix(const BonusConfig::BonusData& row, int iSelectedCount) {
             return TextFormat::Format(" x {0}", {row.GetLevelValue(0)});
         case BonusType::Skill_Magnet:
         case BonusType::Skill_Chest:
-            return TextFormat::Format(Language("LevelTxt"),
+            return TextFormat::Format(GlobalConfig::Language("LevelTxt"),
                                       {iSelectedCount > 0 ? iSelectedCount + 1 : 1});
         case BonusType::Skill_Oil:
-            return TextFormat::Format(Language("BonusSec"), {row.GetLevelValue(0)});
+            return TextFormat::Format(GlobalConfig::Language("BonusSec"), {row.GetLevelValue(0)});
         default:
             return {};
     }
@@ -71,9 +66,9 @@ void ChooseBonusButton::Initialize(int iBonusID, bool bADAvailable) {
     }
     const int iSelected = game ? game->playerConfig.GetSelectedBonusCount(iBonusID) : -1;
     if (Text* name = txtName.get())
-        name->SetText(Language(row.m_sName) + NameSuffix(row, iSelected));
+        name->SetText(GlobalConfig::Language(row.m_sName) + NameSuffix(row, iSelected));
     if (Text* desc = txtDesc.get())
-        desc->SetText(Language(row.m_sDesc));
+        desc->SetText(GlobalConfig::Language(row.m_sDesc));
 
     const int iLevel = game ? game->playerConfig.GetBonusLevel(iBonusID) : -1;
     for (int k = 0; k < kStarCount && k < static_cast<int>(listStarIcons.size()); ++k)

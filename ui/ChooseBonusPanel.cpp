@@ -23,11 +23,8 @@ constexpr int kMaxLifeSelected = 0;
 }  // namespace
 
 void ChooseBonusPanel::Start() {
-    if (Text* title = textTitle.get()) {
-        GlobalConfig* config = GlobalConfig::Instance();
-        title->SetText(config ? config->GetLanguageString("ChoosePanelTitle")
-                              : std::string("ChoosePanelTitle"));
-    }
+    if (Text* title = textTitle.get())
+        title->SetText(GlobalConfig::Language("ChoosePanelTitle"));
 }
 
 std::vector<int> ChooseBonusPanel::BuildCandidates() const {

@@ -17,15 +17,10 @@
 CK_METHODS(GameOverUI, CK_METHOD(GameOverUI, ShowPanel), CK_METHOD(GameOverUI, SetWinTitle),
            CK_METHOD(GameOverUI, OnReplayBtnClick))
 
-std::string GameOverUI::Language(const std::string& sKey) {
-    const GlobalConfig* config = GlobalConfig::Instance();
-    return config ? config->GetLanguageString(sKey) : sKey;
-}
-
 void GameOverUI::Start() {
     ShowTitleCaption();
     if (Text* t = m_txtTimeTitle.get())
-        t->SetText(Language("GameOverTimeTitle"));
+        t->SetText(GlobalConfig::Language("GameOverTimeTitle"));
     GlobalConfig* config = GlobalConfig::Instance();
 
     int best = config ? config->profileConfig().BestRecord() : -1;
@@ -37,17 +32,17 @@ void GameOverUI::Start() {
         best = secs;
     }
     if (Text* t = m_txtRecord.get())
-        t->SetText(TextFormat::Format("{0}\n{1}:{2:D2}",
-                                      {Language("GameOverRecord"), best / 60, best % 60}));
+        t->SetText(TextFormat::Format(
+            "{0}\n{1}:{2:D2}", {GlobalConfig::Language("GameOverRecord"), best / 60, best % 60}));
     if (Text* t = m_txtTime.get())
         t->SetText(TextFormat::Format("{0}:{1:D2}", {secs / 60, secs % 60}));
     if (Text* t = m_txtPlayBtn.get())
-        t->SetText(Language("PlayBtn"));
+        t->SetText(GlobalConfig::Language("PlayBtn"));
 }
 
 void GameOverUI::ShowTitleCaption() {
     if (Text* t = m_txtTitle.get())
-        t->SetText(Language(m_bWin ? "GameOverWin" : "GameOverLose"));
+        t->SetText(GlobalConfig::Language(m_bWin ? "GameOverWin" : "GameOverLose"));
 }
 
 void GameOverUI::ShowPanel() {

@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 
@@ -32,7 +30,6 @@ protected:
 
 private:
     void ShowTitleCaption();
-    static std::string Language(const std::string& sKey);
 
     bool m_bWin = false;
 };

@@ -31,9 +31,8 @@ void LoginScene::Start() {
 }
 
 void LoginScene::RefreshCaption() {
-    const GlobalConfig* config = GlobalConfig::Instance();
     if (Text* caption = m_txtBtn.get())
-        caption->SetText(config ? config->GetLanguageString("StartGame") : "StartGame");
+        caption->SetText(GlobalConfig::Language("StartGame"));
 }
 
 void LoginScene::FixedUpdate() {

@@ -135,14 +135,15 @@ void RenderSystem::DestroyTarget() {
 void RenderSystem::UpdateScreenSize() {
     int w = 0, h = 0;
     if (m_pRenderer && SDL_GetRendererOutputSize(m_pRenderer, &w, &h) == 0 && w > 0 && h > 0) {
+        m_iOutputWidth = w;
+        m_iOutputHeight = h;
         m_gameArea = PortraitArea(w, h);
         Screen::width = m_gameArea.w;
         Screen::height = m_gameArea.h;
     }
 }
 
-void RenderSystem::QueuePointer(int iType, float fX, float fY) {
-    const auto type = static_cast<Input::PointerEventType>(iType);
+void RenderSystem::QueuePointer(Input::PointerEventType type, float fX, float fY) {
     const float w = float(Screen::width), h = float(Screen::height);
     const bool bInside = fX >= 0 && fX < w && fY >= 0 && fY < h;
     const bool bEndsPress = type == Input::PointerEventType::Release && m_bPressed;
@@ -163,20 +164,18 @@ void RenderSystem::OnPollInput() {
     UpdateScreenSize();
     int winW = 1, winH = 1;
     SDL_GetWindowSize(m_pWindow, &winW, &winH);
-    // Window coordinates (points, y down) to drawable pixels with y up.
-    int outW = 1, outH = 1;
-    SDL_GetRendererOutputSize(m_pRenderer, &outW, &outH);
     // Window points to output pixels (high-DPI windows have more), then into the game's area.
-    const float sx = float(outW) / float(std::max(1, winW));
-    const float sy = float(outH) / float(std::max(1, winH));
+    const float outW = float(m_iOutputWidth), outH = float(m_iOutputHeight);
+    const float sx = outW / float(std::max(1, winW));
+    const float sy = outH / float(std::max(1, winH));
     auto pointer = [&](Input::PointerEventType type, float x, float y) {
-        QueuePointer(static_cast<int>(type), x - float(m_gameArea.x), y - float(m_gameArea.y));
+        QueuePointer(type, x - float(m_gameArea.x), y - float(m_gameArea.y));
     };
     auto fromWindow = [&](Input::PointerEventType type, float x, float y) {
         pointer(type, x * sx, y * sy);
     };
     auto fromTouch = [&](Input::PointerEventType type, float x, float y) {
-        pointer(type, x * float(outW), y * float(outH));
+        pointer(type, x * outW, y * outH);
     };
     using T = Input::PointerEventType;
     SDL_Event e;
@@ -286,7 +285,6 @@ void RenderSystem::OnRender() {
     Color bg = camera ? camera->backgroundColor : Color::black();
     if (m_pWindow) {
         // Clearing ignores the viewport: the bars first, then the game's area over them.
-        SDL_RenderSetViewport(m_pRenderer, nullptr);
         SDL_SetRenderDrawColor(m_pRenderer, kBarR, kBarG, kBarB, 255);
         SDL_RenderClear(m_pRenderer);
         SDL_RenderSetViewport(m_pRenderer, &m_gameArea);

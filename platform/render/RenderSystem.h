@@ -7,6 +7,7 @@
 #include <SDL_rect.h>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/core/Input.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -74,14 +75,15 @@ private:
     // Queues a pointer event at window pixels (y down, relative to the drawing area's
     // origin): events over the bars are dropped, but the release of a press made over the
     // game is kept at the area's edge, so that press always ends.
-    void QueuePointer(int iType, float fX, float fY);
+    void QueuePointer(Input::PointerEventType type, float fX, float fY);
     void WriteScreenshot();
 
     SDL_Window* m_pWindow = nullptr;
     SDL_Renderer* m_pRenderer = nullptr;
     SDL_Surface* m_pOffscreen = nullptr;
-    SDL_Rect m_gameArea{0, 0, 0, 0};  // the game's part of the output, in output pixels
-    bool m_bPressed = false;          // a press over the game is down
+    int m_iOutputWidth = 1, m_iOutputHeight = 1;  // the drawable, in pixels
+    SDL_Rect m_gameArea{0, 0, 0, 0};              // the game's part of the output, in output pixels
+    bool m_bPressed = false;                      // a press over the game is down
     bool m_bVideoStarted = false;
     bool m_bOffscreen = false;
     std::unique_ptr<TextureCache> m_textures;
