@@ -2,20 +2,20 @@
 
 #include "ads/RewardVideo.h"
 #include "platform/ads/AdsSdk.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/services/Device.h"
 
 CK_METHODS(AdManager, CK_METHOD(AdManager, InitSDK))
 
 void AdManager::Start() {
-    DontDestroyOnLoad(&gameObject());
+    KeepAcrossScenes(&node());
 }
 
 void AdManager::InitSDK() {
     AdsSdk::Init(CROWNKEEP_AD_APP_ID);
     // One slot for the whole run, however often the first scene starts.
     if (!m_rewardVideo)
-        m_rewardVideo = gameObject().AddComponent<RewardVideo>();
+        m_rewardVideo = node().AddComponent<RewardVideo>();
     m_rewardVideo->Load();
 }
 

@@ -2,7 +2,7 @@
 
 #include "ads/RewardVideo.h"
 #include "core/SFXPlayer.h"
-#include "platform/core/Debug.h"
+#include "platform/core/Log.h"
 
 void RewardVideoAdListener::OnRewardVideoLoaded() {
     if (RewardVideo* slot = m_slot.get())
@@ -10,7 +10,7 @@ void RewardVideoAdListener::OnRewardVideoLoaded() {
 }
 
 void RewardVideoAdListener::OnRewardVideoCached() {
-    Debug::Log("OnRewardVideoCached");
+    Log::Line("OnRewardVideoCached");
 }
 
 void RewardVideoAdListener::OnRewardVideoShown() {
@@ -19,15 +19,15 @@ void RewardVideoAdListener::OnRewardVideoShown() {
 }
 
 void RewardVideoAdListener::OnRewardVideoExposure() {
-    Debug::Log("OnRewardVideoExposure");
+    Log::Line("OnRewardVideoExposure");
 }
 
 void RewardVideoAdListener::OnRewardVideoClick() {
-    Debug::Log("OnRewardVideoClick");
+    Log::Line("OnRewardVideoClick");
 }
 
 void RewardVideoAdListener::OnRewardVideoComplete() {
-    Debug::Log("OnRewardVideoComplete");
+    Log::Line("OnRewardVideoComplete");
 }
 
 void RewardVideoAdListener::OnRewardVideoReward(const AdReward&) {
@@ -50,5 +50,5 @@ void RewardVideoAdListener::OnRewardVideoClosed() {
 }
 
 void RewardVideoAdListener::OnRewardVideoError(const AdError& error) {
-    Debug::Log("OnError" + error.sMessage);
+    Log::Line("OnError" + error.sMessage);
 }

@@ -12,9 +12,9 @@
 
 #include "data/DataChecker.h"
 #include "platform/Platform.h"
-#include "platform/core/Debug.h"
+#include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
-#include "scenes/Scenes.h"
+#include "scenes/GameScenes.h"
 #include "tools/autoplay/AutoPlayer.h"
 #include "tools/autoplay/InputRecorder.h"
 #include "tools/autoplay/InputReplayer.h"
@@ -240,8 +240,8 @@ int main(int argc, char** argv) {
     MatchObserver* observer =
         options.sReport.empty() ? nullptr : engine->AddSystem(std::make_unique<MatchObserver>());
 
-    Scenes::RegisterAll();
-    engine->LoadSceneNow(Scenes::kTitleScene);
+    GameScenes::RegisterAll();
+    engine->LoadSceneNow(GameScenes::kTitleScene);
     bool bOk = options.platform.bHeadless ? RunHeadless(*engine, options, replay)
                                           : RunWindow(*engine, options, replay);
     if (recorder)

@@ -1,8 +1,8 @@
 #include "arcade/ArcadeBall.h"
 
 #include "core/SFXPlayer.h"
-#include "platform/core/GameObject.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "platform/core/Node.h"
+#include "platform/physics/Body.h"
 
 CK_METHODS(ArcadeBall, CK_METHOD(ArcadeBall, Reset), CK_METHOD(ArcadeBall, Fall))
 
@@ -12,23 +12,23 @@ void ArcadeBall::Start() {
 
 void ArcadeBall::Reset() {
     transform().SetPosition({kStartX, kSwingY, 0});
-    if (Rigidbody2D* body = GetComponent<Rigidbody2D>())
+    if (Body* body = GetComponent<Body>())
         body->SetSimulated(false);
     m_swing.Kill();
-    m_swing = DOMoveX(transform(), kEndX, kSwingSeconds)
+    m_swing = Tween::MoveX(transform(), kEndX, kSwingSeconds)
                   .SetEase(Ease::InOutSine)
-                  .SetLoops(-1, LoopType::Yoyo);
-    if (!gameObject().activeSelf())
-        gameObject().SetActive(true);
+                  .SetLoops(-1, LoopMode::Yoyo);
+    if (!node().active())
+        node().SetActive(true);
 }
 
 void ArcadeBall::Fall() {
     m_swing.Pause();
-    if (Rigidbody2D* body = GetComponent<Rigidbody2D>())
+    if (Body* body = GetComponent<Body>())
         body->SetSimulated(true);
 }
 
-void ArcadeBall::OnCollisionEnter2D(const Collision2D&) {
+void ArcadeBall::OnContactBegin(const Contact&) {
     if (SFXPlayer* sfx = SFXPlayer::Instance())
         sfx->PlaySound("hitstock");
 }

@@ -17,7 +17,7 @@ public:
     void Reset();
     void Fall();
 
-    void OnCollisionEnter2D(const Collision2D& collision) override;
+    void OnContactBegin(const Contact& collision) override;
 
 protected:
     void Start() override;

@@ -8,16 +8,16 @@
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
-#include "platform/core/Debug.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/motion/Tween.h"
-#include "platform/physics/Collider2D.h"
+#include "platform/physics/Collider.h"
 #include "platform/services/Device.h"
 #include "platform/services/Resources.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiGroup.h"
 #include "ui/GameHudUI.h"
 #include "ui/GameUIManager.h"
 #include "ui/UIFadeTransition.h"
@@ -50,9 +50,9 @@ void ShowSprite(Image* image, const Sprite* sprite) {
 
 // The first component of a kind below an object, the object itself left out.
 template <class T>
-T* FirstBelow(const GameObject& obj) {
+T* FirstBelow(const Node& obj) {
     for (Transform* child : obj.transform.children())
-        if (T* found = child->gameObject().GetComponentInChildren<T>(true))
+        if (T* found = child->node().FindInChildren<T>(true))
             return found;
     return nullptr;
 }
@@ -75,14 +75,14 @@ Transform& ArcadeRoot(Transform& panel) {
 }
 }  // namespace
 
-void ArcadeGameManager::Awake() {
-    SingletonBehaviour<ArcadeGameManager>::Awake();
+void ArcadeGameManager::OnCreate() {
+    SingletonBehaviour<ArcadeGameManager>::OnCreate();
     if (IsDestroying())
         return;
     // Decided as the scene wakes, before the board does: a skipped arcade never puts its
     // pegs and slots into the physics world.
     if (CheckHide()) {
-        ArcadeRoot(transform()).gameObject().SetActive(false);
+        ArcadeRoot(transform()).node().SetActive(false);
         StartMatch();
     }
 }
@@ -94,7 +94,7 @@ void ArcadeGameManager::Start() {
 
 void ArcadeGameManager::IsolateBoard() {
     const Transform& root = ArcadeRoot(transform());
-    for (Collider2D* collider : Engine::Current().FindObjectsOfType<Collider2D>()) {
+    for (Collider* collider : Engine::Current().FindAll<Collider>()) {
         if (!collider->enabled() || collider->transform().IsChildOf(root))
             continue;
         collider->SetEnabled(false);
@@ -103,8 +103,8 @@ void ArcadeGameManager::IsolateBoard() {
 }
 
 void ArcadeGameManager::RestoreBattlefield() {
-    for (const Ref<Collider2D>& collider : m_lstIdleColliders)
-        if (Collider2D* c = collider.get())
+    for (const Ref<Collider>& collider : m_lstIdleColliders)
+        if (Collider* c = collider.get())
             c->SetEnabled(true);
     m_lstIdleColliders.clear();
 }
@@ -122,7 +122,7 @@ bool ArcadeGameManager::CheckFree() {
     ProfileConfig& profile = config->profileConfig();
     const std::string today = Device::LocalDate();
     const std::string stored = profile.TodayDateString();
-    Debug::Log("今天日期：" + today + "，已存日期" + stored);
+    Log::Line("今天日期：" + today + "，已存日期" + stored);
     if (today == stored)
         return false;
     // The day's free play is used up as soon as the arcade is shown, played or not.
@@ -142,15 +142,15 @@ void ArcadeGameManager::Init() {
         cancel->SetText(GlobalConfig::Language("CancelArcade"));
     if (m_bFreePlay)
         if (Image* mark = playButtonImage.get())
-            mark->gameObject().SetActive(false);
+            mark->node().SetActive(false);
 
     m_lstPrize.assign(kPrizeTable.begin(), kPrizeTable.end());
     for (size_t i = 0; i < m_lstPrize.size() && i < listPrizeUI.size(); ++i) {
-        GameObject* label = listPrizeUI[i].get();
+        Node* label = listPrizeUI[i].get();
         if (!label)
             continue;
-        ShowSprite(label->GetComponentInChildren<Image>(true), BonusIcon(m_lstPrize[i].id, "_s"));
-        if (Text* count = label->GetComponentInChildren<Text>(true))
+        ShowSprite(label->FindInChildren<Image>(true), BonusIcon(m_lstPrize[i].id, "_s"));
+        if (Text* count = label->FindInChildren<Text>(true))
             count->SetText("x " + std::to_string(m_lstPrize[i].count));
     }
 
@@ -161,23 +161,25 @@ void ArcadeGameManager::Init() {
 }
 
 void ArcadeGameManager::ShowIn() {
-    DOMoveX(transform(), 0, kShowInSeconds).SetEase(Ease::OutSine);
+    Tween::MoveX(transform(), 0, kShowInSeconds).SetEase(Ease::OutSine);
     PlaySound("slide");
 }
 
 void ArcadeGameManager::ShowOut() {
     // Nothing on a leaving arcade can be pressed, so the match starts once.
-    if (GameObject* menu = menuGroup.get())
-        if (CanvasGroup* group = menu->GetComponent<CanvasGroup>())
+    if (Node* menu = menuGroup.get())
+        if (UiGroup* group = menu->GetComponent<UiGroup>())
             group->interactable = false;
     Ref<ArcadeGameManager> self = this;
-    DOMoveX(transform(), kOffScreenX, kShowOutSeconds).SetEase(Ease::InSine).OnComplete([self] {
-        if (ArcadeGameManager* arcade = self.get()) {
-            arcade->RestoreBattlefield();
-            arcade->gameObject().SetActive(false);
-        }
-        StartMatch();
-    });
+    Tween::MoveX(transform(), kOffScreenX, kShowOutSeconds)
+        .SetEase(Ease::InSine)
+        .OnComplete([self] {
+            if (ArcadeGameManager* arcade = self.get()) {
+                arcade->RestoreBattlefield();
+                arcade->node().SetActive(false);
+            }
+            StartMatch();
+        });
     if (Fade* backdrop = blackBg.get())
         backdrop->Hide();
     PlaySound("slide");
@@ -204,20 +206,20 @@ void ArcadeGameManager::OnCancelButtonClick() {
 }
 
 void ArcadeGameManager::PlayButtonClickProc() {
-    if (GameObject* menu = menuGroup.get())
+    if (Node* menu = menuGroup.get())
         if (UIFadeTransition* fade = menu->GetComponent<UIFadeTransition>())
             fade->ShowOut();
-    Invoke("PlayButtonClickDelay", kBallDelaySeconds);
+    CallLater("PlayButtonClickDelay", kBallDelaySeconds);
 }
 
 void ArcadeGameManager::PlayButtonClickDelay() {
     m_bBallAvailable = true;
     if (ArcadeBall* ball = arcadeBall.get())
-        ball->gameObject().SetActive(true);
+        ball->node().SetActive(true);
 }
 
 void ArcadeGameManager::Update() {
-    if (!m_bBallAvailable || !Input::GetPointerUp())
+    if (!m_bBallAvailable || !Input::Released())
         return;
     if (ArcadeBall* ball = arcadeBall.get())
         ball->Fall();
@@ -230,8 +232,8 @@ void ArcadeGameManager::WinPrize(int iPrizeIndex) {
         return;
     }
     if (iPrizeIndex < 0 || iPrizeIndex >= static_cast<int>(m_lstPrize.size())) {
-        Debug::LogError("Arcade: a board slot names prize " + std::to_string(iPrizeIndex) +
-                        ", which does not exist; it gives nothing");
+        Log::Error("Arcade: a board slot names prize " + std::to_string(iPrizeIndex) +
+                   ", which does not exist; it gives nothing");
         ShowPrizeTip(-1, -1);
         return;
     }
@@ -249,7 +251,7 @@ void ArcadeGameManager::WinPrize(int iPrizeIndex) {
 }
 
 void ArcadeGameManager::ShowPrizeTip(int iPrize, int iCount) {
-    GameObject* tip = tipGroup.get();
+    Node* tip = tipGroup.get();
     if (!tip) {
         ShowOut();
         return;
@@ -269,10 +271,10 @@ void ArcadeGameManager::ShowPrizeTip(int iPrize, int iCount) {
     tip->SetActive(true);
     SetX(tip->transform, -kTipX);
     Ref<ArcadeGameManager> self = this;
-    Tween::NewSequence()
-        .Append(DOMoveX(tip->transform, 0, kTipSlideSeconds).SetEase(Ease::OutSine))
-        .Append(DOScale(tip->transform, kTipScale, kTipGrowSeconds))
-        .Append(DOMoveX(tip->transform, kTipX, kTipSlideSeconds).SetEase(Ease::InSine))
+    Tween::Chain()
+        .Append(Tween::MoveX(tip->transform, 0, kTipSlideSeconds).SetEase(Ease::OutSine))
+        .Append(Tween::Scale(tip->transform, kTipScale, kTipGrowSeconds))
+        .Append(Tween::MoveX(tip->transform, kTipX, kTipSlideSeconds).SetEase(Ease::InSine))
         .OnComplete([self] {
             if (ArcadeGameManager* arcade = self.get())
                 arcade->ShowOut();

@@ -7,9 +7,9 @@
 #include "platform/core/Object.h"
 
 class ArcadeBall;
-class Collider2D;
+class Collider;
 class Fade;
-class GameObject;
+class Node;
 class Image;
 class Text;
 
@@ -27,9 +27,9 @@ public:
     Ref<Text> textTitle;
     Ref<Text> textAdButton;
     Ref<Text> textCancelButton;
-    std::vector<Ref<GameObject>> listPrizeUI;
-    Ref<GameObject> menuGroup;
-    Ref<GameObject> tipGroup;
+    std::vector<Ref<Node>> listPrizeUI;
+    Ref<Node> menuGroup;
+    Ref<Node> tipGroup;
     Ref<Fade> blackBg;
     Ref<Image> playButtonImage;
 
@@ -39,7 +39,7 @@ private:
     ArcadeType m_type = ArcadeType::None;
     std::vector<IdCount> m_lstPrize;
     // The battlefield's colliders, switched off while the arcade is up.
-    std::vector<Ref<Collider2D>> m_lstIdleColliders;
+    std::vector<Ref<Collider>> m_lstIdleColliders;
 
 public:
     // The prizes as (weapon bonus id, throws), by the index the board's slots name.
@@ -72,7 +72,7 @@ public:
     const std::vector<IdCount>& Prizes() const { return m_lstPrize; }
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
     void Start() override;
     void Update() override;
 

@@ -1,10 +1,10 @@
 #include "arcade/BoardGround.h"
 
-#include "platform/core/GameObject.h"
-#include "platform/physics/Collider2D.h"
+#include "platform/core/Node.h"
+#include "platform/physics/Collider.h"
 
 CK_METHODS(BoardGround)
 
-void BoardGround::OnTriggerEnter2D(Collider2D& other) {
-    other.gameObject().SetActive(false);
+void BoardGround::OnAreaEnter(Collider& other) {
+    other.node().SetActive(false);
 }

@@ -6,5 +6,5 @@ class BoardGround : public Behaviour {
     CK_BEHAVIOUR(BoardGround, Behaviour)
 
 public:
-    void OnTriggerEnter2D(Collider2D& other) override;
+    void OnAreaEnter(Collider& other) override;
 };

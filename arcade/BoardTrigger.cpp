@@ -3,17 +3,17 @@
 #include "arcade/ArcadeBall.h"
 #include "arcade/ArcadeGameManager.h"
 #include "core/SFXPlayer.h"
-#include "platform/core/GameObject.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/Collider2D.h"
+#include "platform/core/Node.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 
 CK_METHODS(BoardTrigger)
 
-void BoardTrigger::OnTriggerEnter2D(Collider2D& other) {
-    if (!other.gameObject().GetComponent<ArcadeBall>())
+void BoardTrigger::OnAreaEnter(Collider& other) {
+    if (!other.node().GetComponent<ArcadeBall>())
         return;
-    if (GameObject* light = objLight.get()) {
-        const BoxCollider2D* box = GetComponent<BoxCollider2D>();
+    if (Node* light = objLight.get()) {
+        const BoxCollider* box = GetComponent<BoxCollider>();
         if (box) {
             const Bounds bounds = box->bounds();
             const Vec3 pos = light->transform.position();

@@ -2,7 +2,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 
-class GameObject;
+class Node;
 
 // One slot of the arcade board: when the ball drops into it, the slot lights up and reports
 // its prize (or the lack of one) to the arcade.
@@ -12,7 +12,7 @@ class BoardTrigger : public Behaviour {
 public:
     // Index into the arcade's prize list; -1 for a slot that gives nothing.
     int triggerIndex = -1;
-    Ref<GameObject> objLight;
+    Ref<Node> objLight;
 
-    void OnTriggerEnter2D(Collider2D& other) override;
+    void OnAreaEnter(Collider& other) override;
 };

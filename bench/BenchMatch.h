@@ -12,12 +12,12 @@
 
 #include "core/MainGame.h"
 #include "platform/Platform.h"
-#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/services/PlayerPrefs.h"
-#include "scenes/Scenes.h"
+#include "platform/services/KeyValueStore.h"
+#include "scenes/GameScenes.h"
 #include "tools/autoplay/AutoPlayer.h"
 
 class BenchMatch {
@@ -27,21 +27,21 @@ public:
     explicit BenchMatch(uint64_t seed = 1)
         : m_profile(std::filesystem::temp_directory_path() /
                     ("crownkeep_bench_" + std::to_string(::getpid()))) {
-        Debug::SetEcho(false);
+        Log::SetEcho(false);
         std::filesystem::remove_all(m_profile);
         PlatformOptions options;
         options.seed = seed;
         options.sProfileDir = m_profile.string();
         m_engine = Platform::CreateEngine(options);
-        Time::timeScale = 1;
+        Time::scale = 1;
         Input::Reset();
         m_player = m_engine->AddSystem(std::make_unique<AutoPlayer>(1));
-        Scenes::RegisterAll();
-        m_engine->LoadSceneNow(Scenes::kTitleScene);
+        GameScenes::RegisterAll();
+        m_engine->LoadSceneNow(GameScenes::kTitleScene);
     }
     ~BenchMatch() {
         m_engine.reset();
-        PlayerPrefs::Close();
+        KeyValueStore::Close();
         std::filesystem::remove_all(m_profile);
     }
     BenchMatch(const BenchMatch&) = delete;

@@ -13,12 +13,12 @@
 
 #include "platform/Platform.h"
 #include "platform/core/Behaviour.h"
-#include "platform/core/Debug.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/PolygonCollider2D.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/PolygonCollider.h"
 
 namespace {
 constexpr float kDt = 0.02f;
@@ -73,10 +73,10 @@ Vec2 GemPos(int i) {
 int g_iReports = 0;
 class Counter : public Behaviour {
 public:
-    void OnCollisionEnter2D(const Collision2D&) override { ++g_iReports; }
-    void OnCollisionStay2D(const Collision2D&) override { ++g_iReports; }
-    void OnCollisionExit2D(const Collision2D&) override { ++g_iReports; }
-    void OnTriggerEnter2D(Collider2D&) override { ++g_iReports; }
+    void OnContactBegin(const Contact&) override { ++g_iReports; }
+    void OnContactStay(const Contact&) override { ++g_iReports; }
+    void OnContactEnd(const Contact&) override { ++g_iReports; }
+    void OnAreaEnter(Collider&) override { ++g_iReports; }
 };
 
 // ---- through the engine ------------------------------------------------------------------
@@ -84,49 +84,49 @@ public:
 struct EngineMatch {
     std::unique_ptr<Engine> engine;
     PhysicsWorld* physics = nullptr;
-    std::vector<GameObject*> soldiers, balls, pieces;
+    std::vector<Node*> soldiers, balls, pieces;
     Lcg rng;
 
     EngineMatch() {
-        Debug::SetEcho(false);
+        Log::SetEcho(false);
         engine = Platform::CreateEngine({});
         physics = engine->GetSystem<PhysicsWorld>();
         for (const Box& b : kScenery) {
-            GameObject* go = GameObject::Create("scenery");
+            Node* go = Node::Create("scenery");
             go->transform.SetPosition(b.pos);
-            go->AddComponent<BoxCollider2D>(b.size)->SetIsTrigger(b.bTrigger);
+            go->AddComponent<BoxCollider>(b.size)->SetIsTrigger(b.bTrigger);
         }
         for (int i = 0; i < kSoldiers; ++i) {
-            GameObject* root = GameObject::Create("soldier");
+            Node* root = Node::Create("soldier");
             root->transform.SetPosition(SoldierStart(i));
-            GameObject* body = GameObject::Create("body", &root->transform);
+            Node* body = Node::Create("body", &root->transform);
             body->tag = "Soldier";
-            body->AddComponent<PolygonCollider2D>(kSoldierOutline);
+            body->AddComponent<PolygonCollider>(kSoldierOutline);
             body->AddComponent<Counter>();
             soldiers.push_back(root);
         }
         for (int i = 0; i < kGems; ++i) {
-            GameObject* root = GameObject::Create("gem");
+            Node* root = Node::Create("gem");
             root->transform.SetPosition(GemPos(i));
-            GameObject* gem = GameObject::Create("gemBody", &root->transform);
-            gem->AddComponent<CircleCollider2D>(0.15f)->SetIsTrigger(true);
+            Node* gem = Node::Create("gemBody", &root->transform);
+            gem->AddComponent<CircleCollider>(0.15f)->SetIsTrigger(true);
             gem->AddComponent<Counter>();
         }
         for (int i = 0; i < kBalls; ++i) {
-            GameObject* ball = GameObject::Create("ball(Clone)");
+            Node* ball = Node::Create("ball(Clone)");
             ball->tag = "Ball";
             ball->transform.SetPosition({0, 3.5f});
-            ball->AddComponent<CircleCollider2D>(0.2f);
-            auto* rb = ball->AddComponent<Rigidbody2D>();
-            rb->SetSleepMode(RigidbodySleepMode2D::NeverSleep);
+            ball->AddComponent<CircleCollider>(0.2f);
+            auto* rb = ball->AddComponent<Body>();
+            rb->SetSleepMode(SleepMode::NeverSleep);
             ball->AddComponent<Counter>();
             balls.push_back(ball);
         }
         for (int i = 0; i < kPieces; ++i) {
-            GameObject* piece = GameObject::Create("piece");
+            Node* piece = Node::Create("piece");
             piece->transform.SetPosition({-1 + 0.2f * static_cast<float>(i), 3.6f});
-            piece->AddComponent<PolygonCollider2D>(kPieceOutline);
-            piece->AddComponent<Rigidbody2D>()->SetMass(0.2f);
+            piece->AddComponent<PolygonCollider>(kPieceOutline);
+            piece->AddComponent<Body>()->SetMass(0.2f);
             pieces.push_back(piece);
         }
     }
@@ -139,16 +139,16 @@ struct EngineMatch {
         }
         for (int i = 0; i < kBalls; ++i)
             if ((iStep + i * kBallLife / kBalls) % kBallLife == 0) {
-                GameObject* ball = balls[static_cast<size_t>(i)];
+                Node* ball = balls[static_cast<size_t>(i)];
                 ball->transform.SetPosition({0, 3.5f, 0});
-                auto* rb = ball->GetComponent<Rigidbody2D>();
+                auto* rb = ball->GetComponent<Body>();
                 rb->SetVelocity({rng.Next(-4, 4), rng.Next(-2, 4)});
                 rb->SetAngularVelocity(-45);
             }
         if (iStep % kPieceEvery == 0) {
-            GameObject* piece = pieces[static_cast<size_t>(iStep / kPieceEvery % kPieces)];
+            Node* piece = pieces[static_cast<size_t>(iStep / kPieceEvery % kPieces)];
             piece->transform.SetPosition({0, 3.6f, 0});
-            piece->GetComponent<Rigidbody2D>()->SetVelocity({rng.Next(-1, 1), 1});
+            piece->GetComponent<Body>()->SetVelocity({rng.Next(-1, 1), 1});
         }
         physics->OnPhysicsStep(kDt);
     }

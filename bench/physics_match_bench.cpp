@@ -18,12 +18,12 @@
 
 #include "bench/BenchMatch.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/MathTypes.h"
-#include "platform/physics/Collider2D.h"
-#include "platform/physics/Physics2D.h"
+#include "platform/core/Node.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody2D.h"
 
 namespace {
 constexpr uint64_t kSeed = 1;
@@ -52,16 +52,16 @@ public:
 class BareCopy {
 public:
     explicit BareCopy(const Engine& engine)
-        : m_world(b2Vec2(Physics2D::gravity.x, Physics2D::gravity.y)) {
+        : m_world(b2Vec2(Physics::gravity.x, Physics::gravity.y)) {
         m_world.SetContactListener(&m_listener);
-        std::map<const Rigidbody2D*, b2Body*> bodies;
+        std::map<const Body*, b2Body*> bodies;
         for (const auto& obj : engine.Objects()) {
-            if (obj->IsDestroying() || !obj->activeInHierarchy())
+            if (obj->IsDestroying() || !obj->activeInTree())
                 continue;
-            for (const Collider2D* c : obj->GetComponents<Collider2D>()) {
+            for (const Collider* c : obj->GetComponents<Collider>()) {
                 if (!c->enabled())
                     continue;
-                const Rigidbody2D* rb = c->attachedRigidbody();
+                const Body* rb = c->attachedRigidbody();
                 if (rb && (!rb->enabled() || !rb->simulated()))
                     continue;
                 b2Body*& body = bodies[rb];
@@ -88,9 +88,8 @@ public:
     // Bodies whose objects the match has removed or switched off leave this world too.
     void FollowRemovals() {
         std::erase_if(m_sources, [&](const Source& s) {
-            const Collider2D* c = s.collider.get();
-            if (c && c->enabled() && c->gameObject().activeInHierarchy() &&
-                !c->gameObject().IsDestroying())
+            const Collider* c = s.collider.get();
+            if (c && c->enabled() && c->node().activeInTree() && !c->node().IsDestroying())
                 return false;
             m_world.DestroyBody(s.body);
             return true;
@@ -106,44 +105,44 @@ public:
     }
 
 private:
-    static b2BodyType TypeOf(RigidbodyType2D t) {
+    static b2BodyType TypeOf(BodyType t) {
         switch (t) {
-            case RigidbodyType2D::Dynamic:
+            case BodyType::Dynamic:
                 return b2_dynamicBody;
-            case RigidbodyType2D::Kinematic:
+            case BodyType::Kinematic:
                 return b2_kinematicBody;
-            case RigidbodyType2D::Static:
+            case BodyType::Static:
                 break;
         }
         return b2_staticBody;
     }
 
     // A static collider without a body gets one at the origin, its pieces in world terms.
-    b2Body* CreateBody(const Rigidbody2D* rb) {
+    b2Body* CreateBody(const Body* rb) {
         b2BodyDef def;
         def.type = b2_staticBody;
         if (rb) {
             def.type = TypeOf(rb->bodyType());
             def.position.Set(rb->position().x, rb->position().y);
-            def.angle = rb->rotation() * Mathf::Deg2Rad;
+            def.angle = rb->rotation() * Math::Deg2Rad;
             def.linearVelocity.Set(rb->velocity().x, rb->velocity().y);
-            def.angularVelocity = rb->angularVelocity() * Mathf::Deg2Rad;
+            def.angularVelocity = rb->angularVelocity() * Math::Deg2Rad;
             def.linearDamping = rb->drag();
             def.angularDamping = rb->angularDrag();
             def.gravityScale = rb->gravityScale();
-            def.allowSleep = rb->sleepMode() != RigidbodySleepMode2D::NeverSleep;
-            def.awake = !rb->IsSleeping();
-            def.bullet = rb->collisionDetection() == CollisionDetectionMode2D::Continuous;
+            def.allowSleep = rb->sleepMode() != SleepMode::NeverSleep;
+            def.awake = !rb->IsAsleep();
+            def.bullet = rb->collisionDetection() == ContactDetection::Continuous;
         }
         return m_world.CreateBody(&def);
     }
 
-    static void AddPieces(b2Body& body, const Collider2D& c) {
-        std::vector<ShapePiece2D> pieces;
+    static void AddPieces(b2Body& body, const Collider& c) {
+        std::vector<ShapePiece> pieces;
         c.WorldPieces(pieces);
         const b2Transform& frame = body.GetTransform();
         auto local = [&](Vec2 w) { return b2MulT(frame, b2Vec2(w.x, w.y)); };
-        for (const ShapePiece2D& piece : pieces) {
+        for (const ShapePiece& piece : pieces) {
             b2CircleShape circle;
             b2PolygonShape polygon;
             b2FixtureDef def;
@@ -152,7 +151,7 @@ private:
                 circle.m_radius = piece.radius;
                 def.shape = &circle;
             } else {
-                b2Vec2 v[ShapePiece2D::kMaxVertices];
+                b2Vec2 v[ShapePiece::kMaxVertices];
                 for (int i = 0; i < piece.count; ++i)
                     v[i] = local(piece.vertices[static_cast<size_t>(i)]);
                 polygon.Set(v, piece.count);
@@ -169,7 +168,7 @@ private:
     // Each body and one collider of its own: when that goes, the body goes.
     struct Source {
         b2Body* body;
-        Ref<const Collider2D> collider;
+        Ref<const Collider> collider;
     };
 
     b2World m_world;

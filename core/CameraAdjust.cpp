@@ -1,6 +1,6 @@
 #include "core/CameraAdjust.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 
@@ -8,11 +8,11 @@ CK_METHODS(CameraAdjust)
 
 void CameraAdjust::Start() {
     if (const Camera* camera = GetComponent<Camera>())
-        m_fSceneSize = camera->orthographicSize;
+        m_fSceneSize = camera->size;
     Adjust();
 }
 
-void CameraAdjust::LateUpdate() {
+void CameraAdjust::AfterUpdate() {
     if (Screen::width != m_iWidth || Screen::height != m_iHeight)
         Adjust();
 }
@@ -25,9 +25,9 @@ void CameraAdjust::Adjust() {
         return;
     const long long w = m_iWidth, h = m_iHeight;
     if (Screen::kReferenceWidth * h == Screen::kReferenceHeight * w) {
-        camera->orthographicSize = m_fSceneSize;
+        camera->size = m_fSceneSize;
         return;
     }
-    camera->orthographicSize = m_fSceneSize * Screen::kReferenceWidth / Screen::kReferenceHeight *
-                               (static_cast<float>(h) / static_cast<float>(w));
+    camera->size = m_fSceneSize * Screen::kReferenceWidth / Screen::kReferenceHeight *
+                   (static_cast<float>(h) / static_cast<float>(w));
 }

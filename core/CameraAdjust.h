@@ -8,7 +8,7 @@ class CameraAdjust : public Behaviour {
 
 protected:
     void Start() override;
-    void LateUpdate() override;
+    void AfterUpdate() override;
 
 private:
     void Adjust();

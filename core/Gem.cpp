@@ -6,11 +6,11 @@
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Time.h"
-#include "platform/physics/Collider2D.h"
-#include "platform/physics/Physics2D.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/SpriteView.h"
 
 CK_METHODS(Gem)
 
@@ -38,7 +38,7 @@ float MagnetRadius(int iPicks) {
 }  // namespace
 
 void Gem::Start() {
-    StartCoroutine(Life());
+    RunSequence(Life());
 }
 
 Sequence Gem::Life() {
@@ -70,25 +70,25 @@ Sequence Gem::FlightProc() {
     co_await WaitWhile([this] { return m_gemState == GemState::FadeOut; });
     if (MainGame* game = MainGame::Instance())
         game->AddExp(exp);
-    if (GameObject* root = objGem.get())
+    if (Node* root = objGem.get())
         Destroy(root);
     co_await NextFrame();
 }
 
-void Gem::FixedUpdate() {
-    const float dt = Time::fixedDeltaTime;
+void Gem::StepUpdate() {
+    const float dt = Time::stepSeconds;
     switch (m_gemState) {
         case GemState::FadeIn:
             m_fTimeCounter += dt;
-            SetAlpha(Mathf::Clamp01(m_fTimeCounter));
+            SetAlpha(Math::Clamp01(m_fTimeCounter));
             if (m_fTimeCounter >= kFadeInSeconds)
                 m_gemState = GemState::None;
             break;
         case GemState::Idle: {
             m_fTimeCounter += dt;
-            if (GameObject* root = objGem.get())
+            if (Node* root = objGem.get())
                 root->transform.SetEulerAngles(
-                    {0, 360, 360 * Mathf::Clamp01(m_fTimeCounter / kTurnSeconds)});
+                    {0, 360, 360 * Math::Clamp01(m_fTimeCounter / kTurnSeconds)});
             if (m_fTimeCounter >= kTurnSeconds)
                 m_fTimeCounter = 0;
             const Vec3 e = transform().eulerAngles();
@@ -98,7 +98,7 @@ void Gem::FixedUpdate() {
         case GemState::FadeOut: {
             m_fTimeCounter += dt;
             const float u = 2 * m_fTimeCounter;
-            SetAlpha(1 - kFlightFade * Mathf::Clamp01(u));
+            SetAlpha(1 - kFlightFade * Math::Clamp01(u));
             transform().SetPosition(Bezier(u));
             if (m_fTimeCounter >= kFlightSeconds)
                 m_gemState = GemState::None;
@@ -118,17 +118,17 @@ void Gem::Update() {
     const float radius = MagnetRadius(game->playerConfig.GetSelectedBonusCount(kMagnet));
     const Vec3 p = transform().position();
     // Kept between frames so the search allocates nothing once it has grown.
-    static std::vector<Collider2D*> s_found;
-    Physics2D::OverlapCircleAll({p.x, p.y}, radius, s_found);
-    for (Collider2D* other : s_found)
+    static std::vector<Collider*> s_found;
+    Physics::CollidersInCircle({p.x, p.y}, radius, s_found);
+    for (Collider* other : s_found)
         HitTest(*other);
 }
 
-void Gem::OnTriggerEnter2D(Collider2D& other) {
+void Gem::OnAreaEnter(Collider& other) {
     HitTest(other);
 }
 
-void Gem::HitTest(const Collider2D& other) {
+void Gem::HitTest(const Collider& other) {
     if (!m_bCanHit || (other.tag() != "Ball" && other.tag() != "SnowBall") ||
         other.name() == "King")
         return;
@@ -147,7 +147,7 @@ Vec3 Gem::Bezier(float t) const {
 }
 
 void Gem::SetAlpha(float fAlpha) {
-    if (SpriteRenderer* sprite = GetComponent<SpriteRenderer>()) {
+    if (SpriteView* sprite = GetComponent<SpriteView>()) {
         Color c = sprite->color();
         c.a = fAlpha;
         sprite->SetColor(c);

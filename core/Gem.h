@@ -3,7 +3,7 @@
 #include "platform/core/MathTypes.h"
 #include "platform/core/Object.h"
 
-class GameObject;
+class Node;
 
 // What a defeated enemy leaves behind: it fades in, waits turning slowly until a thrown
 // object touches it (or passes near it under the Magnet skill), then flies to the king and
@@ -15,7 +15,7 @@ public:
     enum class GemState { None = 0, FadeIn = 1, Idle = 2, FadeOut = 3 };
 
     // Template settings: the gem's root, turned while it waits and destroyed at the end.
-    Ref<GameObject> objGem;
+    Ref<Node> objGem;
     int exp = 0;
 
 private:
@@ -33,19 +33,19 @@ public:
     bool IsHit() const { return m_bHit; }
     bool CanHit() const { return m_bCanHit; }
 
-    void OnTriggerEnter2D(Collider2D& other) override;
+    void OnAreaEnter(Collider& other) override;
 
 protected:
     void Start() override;
     void Update() override;
-    void FixedUpdate() override;
+    void StepUpdate() override;
 
 private:
     Sequence Life();
     Sequence FadeInProc();
     Sequence IdleProc();
     Sequence FlightProc();
-    void HitTest(const Collider2D& other);
+    void HitTest(const Collider& other);
     Vec3 Bezier(float t) const;
     void SetAlpha(float fAlpha);
 };

@@ -4,15 +4,15 @@
 #include "core/SFXPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
-#include "platform/physics/Collision2D.h"
+#include "platform/physics/Contact.h"
 #include "projectiles/BigBall.h"
 #include "projectiles/Wood.h"
 
 CK_METHODS(Ground)
 
-void Ground::OnCollisionEnter2D(const Collision2D& collision) {
-    GameObject& other = *collision.gameObject;
-    if (other.CompareTag("Ball")) {
+void Ground::OnContactBegin(const Contact& collision) {
+    Node& other = *collision.node;
+    if (other.HasTag("Ball")) {
         if (other.name == "wood(Clone)") {
             other.tag = "Segments";
             if (Wood* wood = other.GetComponent<Wood>())
@@ -25,16 +25,16 @@ void Ground::OnCollisionEnter2D(const Collision2D& collision) {
             Destroy(&other);
             return;
         }
-        Instantiate(prefabSmoke, other.transform.position());
+        Spawn(prefabSmoke, other.transform.position());
         if (other.name == "King")
             if (King* king = other.GetComponent<King>())
                 king->TurnToGrave(transform().position().y + 1);
         Destroy(&other);
         if (SFXPlayer* sfx = SFXPlayer::Instance())
             sfx->PlaySound("ground");
-    } else if (other.CompareTag("FallingSoldier")) {
-        Instantiate(prefabSmoke, other.transform.position());
+    } else if (other.HasTag("FallingSoldier")) {
+        Spawn(prefabSmoke, other.transform.position());
         if (Transform* parent = other.transform.parent())
-            Destroy(&parent->gameObject());
+            Destroy(&parent->node());
     }
 }

@@ -10,5 +10,5 @@ class Ground : public Behaviour {
 public:
     const Template* prefabSmoke = nullptr;
 
-    void OnCollisionEnter2D(const Collision2D& collision) override;
+    void OnContactBegin(const Contact& collision) override;
 };

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/SFXPlayer.h"
-#include "platform/core/Debug.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/core/Time.h"
-#include "platform/physics/PolygonCollider2D.h"
-#include "platform/physics/Rigidbody2D.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/PolygonCollider.h"
+#include "platform/render/SpriteView.h"
 #include "ui/GameUIManager.h"
 
 CK_METHODS(King, CK_METHOD(King, ReadyToFall), CK_METHOD(King, ShowGameOver))
@@ -24,12 +24,12 @@ void King::ReadyToFall() {
     m_fTimeCounter = 0;
 }
 
-void King::FixedUpdate() {
+void King::StepUpdate() {
     if (m_bReadyToFall) {
-        const float dt = Time::fixedDeltaTime;
+        const float dt = Time::stepSeconds;
         m_fTimeCounter += dt;
         if (m_fTimeCounter <= kFallDelay) {
-            if (SpriteRenderer* sprite = GetComponent<SpriteRenderer>()) {
+            if (SpriteView* sprite = GetComponent<SpriteView>()) {
                 Color c = sprite->color();
                 c.a = std::max(c.a - dt, 0.f);
                 sprite->SetColor(c);
@@ -38,9 +38,9 @@ void King::FixedUpdate() {
             StartFall();
         }
     } else if (m_bInFalling) {
-        const Rigidbody2D* body = GetComponent<Rigidbody2D>();
-        if (body && body->IsSleeping()) {
-            Invoke("ShowGameOver", kRestGameOverDelay);
+        const Body* body = GetComponent<Body>();
+        if (body && body->IsAsleep()) {
+            CallLater("ShowGameOver", kRestGameOverDelay);
             m_bInFalling = false;
         }
     }
@@ -51,17 +51,17 @@ void King::StartFall() {
     m_bReadyToFall = false;
     m_bInFalling = true;
     m_fTimeCounter = 0;
-    if (PolygonCollider2D* collider = GetComponent<PolygonCollider2D>())
+    if (PolygonCollider* collider = GetComponent<PolygonCollider>())
         collider->SetEnabled(true);
-    if (SpriteRenderer* sprite = GetComponent<SpriteRenderer>()) {
+    if (SpriteView* sprite = GetComponent<SpriteView>()) {
         Color c = sprite->color();
         c.a = 1;
         sprite->SetColor(c);
         sprite->sortingOrder = 3;  // in front of the tower
     }
-    if (Rigidbody2D* body = GetComponent<Rigidbody2D>()) {
-        body->SetBodyType(RigidbodyType2D::Dynamic);
-        body->AddForce({0, 1}, ForceMode2D::Impulse);
+    if (Body* body = GetComponent<Body>()) {
+        body->SetBodyType(BodyType::Dynamic);
+        body->ApplyImpulse({0, 1});
         body->SetAngularVelocity(90);
     }
     if (GameUIManager* ui = GameUIManager::Instance())
@@ -70,14 +70,14 @@ void King::StartFall() {
         sfx->PlaySound("morvekfall");
 }
 
-void King::OnCollisionStay2D(const Collision2D&) {
+void King::OnContactStay(const Contact&) {
     if (++m_iCollisionStayCount == kStuckReports) {
-        Debug::Log("King m_iCollisionStayCount = 100.");
+        Log::Line("King m_iCollisionStayCount = 100.");
         ShowGameOver();
     }
 }
 
-void King::OnCollisionExit2D(const Collision2D&) {
+void King::OnContactEnd(const Contact&) {
     m_iCollisionStayCount = 0;
 }
 
@@ -90,9 +90,9 @@ void King::ShowGameOver() {
 }
 
 void King::TurnToGrave(float fY) {
-    if (GameObject* grave = m_grave.get()) {
+    if (Node* grave = m_grave.get()) {
         grave->SetActive(true);
-        const float x = Mathf::Clamp(transform().position().x, -kGraveHalfRange, kGraveHalfRange);
+        const float x = Math::Clamp(transform().position().x, -kGraveHalfRange, kGraveHalfRange);
         grave->transform.SetPosition({x, fY, 0});
     }
     ShowGameOver();

@@ -2,7 +2,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 
-class GameObject;
+class Node;
 
 // The real king on the tower top: fades out when attacked, topples 2.5 s later, and hands
 // the match over to the results once he lands, comes to rest or stays stuck.
@@ -11,7 +11,7 @@ class King : public Behaviour {
 
 public:
     // Template setting: the grave shown where the king lands (hidden at the start).
-    Ref<GameObject> m_grave;
+    Ref<Node> m_grave;
 
 private:
     float m_fTimeCounter = 0;
@@ -31,11 +31,11 @@ public:
     // 0 standing, 1 falling, 2 results shown.
     int CheckShowGameOverUi() const { return m_iCheckShowGameOverUi; }
 
-    void OnCollisionStay2D(const Collision2D& collision) override;
-    void OnCollisionExit2D(const Collision2D& collision) override;
+    void OnContactStay(const Contact& collision) override;
+    void OnContactEnd(const Contact& collision) override;
 
 protected:
-    void FixedUpdate() override;
+    void StepUpdate() override;
 
 private:
     void StartFall();

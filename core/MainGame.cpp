@@ -7,16 +7,16 @@
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
 #include "enemies/WindSimulator.h"
-#include "platform/core/Debug.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 #include "platform/services/Resources.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiInput.h"
 #include "projectiles/Ball.h"
 #include "ui/GameHudUI.h"
 #include "ui/GameUIManager.h"
@@ -42,7 +42,7 @@ bool HasAgile(const PlayerConfig& config) {
 
 void MainGame::Start() {
     gameOver = false;
-    kingTarget = king ? &king->gameObject() : nullptr;
+    kingTarget = king ? &king->node() : nullptr;
     SetExpBar(0);
     LevelUp(0);
 }
@@ -58,11 +58,11 @@ void MainGame::Update() {
         return;
     if (paused) {
         // A tap released in the frame that ends the pause is ignored.
-        if (Time::timeScale != 0)
+        if (Time::scale != 0)
             paused = false;
         return;
     }
-    if (!Input::GetPointerUp() || IsPointerOverUIObject())
+    if (!Input::Released() || IsPointerOverUIObject())
         return;
     if (!HasAgile(playerConfig) && !playerConfig.ThrowEnable())
         return;
@@ -72,13 +72,13 @@ void MainGame::Update() {
 void MainGame::Throw() {
     const int index = playerConfig.m_weapon.id + 1;
     if (index < 0 || index >= static_cast<int>(prefabBall.size()) || !prefabBall[index]) {
-        Debug::LogError("MainGame: no thrown-object template for weapon " +
-                        std::to_string(playerConfig.m_weapon.id));
+        Log::Error("MainGame: no thrown-object template for weapon " +
+                   std::to_string(playerConfig.m_weapon.id));
         return;
     }
-    const Vec3 p = gameCamera ? gameCamera->ScreenToWorldPoint(Input::pointerPosition())
+    const Vec3 p = gameCamera ? gameCamera->ScreenToWorld(Input::pointerPosition())
                               : Vec3(Input::pointerPosition());
-    GameObject* thrown = prefabBall[static_cast<size_t>(index)]->Instantiate({0, kSpawnY, 0});
+    Node* thrown = prefabBall[static_cast<size_t>(index)]->Spawn({0, kSpawnY, 0});
     if (Ball* ball = thrown ? thrown->GetComponent<Ball>() : nullptr)
         ball->OnThrow({p.x * kThrowScale, p.y * kThrowScale});
 
@@ -91,7 +91,7 @@ void MainGame::Throw() {
 }
 
 bool MainGame::IsPointerOverUIObject() const {
-    return EventSystem::IsPointerOverUIObject(Input::pointerPosition());
+    return UiInput::IsPointerOverUIObject(Input::pointerPosition());
 }
 
 void MainGame::AddExp(int iAdd) {
@@ -111,13 +111,13 @@ void MainGame::LevelUp(int iInitialExp) {
         return;
     if (GameUIManager* ui = GameUIManager::Instance())
         ui->ShowChooseBonusPanel();
-    Time::timeScale = 0;
+    Time::scale = 0;
     paused = true;
-    Debug::Log("Level Up! Level: " + std::to_string(playerConfig.m_iPlayerLevel));
+    Log::Line("Level Up! Level: " + std::to_string(playerConfig.m_iPlayerLevel));
 }
 
 bool MainGame::KingFall() {
-    GameObject* realKing = king ? &king->gameObject() : nullptr;
+    Node* realKing = king ? &king->node() : nullptr;
     if (kingTarget.get() != realKing) {
         DisableFakeKing();
         playerConfig.SkillCountReduce(BonusType::Skill_Life, HudUIRefreshItems::None);
@@ -129,13 +129,13 @@ bool MainGame::KingFall() {
 }
 
 void MainGame::DisableFakeKing() {
-    GameObject* attacked = kingTarget.get();
+    Node* attacked = kingTarget.get();
     if (attacked)
         if (Fade* fade = attacked->GetComponent<Fade>())
             fade->Hide();
-    kingTarget = king ? &king->gameObject() : nullptr;
-    for (const Ref<GameObject>& fake : lstFakeKings)
-        if (fake && fake->activeSelf() && fake.get() != attacked) {
+    kingTarget = king ? &king->node() : nullptr;
+    for (const Ref<Node>& fake : lstFakeKings)
+        if (fake && fake->active() && fake.get() != attacked) {
             kingTarget = fake;
             break;
         }
@@ -143,8 +143,8 @@ void MainGame::DisableFakeKing() {
 
 void MainGame::EnableFakeKing() {
     for (size_t i = 0; i < lstFakeKings.size(); ++i) {
-        GameObject* fake = lstFakeKings[i].get();
-        if (!fake || fake->activeSelf())
+        Node* fake = lstFakeKings[i].get();
+        if (!fake || fake->active())
             continue;
         if (Fade* fade = fake->GetComponent<Fade>())
             fade->Show();
@@ -226,19 +226,18 @@ void MainGame::ChangeBallToLaunch(int iWeapon) {
         return;
     const char* name = LaunchSpriteName(iWeapon);
     if (!name) {
-        Debug::LogWarning("MainGame: no launch sprite for weapon " + std::to_string(iWeapon));
+        Log::Warning("MainGame: no launch sprite for weapon " + std::to_string(iWeapon));
         return;
     }
-    if (SpriteRenderer* sprite =
-            ballToLaunch ? ballToLaunch->GetComponent<SpriteRenderer>() : nullptr)
+    if (SpriteView* sprite = ballToLaunch ? ballToLaunch->GetComponent<SpriteView>() : nullptr)
         sprite->SetSprite(Resources::LoadSprite(name));
 }
 
 void MainGame::PauseGame() {
-    Time::timeScale = 0;
+    Time::scale = 0;
     paused = true;
 }
 
 void MainGame::ResumeGame() {
-    Time::timeScale = 1;
+    Time::scale = 1;
 }

@@ -10,7 +10,7 @@ class Camera;
 class King;
 class WindSimulator;
 class Fade;
-class GameObject;
+class Node;
 
 // The spine of a match: turns taps into throws from the tower top, gathers experience and
 // raises the level, keeps the king target, holds the wind and ends the match.
@@ -24,11 +24,11 @@ public:
     Ref<King> king;
     Ref<WindSimulator> windSimulator;
     Ref<Fade> towerOil;
-    std::vector<Ref<GameObject>> lstFakeKings;
-    Ref<GameObject> ballToLaunch;
+    std::vector<Ref<Node>> lstFakeKings;
+    Ref<Node> ballToLaunch;
 
 private:
-    Ref<GameObject> kingTarget;
+    Ref<Node> kingTarget;
     bool gameOver = false;
     bool gameStart = false;
     int windDirection = 0;
@@ -47,7 +47,7 @@ public:
     int WindDirection() const { return windDirection; }
     int ExpValue() const { return playerConfig.m_iExpValue; }
     int ExpFullRange() const { return playerConfig.m_iExpFullRange; }
-    GameObject* KingTarget() const { return kingTarget.get(); }
+    Node* KingTarget() const { return kingTarget.get(); }
 
     void StartGame();
     void AddExp(int iAdd);

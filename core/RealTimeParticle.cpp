@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/motion/ParticleSystem.h"
 
@@ -12,14 +12,14 @@ namespace {
 enum Step { Idle = -1, FadingIn = 0, Shown = 1, FadingOut = 2 };
 }  // namespace
 
-void RealTimeParticle::Awake() {
+void RealTimeParticle::OnCreate() {
     _particle = GetComponent<ParticleSystem>();
 }
 
 void RealTimeParticle::Show() {
     m_iStep = FadingIn;
     m_fTimeCounter = 0;
-    gameObject().SetActive(true);
+    node().SetActive(true);
 }
 
 void RealTimeParticle::Hide() {
@@ -31,15 +31,15 @@ void RealTimeParticle::Update() {
     ParticleSystem* particle = _particle.get();
     if (!particle)
         return;
-    _deltaTime = Time::realtimeSinceStartup - _timeAtLastFrame;
-    _timeAtLastFrame = Time::realtimeSinceStartup;
-    if (std::fabs(Time::timeScale) < 1e-6f) {
-        particle->Simulate(_deltaTime);
+    _deltaTime = Time::realTime - _timeAtLastFrame;
+    _timeAtLastFrame = Time::realTime;
+    if (std::fabs(Time::scale) < 1e-6f) {
+        particle->Advance(_deltaTime);
         particle->Play();
     }
     if (m_iStep == FadingIn) {
         m_fTimeCounter += _deltaTime;
-        const float alpha = Mathf::Clamp01(m_fTimeCounter / fadeTime);
+        const float alpha = Math::Clamp01(m_fTimeCounter / fadeTime);
         for (ParticleSystem::Particle& p : particle->particles())
             p.startColor.a = alpha;
         if (m_fTimeCounter >= fadeTime)
@@ -48,7 +48,7 @@ void RealTimeParticle::Update() {
         m_fTimeCounter += _deltaTime;
         if (m_fTimeCounter >= fadeTime) {
             m_iStep = Idle;
-            gameObject().SetActive(false);
+            node().SetActive(false);
         }
     }
 }

@@ -24,6 +24,6 @@ public:
     void Hide();
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
     void Update() override;
 };

@@ -13,7 +13,7 @@ const AudioClip* LoadSound(const std::string& name) {
 }  // namespace
 
 void SFXPlayer::Start() {
-    DontDestroyOnLoad(&gameObject());
+    KeepAcrossScenes(&node());
 }
 
 void SFXPlayer::PlaySound(const std::string& sound) {
@@ -52,7 +52,7 @@ void SFXPlayer::EnableSFX() {
         musicSource->UnPause();
 }
 
-void SFXPlayer::FixedUpdate() {
+void SFXPlayer::StepUpdate() {
     if (!m_bMusicFadeOut || !musicSource)
         return;
     musicSource->SetVolume(musicSource->volume() - 0.02f);

@@ -23,7 +23,7 @@ public:
 
 protected:
     void Start() override;
-    void FixedUpdate() override;
+    void StepUpdate() override;
 
 private:
     bool m_bMusicFadeOut = false;

@@ -1,15 +1,15 @@
 #include "core/Segment.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Time.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 
 CK_METHODS(Segment)
 
-void Segment::FixedUpdate() {
-    m_fTimeCounter += Time::fixedDeltaTime;
+void Segment::StepUpdate() {
+    m_fTimeCounter += Time::stepSeconds;
     if (m_fadeOutTime - 1 <= m_fTimeCounter && m_fTimeCounter < m_fadeOutTime) {
-        if (SpriteRenderer* sprite = GetComponent<SpriteRenderer>()) {
+        if (SpriteView* sprite = GetComponent<SpriteView>()) {
             Color c = sprite->color();
             c.a = m_fadeOutTime - m_fTimeCounter;
             sprite->SetColor(c);

@@ -15,5 +15,5 @@ public:
     float age() const { return m_fTimeCounter; }
 
 protected:
-    void FixedUpdate() override;
+    void StepUpdate() override;
 };

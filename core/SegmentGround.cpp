@@ -1,15 +1,15 @@
 #include "core/SegmentGround.h"
 
-#include "platform/core/GameObject.h"
-#include "platform/physics/Collision2D.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/core/Node.h"
+#include "platform/physics/Contact.h"
+#include "platform/render/SpriteView.h"
 
 CK_METHODS(SegmentGround)
 
-void SegmentGround::OnCollisionEnter2D(const Collision2D& collision) {
-    GameObject& other = *collision.gameObject;
-    if (!other.CompareTag("Segments"))
+void SegmentGround::OnContactBegin(const Contact& collision) {
+    Node& other = *collision.node;
+    if (!other.HasTag("Segments"))
         return;
-    if (SpriteRenderer* sprite = other.GetComponent<SpriteRenderer>())
+    if (SpriteView* sprite = other.GetComponent<SpriteView>())
         sprite->sortingLayerID = SortingLayer::Default;
 }

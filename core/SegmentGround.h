@@ -6,5 +6,5 @@ class SegmentGround : public Behaviour {
     CK_BEHAVIOUR(SegmentGround, Behaviour)
 
 public:
-    void OnCollisionEnter2D(const Collision2D& collision) override;
+    void OnContactBegin(const Contact& collision) override;
 };

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 // Base of every scene manager: one live instance per class, reachable through Instance().
 // A second one logs and loses its component (not its object) as soon as it wakes.
@@ -13,9 +13,9 @@ public:
     static T* Instance() { return s_instance.get(); }
 
 protected:
-    void Awake() override {
+    void OnCreate() override {
         if (T* existing = s_instance.get(); existing && existing != this) {
-            Debug::Log("Multiple instances of " + std::string(TypeName()) + " are not allowed");
+            Log::Line("Multiple instances of " + std::string(TypeName()) + " are not allowed");
             Destroy(this);
             return;
         }

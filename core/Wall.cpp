@@ -1,14 +1,14 @@
 #include "core/Wall.h"
 
 #include "platform/core/Engine.h"
-#include "platform/physics/Collider2D.h"
+#include "platform/physics/Collider.h"
 #include "projectiles/Wood.h"
 
 CK_METHODS(Wall)
 
-void Wall::OnTriggerEnter2D(Collider2D& other) {
-    GameObject& obj = other.gameObject();
-    if (!obj.CompareTag("Ball") && !obj.CompareTag("SnowBall"))
+void Wall::OnAreaEnter(Collider& other) {
+    Node& obj = other.node();
+    if (!obj.HasTag("Ball") && !obj.HasTag("SnowBall"))
         return;
     if (obj.name == "wood(Clone)") {
         if (Wood* wood = obj.GetComponent<Wood>())

@@ -6,5 +6,5 @@ class Wall : public Behaviour {
     CK_BEHAVIOUR(Wall, Behaviour)
 
 public:
-    void OnTriggerEnter2D(Collider2D& other) override;
+    void OnAreaEnter(Collider& other) override;
 };

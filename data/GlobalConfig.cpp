@@ -1,7 +1,7 @@
 #include "data/GlobalConfig.h"
 
 #include "data/DataLoadError.h"
-#include "platform/core/Debug.h"
+#include "platform/core/Log.h"
 #include "platform/services/Resources.h"
 
 CK_METHODS(GlobalConfig)
@@ -24,8 +24,8 @@ void GlobalConfig::Start() {
     if (lang == -1)
         lang = kDefaultLanguage;
     if (lang != kDefaultLanguage && !LanguageFileExists(lang)) {
-        Debug::LogWarning("Language " + std::to_string(lang) + " has no file; using language " +
-                          std::to_string(kDefaultLanguage));
+        Log::Warning("Language " + std::to_string(lang) + " has no file; using language " +
+                     std::to_string(kDefaultLanguage));
         lang = kDefaultLanguage;
     }
     // A damaged file stops the loading where it is, as the tables expect; the holder still
@@ -36,16 +36,16 @@ void GlobalConfig::Start() {
         m_battleCfg.Initialize();
     } catch (const DataLoadError& e) {
         m_sLoadProblem = e.what();
-        Debug::LogError(std::string("Game data could not be loaded: ") + e.what());
+        Log::Error(std::string("Game data could not be loaded: ") + e.what());
     }
-    DontDestroyOnLoad(&gameObject());
+    KeepAcrossScenes(&node());
 }
 
 bool GlobalConfig::ReloadLanguage(int iLangIndex) {
     try {
         return m_languageCfg.LoadLanguageFile(iLangIndex);
     } catch (const DataLoadError& e) {
-        Debug::LogError(std::string("Language could not be loaded: ") + e.what());
+        Log::Error(std::string("Language could not be loaded: ") + e.what());
         return false;
     }
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/services/PlayerPrefs.h"
+#include "platform/services/KeyValueStore.h"
 
 namespace {
 constexpr const char* kRoundCount = "RoundCount";
@@ -62,21 +62,21 @@ void ProfileConfig::AddBonusLevel(int iBonusID) {
 }
 
 int ProfileConfig::ReadValue(const std::string& sKey) {
-    return PlayerPrefs::GetInt(sKey, -1);
+    return KeyValueStore::GetInt(sKey, -1);
 }
 
 void ProfileConfig::SetValue(const std::string& sKey, int iValue) {
-    PlayerPrefs::SetInt(sKey, iValue);
+    KeyValueStore::SetInt(sKey, iValue);
 }
 
 std::string ProfileConfig::ReadValueString(const std::string& sKey) {
-    return PlayerPrefs::GetString(sKey, "");
+    return KeyValueStore::GetString(sKey, "");
 }
 
 void ProfileConfig::SetValueString(const std::string& sKey, const std::string& sValue) {
-    PlayerPrefs::SetString(sKey, sValue);
+    KeyValueStore::SetString(sKey, sValue);
 }
 
 void ProfileConfig::Save() {
-    PlayerPrefs::Save();
+    KeyValueStore::Save();
 }

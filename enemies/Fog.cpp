@@ -1,9 +1,9 @@
 #include "enemies/Fog.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/motion/Animator.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 
 CK_METHODS(Fog, CK_METHOD(Fog, Disappear))
 
@@ -11,11 +11,11 @@ void Fog::Disappear() {
     if (Animator* animator = GetComponent<Animator>())
         animator->SetBool("bDisappear", true);
     if (Transform* parent = transform().parent())
-        Destroy(&parent->gameObject(), kDisappearSeconds);
+        Destroy(&parent->node(), kDisappearSeconds);
 }
 
 void Fog::TurnTransparent(bool bTrans) {
-    SpriteRenderer* sprite = GetComponent<SpriteRenderer>();
+    SpriteView* sprite = GetComponent<SpriteView>();
     if (!sprite)
         return;
     Color c = sprite->materialColor();

@@ -12,5 +12,5 @@ public:
     static constexpr float kTurnSeconds = 3;
 
 protected:
-    void FixedUpdate() override;
+    void StepUpdate() override;
 };

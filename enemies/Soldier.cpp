@@ -8,17 +8,17 @@
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
 #include "enemies/SoldierManager.h"
-#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/motion/Animator.h"
-#include "platform/physics/Collision2D.h"
-#include "platform/physics/PolygonCollider2D.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/PolygonCollider.h"
 #include "platform/render/SortingLayer.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 
 CK_METHODS(Soldier, CK_METHOD(Soldier, Appear), CK_METHOD(Soldier, Climb), CK_METHOD(Soldier, Rest),
            CK_METHOD(Soldier, Jump), CK_METHOD(Soldier, JumpToTop),
@@ -45,7 +45,7 @@ constexpr int kOilMagic = static_cast<int>(BonusType::Skill_Oil);
 }  // namespace
 
 Transform& Soldier::Root() const {
-    GameObject* root = objSoldier.get();
+    Node* root = objSoldier.get();
     return root ? root->transform : transform();
 }
 
@@ -53,12 +53,12 @@ Animator* Soldier::BodyAnimator() const {
     return GetComponent<Animator>();
 }
 
-SpriteRenderer* Soldier::BodySprite() const {
-    return GetComponent<SpriteRenderer>();
+SpriteView* Soldier::BodySprite() const {
+    return GetComponent<SpriteView>();
 }
 
-PolygonCollider2D* Soldier::BodyCollider() const {
-    return GetComponent<PolygonCollider2D>();
+PolygonCollider* Soldier::BodyCollider() const {
+    return GetComponent<PolygonCollider>();
 }
 
 Color Soldier::SlowDownTint() {
@@ -69,43 +69,43 @@ Color Soldier::FreezeTint() {
     return Color(17 / 255.f, 113 / 255.f, 231 / 255.f, 1);
 }
 
-Animator* Soldier::OverlayAnimator(const Ref<GameObject>& overlay) {
+Animator* Soldier::OverlayAnimator(const Ref<Node>& overlay) {
     return overlay ? overlay->GetComponent<Animator>() : nullptr;
 }
 
-SpriteRenderer* Soldier::OverlaySprite(const Ref<GameObject>& overlay) {
-    return overlay ? overlay->GetComponent<SpriteRenderer>() : nullptr;
+SpriteView* Soldier::OverlaySprite(const Ref<Node>& overlay) {
+    return overlay ? overlay->GetComponent<SpriteView>() : nullptr;
 }
 
-void Soldier::SlowDownOverlay(const Ref<GameObject>& overlay) {
+void Soldier::SlowDownOverlay(const Ref<Node>& overlay) {
     if (Animator* animator = OverlayAnimator(overlay); animator && animator->speed != 0)
         animator->speed = kSlowAnimSpeed;
-    if (SpriteRenderer* sprite = OverlaySprite(overlay))
+    if (SpriteView* sprite = OverlaySprite(overlay))
         sprite->SetMaterialColor(SlowDownTint());
 }
 
-void Soldier::ResumeOverlay(const Ref<GameObject>& overlay) {
+void Soldier::ResumeOverlay(const Ref<Node>& overlay) {
     if (Animator* animator = OverlayAnimator(overlay); animator && animator->speed != 0)
         animator->speed = 1;
-    if (SpriteRenderer* sprite = OverlaySprite(overlay))
+    if (SpriteView* sprite = OverlaySprite(overlay))
         sprite->SetMaterialColor(Color::white());
 }
 
-void Soldier::FreezeOverlay(const Ref<GameObject>& overlay, float fBodySpeed) {
-    if (SpriteRenderer* sprite = OverlaySprite(overlay))
+void Soldier::FreezeOverlay(const Ref<Node>& overlay, float fBodySpeed) {
+    if (SpriteView* sprite = OverlaySprite(overlay))
         sprite->SetMaterialColor(FreezeTint());
     if (Animator* animator = OverlayAnimator(overlay))
         animator->speed = fBodySpeed;
 }
 
-void Soldier::BringOverlayToTop(const Ref<GameObject>& overlay) {
-    if (SpriteRenderer* sprite = OverlaySprite(overlay)) {
+void Soldier::BringOverlayToTop(const Ref<Node>& overlay) {
+    if (SpriteView* sprite = OverlaySprite(overlay)) {
         sprite->sortingLayerID = SortingLayer::Default;
         sprite->sortingOrder = 1;
     }
 }
 
-void Soldier::PlayOverlayState(const Ref<GameObject>& overlay, const char* sState) {
+void Soldier::PlayOverlayState(const Ref<Node>& overlay, const char* sState) {
     if (Animator* animator = OverlayAnimator(overlay))
         animator->Play(sState);
 }
@@ -115,18 +115,18 @@ void Soldier::PlaySound(const std::string& sName) {
         sfx->PlaySound(sName);
 }
 
-void Soldier::Awake() {
+void Soldier::OnCreate() {
     hp = 1;
-    if (PolygonCollider2D* collider = BodyCollider())
+    if (PolygonCollider* collider = BodyCollider())
         collider->SetEnabled(false);
 }
 
-void Soldier::FixedUpdate() {
-    const float dt = Time::fixedDeltaTime;
+void Soldier::StepUpdate() {
+    const float dt = Time::stepSeconds;
     switch (soldierAction) {
         case SoldierAction::Appear: {
             timeCounter += dt;
-            const float t = appearTime > 0 ? Mathf::Clamp01(timeCounter / appearTime) : 1.f;
+            const float t = appearTime > 0 ? Math::Clamp01(timeCounter / appearTime) : 1.f;
             Root().SetPosition(posBegin + (posDestination - posBegin) * t);
             break;
         }
@@ -165,13 +165,13 @@ void Soldier::ChaseStep(float fDt) {
     const float kx = game ? game->GetKingTargetPosX() : 0.f;
     const float x = Root().position().x;
     if (std::fabs(kx - x) < kReachKing) {
-        Instantiate(prefabSmoke, Root().position());
+        Spawn(prefabSmoke, Root().position());
         if (game && game->KingFall()) {
             game->GameOver();
             if (SoldierManager* manager = SoldierManager::Instance())
                 manager->StopAllSoldiers();
         }
-        Destroy(&Root().gameObject());
+        Destroy(&Root().node());
         PlaySound("fight");
     } else if ((kx > x && velocity < 0) || (kx < x && velocity > 0)) {
         ChaseTheKing();
@@ -201,7 +201,7 @@ void Soldier::Climb() {
     canBeAttacked = true;
     m_iClimbDir = m_iClimbDir + 1 < 3 ? m_iClimbDir + 1 : 1;
     FaceTowards(1);  // the back view after a mirrored leap
-    if (PolygonCollider2D* collider = BodyCollider(); collider && !collider->isActiveAndEnabled())
+    if (PolygonCollider* collider = BodyCollider(); collider && !collider->IsRunning())
         collider->SetEnabled(true);
 }
 
@@ -214,7 +214,7 @@ void Soldier::Jump() {
 }
 
 void Soldier::JumpToTop() {
-    if (SpriteRenderer* sprite = BodySprite()) {
+    if (SpriteView* sprite = BodySprite()) {
         sprite->sortingLayerID = SortingLayer::Default;
         sprite->sortingOrder = 0;
     }
@@ -228,7 +228,7 @@ void Soldier::ChaseTheKing() {
     posDestination = {kx, posBegin.y, 0};
     velocity = posBegin.x < kx ? kWalkSpeed : -kWalkSpeed;
     FaceTowards(velocity);
-    if (PolygonCollider2D* collider = BodyCollider())
+    if (PolygonCollider* collider = BodyCollider())
         collider->SetEnabled(false);
 }
 
@@ -236,12 +236,12 @@ void Soldier::Fall() {
     canBeAttacked = false;
     velocity = kFallSpeed;
     soldierAction = SoldierAction::Fall;
-    if (PolygonCollider2D* collider = BodyCollider())
+    if (PolygonCollider* collider = BodyCollider())
         collider->SetEnabled(false);
 }
 
 void Soldier::Disappear() {
-    Destroy(&Root().gameObject(), kDisappearDelay);
+    Destroy(&Root().node(), kDisappearDelay);
 }
 
 void Soldier::Stop() {
@@ -250,17 +250,17 @@ void Soldier::Stop() {
     soldierAction = SoldierAction::Stop;
 }
 
-void Soldier::OnCollisionEnter2D(const Collision2D& collision) {
-    const GameObject& other = *collision.gameObject;
-    Debug::Log("Soldier touched by " + other.tag);
-    if (other.CompareTag("Ball") || other.CompareTag("FallingSoldier")) {
+void Soldier::OnContactBegin(const Contact& collision) {
+    const Node& other = *collision.node;
+    Log::Line("Soldier touched by " + other.tag);
+    if (other.HasTag("Ball") || other.HasTag("FallingSoldier")) {
         if (other.name != "Bomb(Clone)" && other.name != "poison(Clone)")
             OnHit(1);
         if (other.name == "ball(Clone)" || other.name == "bigball(Clone)")
             PlaySound("barrelhit" + std::to_string(Random::Range(0, 3)));
         else if (other.name == "wood(Clone)")
             PlaySound("wood");
-    } else if (other.CompareTag("SnowBall") && canBeAttacked) {
+    } else if (other.HasTag("SnowBall") && canBeAttacked) {
         OnHitBySnowBall();
     }
 }
@@ -282,7 +282,7 @@ void Soldier::OnHit(int iSubHp) {
 
 void Soldier::PopUpGem() {
     const Template* gem = Random::Range(0, 10) == 3 ? prefabGoldGem : prefabGem;
-    Instantiate(gem, Root().position());
+    Spawn(gem, Root().position());
 }
 
 void Soldier::PlayHitSound() {
@@ -292,11 +292,11 @@ void Soldier::PlayHitSound() {
 }
 
 void Soldier::BreakOffPiece(const Template* pPiece, Vec3 pos, Vec2 impulse, float fSpin) {
-    GameObject* piece = Instantiate(pPiece, pos);
+    Node* piece = Spawn(pPiece, pos);
     if (!piece)
         return;
-    if (Rigidbody2D* body = piece->GetComponent<Rigidbody2D>()) {
-        body->AddForce(impulse, ForceMode2D::Impulse);
+    if (Body* body = piece->GetComponent<Body>()) {
+        body->ApplyImpulse(impulse);
         body->SetAngularVelocity(fSpin);
     }
     Destroy(piece, kPieceLifetime);
@@ -323,14 +323,14 @@ void Soldier::OnHitBySnowBallSlowDownProc() {
         velocityBackup = velocity;
         velocity *= kSlowFactor;
     }
-    if (SpriteRenderer* sprite = BodySprite())
+    if (SpriteView* sprite = BodySprite())
         sprite->SetMaterialColor(SlowDownTint());
-    Invoke("SnowBallSlowDownOver", kSlowDownSeconds);
+    CallLater("SnowBallSlowDownOver", kSlowDownSeconds);
 }
 
 void Soldier::OnHitBySnowBallFreezeProc() {
     m_frozenStatus = FrozenStatus::Freeze;
-    if (SpriteRenderer* sprite = BodySprite())
+    if (SpriteView* sprite = BodySprite())
         sprite->SetMaterialColor(FreezeTint());
     hp -= kFreezeDamage;
     Animator* animator = BodyAnimator();
@@ -340,8 +340,8 @@ void Soldier::OnHitBySnowBallFreezeProc() {
         canBeAttacked = false;
         velocity = kFrozenFallSpeed;
         soldierAction = SoldierAction::Fall;
-        gameObject().tag = "FallingSoldier";
-        gameObject().AddComponent<Rigidbody2D>();
+        node().tag = "FallingSoldier";
+        node().AddComponent<Body>();
         if (animator)
             animator->speed = 0;
         PopUpGem();
@@ -349,7 +349,7 @@ void Soldier::OnHitBySnowBallFreezeProc() {
     } else if (m_iSnowBallHitCount == kFreezeHits) {
         if (animator)
             animator->speed = kFrozenAnimSpeed;
-        Invoke("SnowBallFrozenOver", kFreezeSeconds);
+        CallLater("SnowBallFrozenOver", kFreezeSeconds);
     }
 }
 
@@ -368,7 +368,7 @@ void Soldier::SnowBallSlowDownOverProc() {
         animator->speed = 1;
         velocity = velocityBackup;
     }
-    if (SpriteRenderer* sprite = BodySprite())
+    if (SpriteView* sprite = BodySprite())
         sprite->SetMaterialColor(Color::white());
 }
 

@@ -7,9 +7,9 @@
 #include "platform/core/Object.h"
 
 class Animator;
-class GameObject;
-class PolygonCollider2D;
-class SpriteRenderer;
+class Node;
+class PolygonCollider;
+class SpriteView;
 class Template;
 
 // The climbing enemy, on the body object under the soldier's root. Each physics step moves
@@ -22,7 +22,7 @@ public:
 
     // Template settings.
     float appearTime = 1;
-    Ref<GameObject> objSoldier;
+    Ref<Node> objSoldier;
     const Template* prefabSmoke = nullptr;
     const Template* prefabGem = nullptr;
     const Template* prefabGoldGem = nullptr;
@@ -70,7 +70,7 @@ public:
 
     void Stop();
 
-    void OnCollisionEnter2D(const Collision2D& collision) override;
+    void OnContactBegin(const Contact& collision) override;
 
     int Hp() const { return hp; }
     bool CanBeAttacked() const { return canBeAttacked; }
@@ -82,8 +82,8 @@ public:
 
 protected:
     // The creation step.
-    void Awake() override;
-    void FixedUpdate() override;
+    void OnCreate() override;
+    void StepUpdate() override;
     void OnDestroy() override;
 
     void OnHitBySnowBall();
@@ -97,19 +97,19 @@ protected:
     static Color FreezeTint();
     // Overlays (armour, helmets) on the body: their animator and sprite, or null when the
     // template has none, and how they keep in step with the body.
-    static Animator* OverlayAnimator(const Ref<GameObject>& overlay);
-    static SpriteRenderer* OverlaySprite(const Ref<GameObject>& overlay);
-    static void SlowDownOverlay(const Ref<GameObject>& overlay);
-    static void ResumeOverlay(const Ref<GameObject>& overlay);
-    static void FreezeOverlay(const Ref<GameObject>& overlay, float fBodySpeed);
+    static Animator* OverlayAnimator(const Ref<Node>& overlay);
+    static SpriteView* OverlaySprite(const Ref<Node>& overlay);
+    static void SlowDownOverlay(const Ref<Node>& overlay);
+    static void ResumeOverlay(const Ref<Node>& overlay);
+    static void FreezeOverlay(const Ref<Node>& overlay, float fBodySpeed);
     // Drawn over the body once the soldier is on the tower top.
-    static void BringOverlayToTop(const Ref<GameObject>& overlay);
-    static void PlayOverlayState(const Ref<GameObject>& overlay, const char* sState);
+    static void BringOverlayToTop(const Ref<Node>& overlay);
+    static void PlayOverlayState(const Ref<Node>& overlay, const char* sState);
     static void PlaySound(const std::string& sName);
 
     Transform& Root() const;
-    SpriteRenderer* BodySprite() const;
-    PolygonCollider2D* BodyCollider() const;
+    SpriteView* BodySprite() const;
+    PolygonCollider* BodyCollider() const;
 
     // The body (and the overlays on it) faces along the x direction it is heading in; the
     // side-view and leap sprites face +x.

@@ -1,11 +1,11 @@
 #include "enemies/SoldierArmoered.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/motion/Animator.h"
 
 CK_METHODS(SoldierArmoered)
 
-void SoldierArmoered::Awake() {
+void SoldierArmoered::OnCreate() {
     hp = 2;
 }
 
@@ -29,7 +29,7 @@ void SoldierArmoered::OnHit(int iSubHp) {
     Soldier::OnHit(iSubHp);
     if (m_bArmorDestroyed || (hp != 1 && hp != 0))
         return;
-    if (GameObject* armor = m_armor.get())
+    if (Node* armor = m_armor.get())
         armor->SetActive(false);
     const Vec3 p = transform().position();
     BreakOffPiece(m_prefabArmorSeg1, p, {0, 1}, 45);

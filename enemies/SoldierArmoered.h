@@ -8,7 +8,7 @@ class SoldierArmoered : public Soldier {
 
 public:
     // Template settings: the armour overlay on the body and its three pieces.
-    Ref<GameObject> m_armor;
+    Ref<Node> m_armor;
     const Template* m_prefabArmorSeg1 = nullptr;
     const Template* m_prefabArmorSeg2 = nullptr;
     const Template* m_prefabArmorSeg3 = nullptr;
@@ -25,7 +25,7 @@ public:
     bool ArmorDestroyed() const { return m_bArmorDestroyed; }
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
     void OnHitBySnowBallSlowDownProc() override;
     void OnHitBySnowBallFreezeProc() override;
     void SnowBallSlowDownOverProc() override;

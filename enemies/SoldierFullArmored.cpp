@@ -1,10 +1,10 @@
 #include "enemies/SoldierFullArmored.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 
 CK_METHODS(SoldierFullArmored)
 
-void SoldierFullArmored::Awake() {
+void SoldierFullArmored::OnCreate() {
     hp = 3;
 }
 
@@ -27,7 +27,7 @@ void SoldierFullArmored::OnHit(int iSubHp) {
     SoldierArmoered::OnHit(iSubHp);
     if (m_bHelmetDestroyed || (hp != 2 && hp != 0))
         return;
-    if (GameObject* helmet = m_helmet.get())
+    if (Node* helmet = m_helmet.get())
         helmet->SetActive(false);
     const Vec3 p = transform().position();
     BreakOffPiece(m_prefabHelmetSeg1, {p.x - 0.13f, p.y + 0.45f, p.z}, {-1, -1}, 45);

@@ -8,7 +8,7 @@ class SoldierFullArmored : public SoldierArmoered {
 
 public:
     // Template settings: the helmet overlay on the body and its two pieces.
-    Ref<GameObject> m_helmet;
+    Ref<Node> m_helmet;
     const Template* m_prefabHelmetSeg1 = nullptr;
     const Template* m_prefabHelmetSeg2 = nullptr;
 
@@ -24,7 +24,7 @@ public:
     bool HelmetDestroyed() const { return m_bHelmetDestroyed; }
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
     void OnHitBySnowBallSlowDownProc() override;
     void SnowBallSlowDownOverProc() override;
 };

@@ -1,11 +1,11 @@
 #include "enemies/SoldierHeavyHelmet.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/motion/Animator.h"
-#include "platform/physics/Collision2D.h"
-#include "platform/physics/PolygonCollider2D.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/PolygonCollider.h"
+#include "platform/render/SpriteView.h"
 #include "platform/services/Resources.h"
 
 CK_METHODS(SoldierHeavyHelmet)
@@ -15,18 +15,18 @@ namespace {
 constexpr int kKillingBlow = 4;
 }  // namespace
 
-void SoldierHeavyHelmet::Awake() {
+void SoldierHeavyHelmet::OnCreate() {
     hp = 4;
 }
 
-void SoldierHeavyHelmet::OnCollisionEnter2D(const Collision2D& collision) {
-    const GameObject& other = *collision.gameObject;
-    if (!other.CompareTag("Ball")) {
-        Soldier::OnCollisionEnter2D(collision);
+void SoldierHeavyHelmet::OnContactBegin(const Contact& collision) {
+    const Node& other = *collision.node;
+    if (!other.HasTag("Ball")) {
+        Soldier::OnContactBegin(collision);
         return;
     }
-    const PolygonCollider2D* collider = BodyCollider();
-    const SpriteRenderer* sprite = BodySprite();
+    const PolygonCollider* collider = BodyCollider();
+    const SpriteView* sprite = BodySprite();
     if (!collider || !sprite)
         return;
     const Vec3 otherPos = other.transform.position();
@@ -66,7 +66,7 @@ void SoldierHeavyHelmet::OnHit(int iSubHp) {
     }
     Soldier::OnHit(iSubHp);
     const Vec3 p = transform().position();
-    SpriteRenderer* helmetSprite = OverlaySprite(m_helmet);
+    SpriteView* helmetSprite = OverlaySprite(m_helmet);
     switch (hp) {
         case 3:
             if (helmetSprite)
@@ -79,7 +79,7 @@ void SoldierHeavyHelmet::OnHit(int iSubHp) {
             BreakOffPiece(m_prefabHelmetSeg2, {p.x + 0.22f, p.y + 0.4f, p.z}, {1, -1}, 45);
             break;
         case 1:
-            if (GameObject* helmet = m_helmet.get())
+            if (Node* helmet = m_helmet.get())
                 helmet->SetActive(false);
             BreakOffPiece(m_prefabHelmetSeg3, {p.x - 0.13f, p.y + 0.45f, p.z}, {-1, -1}, 45);
             BreakOffPiece(m_prefabHelmetSeg4, {p.x + 0.071f, p.y + 0.49f, p.z}, {1, 1}, -30);

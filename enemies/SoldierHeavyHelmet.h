@@ -8,19 +8,19 @@ class SoldierHeavyHelmet : public Soldier {
 
 public:
     // Template settings: the helmet overlay on the body and its four pieces.
-    Ref<GameObject> m_helmet;
+    Ref<Node> m_helmet;
     const Template* m_prefabHelmetSeg1 = nullptr;
     const Template* m_prefabHelmetSeg2 = nullptr;
     const Template* m_prefabHelmetSeg3 = nullptr;
     const Template* m_prefabHelmetSeg4 = nullptr;
 
-    void OnCollisionEnter2D(const Collision2D& collision) override;
+    void OnContactBegin(const Contact& collision) override;
     void Climb() override;
     void Jump() override;
     void OnHit(int iSubHp) override;
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
     void OnHitBySnowBallSlowDownProc() override;
     void SnowBallSlowDownOverProc() override;
 };

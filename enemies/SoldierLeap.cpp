@@ -1,6 +1,6 @@
 #include "enemies/SoldierLeap.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/motion/Animator.h"
@@ -42,11 +42,11 @@ void SoldierLeap::Leap() {
         animator->SetBool("Leap", false);
 }
 
-void SoldierLeap::FixedUpdate() {
-    Soldier::FixedUpdate();
+void SoldierLeap::StepUpdate() {
+    Soldier::StepUpdate();
     if (soldierAction != SoldierAction::Leap)
         return;
-    timeCounter += Time::fixedDeltaTime;
-    const float t = Mathf::Clamp01(2 * timeCounter);
+    timeCounter += Time::stepSeconds;
+    const float t = Math::Clamp01(2 * timeCounter);
     Root().SetPosition(posBegin + (posDestination - posBegin) * t);
 }

@@ -20,5 +20,5 @@ public:
     int LeapDirection() const { return m_iLeapDirection; }
 
 protected:
-    void FixedUpdate() override;
+    void StepUpdate() override;
 };

@@ -7,8 +7,8 @@
 #include "data/GlobalConfig.h"
 #include "enemies/Soldier.h"
 #include "enemies/Sorcerer.h"
-#include "platform/core/Debug.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
@@ -33,7 +33,7 @@ int Draw(const std::vector<int32_t>& lstKinds) {
 }
 }  // namespace
 
-void SoldierManager::FixedUpdate() {
+void SoldierManager::StepUpdate() {
     GenerateSoldiers();
 }
 
@@ -44,14 +44,14 @@ bool SoldierManager::SorcererPosTaken(int iIndex) const {
 
 const Template* SoldierManager::TemplateOf(int iKind) const {
     if (iKind < 0 || iKind >= static_cast<int>(prefabSoldier.size())) {
-        Debug::LogWarning("SoldierManager: wave entry names unknown enemy kind " +
-                          std::to_string(iKind) + "; skipped");
+        Log::Warning("SoldierManager: wave entry names unknown enemy kind " +
+                     std::to_string(iKind) + "; skipped");
         return nullptr;
     }
     const Template* tmpl = prefabSoldier[static_cast<size_t>(iKind)];
     if (!tmpl)
-        Debug::LogWarning("SoldierManager: no template for enemy kind " + std::to_string(iKind) +
-                          "; skipped");
+        Log::Warning("SoldierManager: no template for enemy kind " + std::to_string(iKind) +
+                     "; skipped");
     return tmpl;
 }
 
@@ -60,7 +60,7 @@ void SoldierManager::GenerateSoldiers() {
     const GlobalConfig* config = GlobalConfig::Instance();
     if (!game || !config || !game->IsGameStart() || game->IsGameOver())
         return;
-    const float dt = Time::fixedDeltaTime;
+    const float dt = Time::stepSeconds;
     const BattleConfig& battle = config->GetBattleConfig();
     timeCounter += dt;
     if (waveIndex >= battle.WaveCount()) {
@@ -117,8 +117,8 @@ void SoldierManager::CreateSoldier(SoldierKind soldierKind) {
         lastSoldierBornPosIndex = lane;
         const float x = static_cast<float>(lane * 100 + Random::Range(0, 100) - 200) / 100.f;
         const Camera* cam = Camera::main();
-        const float h = cam ? cam->orthographicSize : Camera::kDefaultSize;
-        tmpl->Instantiate({x, -h, 0});
+        const float h = cam ? cam->size : Camera::kDefaultSize;
+        tmpl->Spawn({x, -h, 0});
         soldierCount += 1;
         return;
     }
@@ -130,7 +130,7 @@ void SoldierManager::CreateSoldier(SoldierKind soldierKind) {
         return;  // both places taken: only a wave allowing more than two sorcerers gets here
     const int a = free[static_cast<size_t>(Random::Range(0, static_cast<int>(free.size())))];
     sorcererPosArr[static_cast<size_t>(a)] = true;
-    tmpl->Instantiate({a == 1 ? kSorcererRightX : kSorcererLeftX, kSorcererY, 0});
+    tmpl->Spawn({a == 1 ? kSorcererRightX : kSorcererLeftX, kSorcererY, 0});
     sorcererCount += 1;
     if (soldierKind == SoldierKind::SorcererWind)
         sorcererWindExist = true;
@@ -141,7 +141,7 @@ void SoldierManager::CreateChargeSoldiers(int iSoldierID) {
     if (!tmpl)
         return;
     for (int i = 0; i < kChargeSize; ++i) {
-        tmpl->Instantiate({static_cast<float>(i * 80 - 200) / 100.f, kChargeY, 0});
+        tmpl->Spawn({static_cast<float>(i * 80 - 200) / 100.f, kChargeY, 0});
         soldierCount += 1;
     }
     if (SFXPlayer* sfx = SFXPlayer::Instance())
@@ -149,13 +149,13 @@ void SoldierManager::CreateChargeSoldiers(int iSoldierID) {
 }
 
 void SoldierManager::StopAllSoldiers() {
-    for (GameObject* obj : GameObject::FindGameObjectsWithTag("Soldier"))
+    for (Node* obj : Node::FindTagged("Soldier"))
         if (Soldier* soldier = obj->GetComponent<Soldier>())
             soldier->Stop();
 }
 
 void SoldierManager::HitSoldiersByExplosion(Vec3 ptCenter, float fRadius, int iDamage) {
-    for (GameObject* obj : GameObject::FindGameObjectsWithTag("Soldier")) {
+    for (Node* obj : Node::FindTagged("Soldier")) {
         if (Vec3::Distance(obj->transform.position(), ptCenter) > fRadius)
             continue;
         if (Soldier* soldier = obj->GetComponent<Soldier>())
@@ -169,7 +169,7 @@ void SoldierManager::ReduceSoldierCount(SoldierType soldierType) {
     if (soldierType == SoldierType::Soldier)
         soldierCount -= 1;
     else
-        Invoke(
+        CallLater(
             "ReduceSorcererCountDelay",
             static_cast<float>(Random::Range(kSorcererCountDelayMin, kSorcererCountDelayMax + 1)));
 }

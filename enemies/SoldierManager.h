@@ -54,7 +54,7 @@ public:
     bool SorcererWindExist() const { return sorcererWindExist; }
 
 protected:
-    void FixedUpdate() override;
+    void StepUpdate() override;
 
 private:
     void GenerateSoldiers();

@@ -6,13 +6,13 @@
 #include "core/SFXPlayer.h"
 #include "enemies/SoldierManager.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/motion/Animator.h"
-#include "platform/physics/Collision2D.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/physics/Contact.h"
+#include "platform/render/SpriteView.h"
 #include "platform/services/Resources.h"
 
 CK_METHODS(Sorcerer, CK_METHOD(Sorcerer, MoveStepAdd), CK_METHOD(Sorcerer, SnowBallSlowDownOver),
@@ -34,7 +34,7 @@ Color FreezeTint() {
 }  // namespace
 
 void Sorcerer::Start() {
-    StartCoroutine(StartProc());
+    RunSequence(StartProc());
 }
 
 Sequence Sorcerer::StartProc() {
@@ -45,7 +45,7 @@ Sequence Sorcerer::StartProc() {
 
 Sequence Sorcerer::Appear() {
     m_posDestination = {m_iDirection == 1 ? kStandLeftX : kStandRightX, kStandY, 0};
-    GameObject* root = objSoldier.get();
+    Node* root = objSoldier.get();
     m_posBegin = root ? root->transform.position() : transform().position();
     m_bAppear = true;
     co_await WaitUntil([this] { return m_iMoveStep == 1; });
@@ -54,7 +54,7 @@ Sequence Sorcerer::Appear() {
 
 Sequence Sorcerer::Stand() {
     m_bCanBeAttacked = true;
-    Invoke("MoveStepAdd", kStandSeconds);
+    CallLater("MoveStepAdd", kStandSeconds);
     co_await WaitUntil([this] { return m_iMoveStep == 2; });
     co_await NextFrame();
 }
@@ -63,12 +63,12 @@ Sequence Sorcerer::UseMagic() {
     co_await NextFrame();
 }
 
-void Sorcerer::FixedUpdate() {
+void Sorcerer::StepUpdate() {
     if (!m_bAppear)
         return;
-    m_fTimeCounter += Time::fixedDeltaTime;
-    const float t = appearTime > 0 ? Mathf::Clamp01(m_fTimeCounter / appearTime) : 1.f;
-    if (GameObject* root = objSoldier.get())
+    m_fTimeCounter += Time::stepSeconds;
+    const float t = appearTime > 0 ? Math::Clamp01(m_fTimeCounter / appearTime) : 1.f;
+    if (Node* root = objSoldier.get())
         root->transform.SetPosition(m_posBegin + (m_posDestination - m_posBegin) * t);
     if (m_fTimeCounter >= appearTime) {
         m_bAppear = false;
@@ -93,13 +93,13 @@ void Sorcerer::OnHit(int iSubHp) {
         Die();
 }
 
-void Sorcerer::OnCollisionEnter2D(const Collision2D& collision) {
-    const GameObject& other = *collision.gameObject;
-    if (other.CompareTag("Ball") || other.CompareTag("FallingSoldier")) {
+void Sorcerer::OnContactBegin(const Contact& collision) {
+    const Node& other = *collision.node;
+    if (other.HasTag("Ball") || other.HasTag("FallingSoldier")) {
         // Bombs and bottles hurt by their blast, which the spawner spreads.
         if (other.name != "Bomb(Clone)" && other.name != "poison(Clone)")
             OnHit(1);
-    } else if (other.CompareTag("SnowBall") && m_bCanBeAttacked) {
+    } else if (other.HasTag("SnowBall") && m_bCanBeAttacked) {
         OnHitBySnowBall();
     }
 }
@@ -118,14 +118,14 @@ void Sorcerer::OnHitBySnowBall() {
 
 void Sorcerer::OnHitBySnowBallSlowDownProc() {
     m_frozenStatus = FrozenStatus::SlowDown;
-    if (SpriteRenderer* sprite = BodySprite())
+    if (SpriteView* sprite = BodySprite())
         sprite->SetMaterialColor(SlowDownTint());
-    Invoke("SnowBallSlowDownOver", kSlowDownSeconds);
+    CallLater("SnowBallSlowDownOver", kSlowDownSeconds);
 }
 
 void Sorcerer::OnHitBySnowBallFreezeProc() {
     m_frozenStatus = FrozenStatus::Freeze;
-    if (SpriteRenderer* sprite = BodySprite())
+    if (SpriteView* sprite = BodySprite())
         sprite->SetMaterialColor(FreezeTint());
     m_iHp -= kFreezeDamage;
     if (m_iHp <= 0)
@@ -143,7 +143,7 @@ void Sorcerer::SnowBallSlowDownOver() {
 void Sorcerer::SnowBallSlowDownOverProc() {
     m_iSnowBallHitCount = 0;
     m_frozenStatus = FrozenStatus::None;
-    if (SpriteRenderer* sprite = BodySprite())
+    if (SpriteView* sprite = BodySprite())
         sprite->SetMaterialColor(Color::white());
 }
 
@@ -156,14 +156,14 @@ void Sorcerer::Die() {
     if (Random::Range(0, 6) <= 4)
         PlaySound(("hit" + std::to_string(Random::Range(0, 5))).c_str());
     const Template* gem = Random::Range(0, 5) == 3 ? prefabGoldGem : prefabGem;
-    Instantiate(gem, transform().position());
+    Spawn(gem, transform().position());
 }
 
 void Sorcerer::PlayDeath() {
     m_bCanBeAttacked = false;
     if (Animator* animator = RootAnimator())
         animator->Play("Sorcerer_die");
-    if (GameObject* root = objSoldier.get())
+    if (Node* root = objSoldier.get())
         Destroy(root, kDieSeconds);
 }
 
@@ -176,17 +176,17 @@ void Sorcerer::OnDestroy() {
         manager->RemoveSorcererPosIndex(m_iDirection - 1);
 }
 
-SpriteRenderer* Sorcerer::BodySprite() const {
-    return GetComponent<SpriteRenderer>();
+SpriteView* Sorcerer::BodySprite() const {
+    return GetComponent<SpriteView>();
 }
 
 void Sorcerer::SetBodySprite(const char* sSprite) {
-    if (SpriteRenderer* sprite = BodySprite())
+    if (SpriteView* sprite = BodySprite())
         sprite->SetSprite(Resources::LoadSprite(sSprite));
 }
 
 Animator* Sorcerer::RootAnimator() const {
-    GameObject* root = objSoldier.get();
+    Node* root = objSoldier.get();
     return root ? root->GetComponent<Animator>() : nullptr;
 }
 

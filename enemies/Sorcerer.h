@@ -4,8 +4,8 @@
 #include "platform/core/Object.h"
 
 class Animator;
-class GameObject;
-class SpriteRenderer;
+class Node;
+class SpriteView;
 class Template;
 
 // The enemy that stands at the tower foot and casts a spell, on the body object under the
@@ -19,7 +19,7 @@ public:
 
     // Template settings.
     float appearTime = 1;
-    Ref<GameObject> objSoldier;
+    Ref<Node> objSoldier;
     const Template* prefabGem = nullptr;
     const Template* prefabGoldGem = nullptr;
 
@@ -55,7 +55,7 @@ public:
     void SnowBallSlowDownOver();
     virtual void SnowBallFrozenOver();
 
-    void OnCollisionEnter2D(const Collision2D& collision) override;
+    void OnContactBegin(const Contact& collision) override;
 
     int Hp() const { return m_iHp; }
     int Direction() const { return m_iDirection; }
@@ -73,11 +73,11 @@ protected:
     void OnDestroy() override;
 
     void Start() override;
-    void FixedUpdate() override;
+    void StepUpdate() override;
 
     // The side the sorcerer stands on, from where the spawner put it.
     void TakeSide();
-    SpriteRenderer* BodySprite() const;
+    SpriteView* BodySprite() const;
     void SetBodySprite(const char* sSprite);
     // The defeat shared by both kinds: the death clip and the root's removal.
     void PlayDeath();

@@ -1,19 +1,19 @@
 #include "enemies/SorcererFog.h"
 
 #include "enemies/Fog.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/core/Template.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 
 CK_METHODS(SorcererFog)
 
-void SorcererFog::Awake() {
+void SorcererFog::OnCreate() {
     m_iHp = 1;
     TakeSide();
     // The sprites face right, towards the tower from the left stand.
     if (m_iDirection == 2)
-        if (SpriteRenderer* sprite = BodySprite())
+        if (SpriteView* sprite = BodySprite())
             sprite->flipX = true;
 }
 
@@ -22,15 +22,15 @@ Sequence SorcererFog::UseMagic() {
     if (m_bCanBeAttacked) {
         SetBodySprite("sorcerer1_magic_l");
         const int r = Random::Range(kFogLowest, kFogHighestExclusive);
-        m_objFog = Instantiate(prefabFog, {0, static_cast<float>(r) / 100.f, 0});
+        m_objFog = Spawn(prefabFog, {0, static_cast<float>(r) / 100.f, 0});
         PlaySound("fogmagic");
     }
     co_await NextFrame();
 }
 
 Fog* SorcererFog::CastFog() const {
-    GameObject* fog = m_objFog.get();
-    return fog ? fog->GetComponentInChildren<Fog>() : nullptr;
+    Node* fog = m_objFog.get();
+    return fog ? fog->FindInChildren<Fog>() : nullptr;
 }
 
 void SorcererFog::OnHitBySnowBallSlowDownProc() {

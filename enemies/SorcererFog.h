@@ -12,7 +12,7 @@ public:
     const Template* prefabFog = nullptr;
 
 private:
-    Ref<GameObject> m_objFog;
+    Ref<Node> m_objFog;
 
 public:
     // The fog's height is drawn in hundredths from this range (upper end exclusive).
@@ -21,11 +21,11 @@ public:
 
     void Die() override;
 
-    GameObject* FogObject() const { return m_objFog.get(); }
+    Node* FogObject() const { return m_objFog.get(); }
 
 protected:
     // The creation step.
-    void Awake() override;
+    void OnCreate() override;
     Sequence UseMagic() override;
     void OnHitBySnowBallSlowDownProc() override;
     void SnowBallSlowDownOverProc() override;

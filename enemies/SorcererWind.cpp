@@ -2,12 +2,12 @@
 
 #include "core/MainGame.h"
 #include "enemies/SoldierManager.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Random.h"
 
 CK_METHODS(SorcererWind)
 
-void SorcererWind::Awake() {
+void SorcererWind::OnCreate() {
     TakeSide();
     // The sprites face right; on the right the body turns round to face the tower.
     if (m_iDirection == 2)
@@ -34,7 +34,7 @@ Sequence SorcererWind::UseMagicProc() {
     if (MainGame* game = MainGame::Instance())
         game->WindBlow(d);
     PlaySound("windmagic");
-    co_await WaitForSeconds(kBlowSeconds);
+    co_await WaitSeconds(kBlowSeconds);
 }
 
 Sequence SorcererWind::RestProc() {
@@ -42,7 +42,7 @@ Sequence SorcererWind::RestProc() {
     ShowMagicRing(false);
     if (MainGame* game = MainGame::Instance())
         game->WindStop();
-    co_await WaitForSeconds(kRestSeconds);
+    co_await WaitSeconds(kRestSeconds);
 }
 
 void SorcererWind::OnHitBySnowBallSlowDownProc() {
@@ -79,6 +79,6 @@ void SorcererWind::OnDestroy() {
 }
 
 void SorcererWind::ShowMagicRing(bool bShow) {
-    if (GameObject* ring = objMagicRing.get())
+    if (Node* ring = objMagicRing.get())
         ring->SetActive(bShow);
 }

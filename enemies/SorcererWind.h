@@ -8,7 +8,7 @@ class SorcererWind : public Sorcerer {
 
 public:
     // Template setting: hidden except while casting.
-    Ref<GameObject> objMagicRing;
+    Ref<Node> objMagicRing;
 
 private:
     bool m_bDead = false;
@@ -23,7 +23,7 @@ public:
 
 protected:
     // The creation step.
-    void Awake() override;
+    void OnCreate() override;
     Sequence UseMagic() override;
     void OnHitBySnowBallSlowDownProc() override;
     void SnowBallSlowDownOverProc() override;

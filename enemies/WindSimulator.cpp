@@ -1,8 +1,8 @@
 #include "enemies/WindSimulator.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/motion/ParticleSystem.h"
-#include "platform/motion/WindZone.h"
+#include "platform/motion/WindArea.h"
 
 CK_METHODS(WindSimulator, CK_METHOD(WindSimulator, StartPetals),
            CK_METHOD(WindSimulator, StopPetals), CK_METHOD(WindSimulator, StopWind))

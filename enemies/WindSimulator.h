@@ -3,7 +3,7 @@
 #include "platform/core/Object.h"
 
 class ParticleSystem;
-class WindZone;
+class WindArea;
 
 // The scene's petals and the wind area that drifts them, driven by the wind sorcerer through
 // the match controller.
@@ -12,7 +12,7 @@ class WindSimulator : public Behaviour {
 
 public:
     Ref<ParticleSystem> m_petalSystem;
-    Ref<WindZone> m_windZone;
+    Ref<WindArea> m_windZone;
 
     void StartPetals();
     void StopPetals();

@@ -9,14 +9,14 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Device.h"
-#include "platform/services/PlayerPrefs.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/ui/UiInput.h"
 
 std::unique_ptr<Engine> Platform::CreateEngine(const PlatformOptions& options) {
     auto engine = std::make_unique<Engine>(options.bHeadless);
     Random::InitState(options.seed);
     if (!options.sProfileDir.empty())
-        PlayerPrefs::SetDirectory(options.sProfileDir);
+        KeyValueStore::SetDirectory(options.sProfileDir);
     engine->AddSystem(std::make_unique<PhysicsWorld>());
     engine->AddSystem(std::make_unique<TweenSystem>());
     engine->AddSystem(std::make_unique<AnimatorSystem>());
@@ -25,7 +25,7 @@ std::unique_ptr<Engine> Platform::CreateEngine(const PlatformOptions& options) {
     Device::AttachOverlay(*engine->GetSystem<RenderSystem>());
     if (options.bPhysicsDebug)
         PhysicsDebugOverlay::Attach(*engine->GetSystem<RenderSystem>());
-    engine->AddSystem(std::make_unique<EventSystem>());
+    engine->AddSystem(std::make_unique<UiInput>());
     // Headless runs and tests play silently but still record every sound.
     engine->AddSystem(std::make_unique<AudioSystem>(options.bHeadless));
     engine->AddSystem(std::make_unique<AdsSdk>());

@@ -3,14 +3,14 @@
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
 #include "enemies/SoldierManager.h"
-#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/core/Template.h"
 #include "platform/motion/Tween.h"
-#include "platform/physics/Collision2D.h"
-#include "platform/physics/Rigidbody2D.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Contact.h"
+#include "platform/render/SpriteView.h"
 
 CK_METHODS(Ball, CK_METHOD(Ball, DoWhenStuck))
 
@@ -18,69 +18,69 @@ namespace {
 constexpr float kStuckFadeSeconds = 1;
 }  // namespace
 
-Rigidbody2D* Ball::body() const {
-    return GetComponent<Rigidbody2D>();
+Body* Ball::body() const {
+    return GetComponent<Body>();
 }
 
 void Ball::OnThrow(Vec2 vec2Force) {
-    if (Rigidbody2D* rb = body()) {
+    if (Body* rb = body()) {
         const float mass = rb->mass();
-        rb->AddForce(vec2Force * mass, ForceMode2D::Impulse);
+        rb->ApplyImpulse(vec2Force * mass);
         rb->SetAngularVelocity(vec2Force.x * mass < 0 ? kSpin : -kSpin);
     }
     if (SFXPlayer* sfx = SFXPlayer::Instance())
         sfx->PlaySound("throw");
 }
 
-GameObject* Ball::Burst(const Collision2D& collision, float fRadius, int iDamage,
-                        const Template* pEffect, const char* sSound) {
-    const GameObject& other = *collision.gameObject;
-    if (other.CompareTag("Ball") || other.CompareTag("SnowBall") || gameObject().IsDestroying())
+Node* Ball::Burst(const Contact& collision, float fRadius, int iDamage, const Template* pEffect,
+                  const char* sSound) {
+    const Node& other = *collision.node;
+    if (other.HasTag("Ball") || other.HasTag("SnowBall") || node().IsDestroying())
         return nullptr;
     const Vec3 p = transform().position();
     if (SoldierManager* manager = SoldierManager::Instance())
         manager->HitSoldiersByExplosion(p, fRadius, iDamage);
-    GameObject* effect = Instantiate(pEffect, p);
-    Destroy(&gameObject());
+    Node* effect = Spawn(pEffect, p);
+    Destroy(&node());
     if (SFXPlayer* sfx = SFXPlayer::Instance())
         sfx->PlaySound(sSound);
     return effect;
 }
 
-void Ball::FixedUpdate() {
+void Ball::StepUpdate() {
     const MainGame* game = MainGame::Instance();
     const int dir = game ? game->WindDirection() : 0;
     if (dir == 0)
         return;
-    if (Rigidbody2D* rb = body())
-        rb->AddForce({dir == 1 ? -kWindForce : kWindForce, 0}, ForceMode2D::Force);
+    if (Body* rb = body())
+        rb->ApplyForce({dir == 1 ? -kWindForce : kWindForce, 0});
 }
 
-void Ball::OnCollisionStay2D(const Collision2D&) {
+void Ball::OnContactStay(const Contact&) {
     if (++m_iCollisionStayCount == kStuckReports) {
-        Debug::Log("投掷物被卡住了。");
+        Log::Line("投掷物被卡住了。");
         DoWhenStuck();
     }
 }
 
-void Ball::OnCollisionExit2D(const Collision2D&) {
+void Ball::OnContactEnd(const Contact&) {
     m_iCollisionStayCount = 0;
 }
 
 void Ball::DoWhenStuck() {
-    if (gameObject().CompareTag("Segments"))
+    if (node().HasTag("Segments"))
         return;
-    SpriteRenderer* sprite = GetComponent<SpriteRenderer>();
+    SpriteView* sprite = GetComponent<SpriteView>();
     if (!sprite)
         return;
-    Ref<GameObject> self(&gameObject());
+    Ref<Node> self(&node());
     Tween::To([sprite] { return sprite->materialColor().a; },
               [sprite](float a) {
                   Color c = sprite->materialColor();
                   c.a = a;
                   sprite->SetMaterialColor(c);
               },
-              0, kStuckFadeSeconds, &gameObject())
+              0, kStuckFadeSeconds, &node())
         .OnComplete([self] {
             if (self)
                 Destroy(self.get());

@@ -2,8 +2,8 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/MathTypes.h"
 
-class GameObject;
-class Rigidbody2D;
+class Node;
+class Body;
 class Template;
 
 // Every object the player throws: launch velocity and spin, wind, the stuck rule, and the
@@ -24,23 +24,23 @@ public:
     // The object stayed in contact for kStuckReports reports: fade it out and remove it.
     virtual void DoWhenStuck();
 
-    void OnCollisionStay2D(const Collision2D& collision) override;
-    void OnCollisionExit2D(const Collision2D& collision) override;
+    void OnContactStay(const Contact& collision) override;
+    void OnContactEnd(const Contact& collision) override;
 
     int collisionStayCount() const { return m_iCollisionStayCount; }
 
 protected:
-    void FixedUpdate() override;
+    void StepUpdate() override;
     // The destruction rule: releases the throw gate (the log replaces it).
     void OnDestroy() override;
 
     // Opens the gate for one finished projectile and shows the indicator once it is open.
     static void ReleaseThrowGate();
-    Rigidbody2D* body() const;
+    Body* body() const;
     // The area weapons' burst, on their first contact with anything but another thrown object:
     // every enemy within fRadius takes iDamage, the effect appears where this object was, this
     // object goes and the sound plays. Returns the effect (null when the contact does not count
     // or the template is missing).
-    GameObject* Burst(const Collision2D& collision, float fRadius, int iDamage,
-                      const Template* pEffect, const char* sSound);
+    Node* Burst(const Contact& collision, float fRadius, int iDamage, const Template* pEffect,
+                const char* sSound);
 };

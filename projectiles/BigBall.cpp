@@ -3,7 +3,7 @@
 #include "core/SFXPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/Body.h"
 
 CK_METHODS(BigBall, CK_METHOD(BigBall, Crash))
 
@@ -25,11 +25,11 @@ void BigBall::ScatterPieces(Vec3 pos, const Template* pPiece1, const Template* p
                             {pPiece2, {-0.1f, -0.2f, 0}, {-1, 1}, -30},
                             {pPiece3, {0.1f, -0.2f, 0}, {1, 1}, 30}};
     for (const Piece& p : pieces) {
-        GameObject* obj = Instantiate(p.prefab, pos + p.offset);
+        Node* obj = Spawn(p.prefab, pos + p.offset);
         if (!obj)
             continue;
-        if (Rigidbody2D* rb = obj->GetComponent<Rigidbody2D>()) {
-            rb->AddForce(p.impulse, ForceMode2D::Impulse);
+        if (Body* rb = obj->GetComponent<Body>()) {
+            rb->ApplyImpulse(p.impulse);
             rb->SetAngularVelocity(p.spin);
         }
         Destroy(obj, kPieceLifetime);

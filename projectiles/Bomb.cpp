@@ -1,7 +1,7 @@
 #include "projectiles/Bomb.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Random.h"
 
 CK_METHODS(Bomb)
@@ -12,7 +12,7 @@ constexpr int kFlickerMaxExclusive = 6;
 }  // namespace
 
 void Bomb::Update() {
-    GameObject* fire = m_fire.get();
+    Node* fire = m_fire.get();
     if (!fire)
         return;
     // The flame flickers around upright while the bomb spins.
@@ -21,7 +21,7 @@ void Bomb::Update() {
     fire->transform.SetEulerAngles({euler.x, euler.y, static_cast<float>(r)});
 }
 
-void Bomb::OnCollisionEnter2D(const Collision2D& collision) {
-    if (GameObject* explosion = Burst(collision, kRadius, kDamage, m_prefabExplosion, "bom"))
+void Bomb::OnContactBegin(const Contact& collision) {
+    if (Node* explosion = Burst(collision, kRadius, kDamage, m_prefabExplosion, "bom"))
         Destroy(explosion, kExplosionSeconds);
 }

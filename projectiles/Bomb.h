@@ -2,7 +2,7 @@
 #include "platform/core/Object.h"
 #include "projectiles/Ball.h"
 
-class GameObject;
+class Node;
 class Template;
 
 // The bomb: explodes on its first contact with anything but another thrown object and
@@ -12,14 +12,14 @@ class Bomb : public Ball {
 
 public:
     // Template settings: the fuse's flame (part of the bomb) and the explosion effect.
-    Ref<GameObject> m_fire;
+    Ref<Node> m_fire;
     const Template* m_prefabExplosion = nullptr;
 
     static constexpr float kRadius = 1.0f;
     static constexpr int kDamage = 4;
     static constexpr float kExplosionSeconds = 1.5f;
 
-    void OnCollisionEnter2D(const Collision2D& collision) override;
+    void OnContactBegin(const Contact& collision) override;
 
 protected:
     void Update() override;

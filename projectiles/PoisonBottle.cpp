@@ -2,7 +2,7 @@
 
 CK_METHODS(PoisonBottle)
 
-void PoisonBottle::OnCollisionEnter2D(const Collision2D& collision) {
+void PoisonBottle::OnContactBegin(const Contact& collision) {
     // The gas cloud removes itself.
     Burst(collision, kRadius, kDamage, prefabSmoke, "gas");
 }

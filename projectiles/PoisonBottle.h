@@ -15,5 +15,5 @@ public:
     static constexpr float kRadius = 1.5f;
     static constexpr int kDamage = 1;
 
-    void OnCollisionEnter2D(const Collision2D& collision) override;
+    void OnContactBegin(const Contact& collision) override;
 };

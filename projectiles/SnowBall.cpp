@@ -2,18 +2,18 @@
 
 #include "core/SFXPlayer.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Template.h"
-#include "platform/physics/Collision2D.h"
+#include "platform/physics/Contact.h"
 
 CK_METHODS(SnowBall)
 
-void SnowBall::OnCollisionEnter2D(const Collision2D& collision) {
-    const GameObject& other = *collision.gameObject;
-    if (other.CompareTag("SnowBall") || other.CompareTag("Ball") || gameObject().IsDestroying())
+void SnowBall::OnContactBegin(const Contact& collision) {
+    const Node& other = *collision.node;
+    if (other.HasTag("SnowBall") || other.HasTag("Ball") || node().IsDestroying())
         return;
-    Instantiate(prefabSmoke, transform().position());
-    Destroy(&gameObject());
+    Spawn(prefabSmoke, transform().position());
+    Destroy(&node());
     if (SFXPlayer* sfx = SFXPlayer::Instance())
         sfx->PlaySound("snowball");
 }

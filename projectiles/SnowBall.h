@@ -12,5 +12,5 @@ public:
     // Template setting: the snow burst, which removes itself.
     const Template* prefabSmoke = nullptr;
 
-    void OnCollisionEnter2D(const Collision2D& collision) override;
+    void OnContactBegin(const Contact& collision) override;
 };

@@ -4,8 +4,8 @@
 #include "enemies/Soldier.h"
 #include "enemies/Sorcerer.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/physics/Collider2D.h"
+#include "platform/core/Node.h"
+#include "platform/physics/Collider.h"
 #include "projectiles/BigBall.h"
 
 CK_METHODS(Stone)
@@ -17,18 +17,18 @@ void PlaySound(const char* sName) {
 }
 }  // namespace
 
-void Stone::OnTriggerEnter2D(Collider2D& other) {
-    GameObject& obj = other.gameObject();
-    if (obj.CompareTag("Soldier")) {
+void Stone::OnAreaEnter(Collider& other) {
+    Node& obj = other.node();
+    if (obj.HasTag("Soldier")) {
         if (Soldier* soldier = obj.GetComponent<Soldier>())
             soldier->OnHit(1);
         else if (Sorcerer* sorcerer = obj.GetComponent<Sorcerer>())
             sorcerer->OnHit(1);
         PlaySound("stone");
-    } else if (obj.name == "Ground Defaut Layer" && !gameObject().IsDestroying()) {
+    } else if (obj.name == "Ground Defaut Layer" && !node().IsDestroying()) {
         BigBall::ScatterPieces(transform().position(), m_prefabSegment1, m_prefabSegment2,
                                m_prefabSegment3);
-        Destroy(&gameObject());
+        Destroy(&node());
         PlaySound("stonehit");
     }
 }

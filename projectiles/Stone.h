@@ -14,5 +14,5 @@ public:
     const Template* m_prefabSegment2 = nullptr;
     const Template* m_prefabSegment3 = nullptr;
 
-    void OnTriggerEnter2D(Collider2D& other) override;
+    void OnAreaEnter(Collider& other) override;
 };

@@ -4,7 +4,7 @@
 #include "core/SFXPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 
 CK_METHODS(Wood, CK_METHOD(Wood, FadeOut))
 
@@ -22,13 +22,13 @@ void Wood::Update() {
         return;
     m_fTimeCounter += Time::deltaTime;
     if (m_fTimeCounter >= 1 && m_fTimeCounter < 2) {
-        if (SpriteRenderer* sprite = GetComponent<SpriteRenderer>()) {
+        if (SpriteView* sprite = GetComponent<SpriteView>()) {
             Color c = sprite->color();
             c.a = 2 - m_fTimeCounter;
             sprite->SetColor(c);
         }
     } else if (m_fTimeCounter > 2) {
-        Destroy(&gameObject());
+        Destroy(&node());
     }
 }
 

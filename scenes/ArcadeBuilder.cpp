@@ -7,17 +7,17 @@
 #include "arcade/BoardGround.h"
 #include "arcade/BoardTrigger.h"
 #include "core/Fade.h"
-#include "platform/core/GameObject.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/PolygonCollider2D.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "platform/core/Node.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/PolygonCollider.h"
 #include "platform/render/SortingLayer.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 #include "platform/services/Resources.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiGroup.h"
 #include "scenes/GameSceneContext.h"
 #include "scenes/UIElements.h"
 #include "ui/UIFadeTransition.h"
@@ -44,7 +44,7 @@ constexpr float kTopRowY = 2.45f;
 constexpr float kRowGap = 0.5f;
 constexpr int kRows = 7;
 constexpr int kPegsPerRow = 7;
-constexpr PhysicsMaterial2D kPegMaterial{0.1f, 0.45f};
+constexpr Surface kPegMaterial{0.1f, 0.45f};
 
 // Cups ("slot", 70 x 60 px, squeezed to the pitch). In the cup's own units: walls 12 px thick
 // 3 px inside its edges, from 4 px under its top down to its bottom, and a floor 13 px thick.
@@ -68,7 +68,7 @@ constexpr float kGroundY = -3.7f;
 
 // The ball ("arcadeball", 36 px).
 constexpr float kBallRadius = 0.18f;
-constexpr PhysicsMaterial2D kBallMaterial{0.2f, 0.f};
+constexpr Surface kBallMaterial{0.2f, 0.f};
 
 // Menu ("arcademenu", 560 x 220) and prize notice ("prizenotice", 440 x 320), canvas units.
 constexpr Vec2 kMenuPos{0, 40};
@@ -76,28 +76,28 @@ constexpr Vec2 kMenuSize{560, 220};
 constexpr Vec2 kTipPos{0, 60};
 constexpr Vec2 kTipSize{440, 320};
 
-SpriteRenderer* AddSprite(GameObject* obj, const char* sSprite, int iOrder) {
-    auto* sprite = obj->AddComponent<SpriteRenderer>(Resources::LoadSprite(sSprite));
+SpriteView* AddSprite(Node* obj, const char* sSprite, int iOrder) {
+    auto* sprite = obj->AddComponent<SpriteView>(Resources::LoadSprite(sSprite));
     sprite->sortingLayerID = SortingLayer::Effects;
     sprite->sortingOrder = kOrderBase + iOrder;
     return sprite;
 }
 
-GameObject* Piece(const std::string& sName, Transform* pParent, Vec2 pos) {
-    GameObject* obj = GameObject::Create(sName, pParent);
+Node* Piece(const std::string& sName, Transform* pParent, Vec2 pos) {
+    Node* obj = Node::Create(sName, pParent);
     obj->transform.SetLocalPosition({pos.x, pos.y, 0});
     return obj;
 }
 
-BoxCollider2D* AddBox(GameObject* obj, Vec2 size, Vec2 offset = {}) {
-    auto* box = obj->AddComponent<BoxCollider2D>(size);
+BoxCollider* AddBox(Node* obj, Vec2 size, Vec2 offset = {}) {
+    auto* box = obj->AddComponent<BoxCollider>(size);
     box->SetOffset(offset);
     return box;
 }
 
 Fade* BuildBackdrop(Transform* pGroup) {
-    GameObject* bg = Piece("BlackBg", pGroup, {0, 0});
-    SpriteRenderer* sprite = AddSprite(bg, "cover", 0);
+    Node* bg = Piece("BlackBg", pGroup, {0, 0});
+    SpriteView* sprite = AddSprite(bg, "cover", 0);
     sprite->SetColor({1, 1, 1, kBackdropAlpha});
     // "cover" is 0.64 units square; this covers the tallest phones.
     bg->transform.SetLocalScale({12, 30, 1});
@@ -106,8 +106,8 @@ Fade* BuildBackdrop(Transform* pGroup) {
 
 void BuildWalls(Transform* pPanel) {
     for (float side : {-1.f, 1.f}) {
-        GameObject* wall = Piece(side < 0 ? "BoardWall L" : "BoardWall R", pPanel,
-                                 {side * (kBoardHalfInner + kWallThickness / 2), 0});
+        Node* wall = Piece(side < 0 ? "BoardWall L" : "BoardWall R", pPanel,
+                           {side * (kBoardHalfInner + kWallThickness / 2), 0});
         AddBox(wall, {kWallThickness, kWallHeight});
     }
 }
@@ -118,35 +118,35 @@ void BuildPegs(Transform* pPanel) {
         const float y = kTopRowY - row * kRowGap;
         for (int k = 0; k < kPegsPerRow; ++k) {
             const float x = (k - kPegsPerRow / 2) * ArcadeBuilder::kSlotPitch + shift;
-            GameObject* peg = Piece("Peg", pPanel, {x, y});
+            Node* peg = Piece("Peg", pPanel, {x, y});
             AddSprite(peg, "peg", 3);
-            auto* circle = peg->AddComponent<CircleCollider2D>(kPegRadius);
+            auto* circle = peg->AddComponent<CircleCollider>(kPegRadius);
             circle->SetSharedMaterial(kPegMaterial);
         }
     }
 }
 
 void BuildDivider(Transform* pPanel, float fX) {
-    GameObject* divider = Piece("SlotDivider", pPanel, {fX, kDividerY});
+    Node* divider = Piece("SlotDivider", pPanel, {fX, kDividerY});
     AddSprite(divider, "slotdivider", 4);
     const float w = kDividerHalfW, h = kDividerHalfH;
-    divider->AddComponent<PolygonCollider2D>(
+    divider->AddComponent<PolygonCollider>(
         std::vector<Vec2>{{-w, -h}, {w, -h}, {w, h - w}, {0, h}, {-w, h - w}});
 }
 
 // The lit bulb moved onto the slot the ball entered: placed by the slot's left edge, its
 // bulb sits half a slot further right.
-GameObject* BuildLight(Transform* pPanel) {
-    GameObject* light = Piece("Light", pPanel, {0, kBulbY});
-    GameObject* bulb = Piece("Bulb", &light->transform, {kCupInner / 2, 0});
+Node* BuildLight(Transform* pPanel) {
+    Node* light = Piece("Light", pPanel, {0, kBulbY});
+    Node* bulb = Piece("Bulb", &light->transform, {kCupInner / 2, 0});
     AddSprite(bulb, "light_on", 5);
     light->SetActive(false);
     return light;
 }
 
-void BuildSlot(Transform* pPanel, int iSlot, GameObject* pLight) {
+void BuildSlot(Transform* pPanel, int iSlot, Node* pLight) {
     const float x = ArcadeBuilder::SlotX(iSlot);
-    GameObject* cup = Piece("Slot" + std::to_string(iSlot), pPanel, {x, kCupY});
+    Node* cup = Piece("Slot" + std::to_string(iSlot), pPanel, {x, kCupY});
     AddSprite(cup, "slot", 2);
     cup->transform.SetLocalScale({kCupScaleX, 1, 1});
     const float wallH = kCupWallTop - kCupBottom;
@@ -154,8 +154,7 @@ void BuildSlot(Transform* pPanel, int iSlot, GameObject* pLight) {
         AddBox(cup, {kCupWallW, wallH}, {side * kCupWallX, kCupBottom + wallH / 2});
     AddBox(cup, {kCupFloorW, kCupFloorTop - kCupBottom}, {0, (kCupFloorTop + kCupBottom) / 2});
 
-    GameObject* area =
-        Piece("SlotTrigger", pPanel, {x, ArcadeBuilder::kCupFloorY + kTriggerHeight / 2});
+    Node* area = Piece("SlotTrigger", pPanel, {x, ArcadeBuilder::kCupFloorY + kTriggerHeight / 2});
     AddBox(area, {kCupInner, kTriggerHeight})->SetIsTrigger(true);
     auto* trigger = area->AddComponent<BoardTrigger>();
     trigger->triggerIndex = ArcadeBuilder::kSlotPrizes[iSlot];
@@ -168,24 +167,24 @@ void BuildBoard(Transform* pPanel) {
     AddSprite(Piece("Board", pPanel, {0, 0}), "arcadeboard", 1);
     BuildWalls(pPanel);
     BuildPegs(pPanel);
-    GameObject* light = BuildLight(pPanel);
+    Node* light = BuildLight(pPanel);
     for (int i = 0; i < ArcadeBuilder::kSlotCount; ++i)
         BuildSlot(pPanel, i, light);
     for (int i = 1; i < ArcadeBuilder::kSlotCount; ++i)
         BuildDivider(pPanel, ArcadeBuilder::SlotX(i) - ArcadeBuilder::kSlotPitch / 2);
-    GameObject* ground = Piece("BoardGround", pPanel, {0, kGroundY});
+    Node* ground = Piece("BoardGround", pPanel, {0, kGroundY});
     AddBox(ground, {2 * kBoardHalfInner, 0.3f})->SetIsTrigger(true);
     ground->AddComponent<BoardGround>();
 }
 
 ArcadeBall* BuildBall(Transform* pPanel) {
-    GameObject* obj = Piece("ArcadeBall", pPanel, {ArcadeBall::kStartX, ArcadeBall::kSwingY});
+    Node* obj = Piece("ArcadeBall", pPanel, {ArcadeBall::kStartX, ArcadeBall::kSwingY});
     AddSprite(obj, "arcadeball", 6);
-    auto* body = obj->AddComponent<Rigidbody2D>();
+    auto* body = obj->AddComponent<Body>();
     body->SetSimulated(false);
-    body->SetCollisionDetection(CollisionDetectionMode2D::Continuous);
-    body->SetSleepMode(RigidbodySleepMode2D::NeverSleep);
-    obj->AddComponent<CircleCollider2D>(kBallRadius)->SetSharedMaterial(kBallMaterial);
+    body->SetContactDetection(ContactDetection::Continuous);
+    body->SetSleepMode(SleepMode::NeverSleep);
+    obj->AddComponent<CircleCollider>(kBallRadius)->SetSharedMaterial(kBallMaterial);
     auto* ball = obj->AddComponent<ArcadeBall>();
     obj->SetActive(false);
     return ball;
@@ -202,56 +201,56 @@ void BuildLabels(Transform* pCanvas, ArcadeGameManager* arcade) {
         const int prize = ArcadeBuilder::kSlotPrizes[i];
         const float x = ArcadeBuilder::SlotX(i);
         if (prize < 0) {
-            GameObject* sad =
+            Node* sad =
                 UIElements::Centred("NoPrize", pCanvas, CanvasPoint(x, kLabelIconY), {44, 44});
             UIElements::AddImage(sad, "sad_m");
             continue;
         }
-        GameObject* label = UIElements::Centred("Prize" + std::to_string(prize), pCanvas,
-                                                CanvasPoint(x, kLabelIconY), {64, 90});
+        Node* label = UIElements::Centred("Prize" + std::to_string(prize), pCanvas,
+                                          CanvasPoint(x, kLabelIconY), {64, 90});
         UIElements::AddImage(UIElements::Centred("Icon", &label->transform, {0, 0}, {48, 48}),
                              nullptr);
-        GameObject* count = UIElements::Centred(
-            "Count", &label->transform, {0, (kLabelTextY - kLabelIconY) * kPixels}, {68, 28});
+        Node* count = UIElements::Centred("Count", &label->transform,
+                                          {0, (kLabelTextY - kLabelIconY) * kPixels}, {68, 28});
         UIElements::AddOutlinedText(count, "", 20)->wrap = false;
         arcade->listPrizeUI[static_cast<size_t>(prize)] = label;
     }
 }
 
 void BuildMenu(Transform* pCanvas, ArcadeGameManager* arcade) {
-    GameObject* menu = UIElements::Centred("Menu", pCanvas, kMenuPos, kMenuSize);
+    Node* menu = UIElements::Centred("Menu", pCanvas, kMenuPos, kMenuSize);
     UIElements::AddImage(menu, "arcademenu", true);
-    menu->AddComponent<CanvasGroup>();
+    menu->AddComponent<UiGroup>();
     menu->AddComponent<UIFadeTransition>();
     arcade->menuGroup = menu;
     Transform* m = &menu->transform;
 
     // The orange band across the top (24..536 x 20..72 px of the sprite).
-    GameObject* title = UIElements::Centred("Title", m, {0, 110 - 46}, {500, 50});
+    Node* title = UIElements::Centred("Title", m, {0, 110 - 46}, {500, 50});
     arcade->textTitle = UIElements::AddOutlinedText(title, "", 32);
 
-    GameObject* play = UIElements::Centred("PlayButton", m, {-115, -32}, {200, 80});
+    Node* play = UIElements::Centred("PlayButton", m, {-115, -32}, {200, 80});
     UIElements::AddImage(play, "playbutton", true);
     UIElements::AddButton(play, [arcade] { arcade->OnPlayButtonClick(); });
     // Right of the button's play sign.
-    GameObject* playCaption = UIElements::Centred("Caption", &play->transform, {29, 4}, {134, 64});
+    Node* playCaption = UIElements::Centred("Caption", &play->transform, {29, 4}, {134, 64});
     arcade->textAdButton = UIElements::AddOutlinedText(playCaption, "", 18);
-    GameObject* mark = UIElements::Centred("AdMark", &play->transform, {86, 34}, {40, 30});
+    Node* mark = UIElements::Centred("AdMark", &play->transform, {86, 34}, {40, 30});
     arcade->playButtonImage = UIElements::AddImage(mark, "admark");
 
-    GameObject* skip = UIElements::Centred("CancelButton", m, {115, -32}, {200, 80});
+    Node* skip = UIElements::Centred("CancelButton", m, {115, -32}, {200, 80});
     UIElements::AddImage(skip, "button", true);
     UIElements::AddButton(skip, [arcade] { arcade->OnCancelButtonClick(); });
-    GameObject* skipCaption = UIElements::Centred("Caption", &skip->transform, {0, 4}, {180, 64});
+    Node* skipCaption = UIElements::Centred("Caption", &skip->transform, {0, 4}, {180, 64});
     arcade->textCancelButton = UIElements::AddOutlinedText(skipCaption, "", 26);
 }
 
 void BuildTip(Transform* pCanvas, ArcadeGameManager* arcade) {
-    GameObject* tip = UIElements::Centred("PrizeNotice", pCanvas, kTipPos, kTipSize);
+    Node* tip = UIElements::Centred("PrizeNotice", pCanvas, kTipPos, kTipSize);
     UIElements::AddImage(tip, "prizenotice");
     // The rays meet at (220, 120) of the sprite; the text well spans y 200..284.
     UIElements::AddImage(UIElements::Centred("Icon", &tip->transform, {0, 40}, {72, 72}), nullptr);
-    GameObject* text = UIElements::Centred("Text", &tip->transform, {0, -82}, {400, 80});
+    Node* text = UIElements::Centred("Text", &tip->transform, {0, -82}, {400, 80});
     UIElements::AddText(text, "", 30, UIElements::Ink());
     tip->SetActive(false);
     arcade->tipGroup = tip;
@@ -263,16 +262,16 @@ float ArcadeBuilder::SlotX(int iSlot) {
 }
 
 void ArcadeBuilder::Build(GameSceneContext& ctx) {
-    GameObject* group = GameObject::Create("Arcade");
+    Node* group = Node::Create("Arcade");
     Fade* backdrop = BuildBackdrop(&group->transform);
 
-    GameObject* panel = GameObject::Create("ArcadePanel", &group->transform);
+    Node* panel = Node::Create("ArcadePanel", &group->transform);
     auto* arcade = panel->AddComponent<ArcadeGameManager>();
     arcade->blackBg = backdrop;
     BuildBoard(&panel->transform);
     arcade->arcadeBall = BuildBall(&panel->transform);
 
-    GameObject* canvas = UIElements::Canvas("ArcadeCanvas", kCanvasOrder, &panel->transform);
+    Node* canvas = UIElements::Canvas("ArcadeCanvas", kCanvasOrder, &panel->transform);
     BuildLabels(&canvas->transform, arcade);
     BuildMenu(&canvas->transform, arcade);
     BuildTip(&canvas->transform, arcade);

@@ -1,9 +1,9 @@
 #pragma once
 
-class GameObject;
+class Node;
 
 // Builders of the area projectiles' templates ("Bomb", "stone", "snowball", "poison").
-void BuildBombTemplate(GameObject& root);
-void BuildStoneTemplate(GameObject& root);
-void BuildSnowBallTemplate(GameObject& root);
-void BuildPoisonTemplate(GameObject& root);
+void BuildBombTemplate(Node& root);
+void BuildStoneTemplate(Node& root);
+void BuildSnowBallTemplate(Node& root);
+void BuildPoisonTemplate(Node& root);

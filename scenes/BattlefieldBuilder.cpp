@@ -11,16 +11,16 @@
 #include "platform/core/Template.h"
 #include "platform/motion/ParticleSystem.h"
 #include "platform/motion/Tween.h"
-#include "platform/motion/WindZone.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/PolygonCollider2D.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "platform/motion/WindArea.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PolygonCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SortingLayer.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 #include "platform/services/Resources.h"
 #include "scenes/GameSceneContext.h"
-#include "scenes/Scenes.h"
+#include "scenes/GameScenes.h"
 #include "scenes/ThrownTemplates.h"
 
 namespace {
@@ -41,32 +41,32 @@ constexpr int kOrderGrave = 4;
 constexpr int kOrderIndicator = 5;
 constexpr int kOrderGround = 10;
 
-SpriteRenderer* AddSprite(GameObject& obj, const char* sSprite, int iLayer, int iOrder) {
-    auto* sprite = obj.AddComponent<SpriteRenderer>(Resources::LoadSprite(sSprite));
+SpriteView* AddSprite(Node& obj, const char* sSprite, int iLayer, int iOrder) {
+    auto* sprite = obj.AddComponent<SpriteView>(Resources::LoadSprite(sSprite));
     sprite->sortingLayerID = iLayer;
     sprite->sortingOrder = iOrder;
     return sprite;
 }
 
-GameObject* SpriteObject(const char* sName, const char* sSprite, Vec3 pos, int iLayer, int iOrder,
-                         Transform* pParent = nullptr) {
-    GameObject* obj = GameObject::Create(sName, pParent);
+Node* SpriteObject(const char* sName, const char* sSprite, Vec3 pos, int iLayer, int iOrder,
+                   Transform* pParent = nullptr) {
+    Node* obj = Node::Create(sName, pParent);
     obj->transform.SetPosition(pos);
     AddSprite(*obj, sSprite, iLayer, iOrder);
     return obj;
 }
 
-void SetAlpha(SpriteRenderer& sprite, float fAlpha) {
+void SetAlpha(SpriteView& sprite, float fAlpha) {
     Color c = sprite.color();
     c.a = fAlpha;
     sprite.SetColor(c);
 }
 
 // The dust puff where something lands: it swells, fades and removes itself.
-const Template kSmoke("smoke", [](GameObject& root) {
-    SpriteRenderer* sprite = AddSprite(root, "smoke", SortingLayer::Effects, 0);
+const Template kSmoke("smoke", [](Node& root) {
+    SpriteView* sprite = AddSprite(root, "smoke", SortingLayer::Effects, 0);
     root.transform.SetLocalScale({0.6f, 0.6f, 1});
-    DOScale(root.transform, 1.2f, kPuffSeconds).SetEase(Ease::OutQuad);
+    Tween::Scale(root.transform, 1.2f, kPuffSeconds).SetEase(Ease::OutQuad);
     Tween::To([sprite] { return sprite->color().a; }, [sprite](float a) { SetAlpha(*sprite, a); },
               0, kPuffSeconds, &root)
         .SetEase(Ease::InSine);
@@ -93,45 +93,43 @@ constexpr float kLedgeTilt = 9.f;  // degrees
 constexpr Ledge kLedges[] = {{"Ledge L1", {-1.76f, 1.11f}, {1.02f, 0.14f}}};
 
 Fade* BuildTower() {
-    GameObject* tower = SpriteObject("Tower", "tower", {0, kTowerTop - 4.05f, 0},
-                                     SortingLayer::Default, kOrderTower);
+    Node* tower = SpriteObject("Tower", "tower", {0, kTowerTop - 4.05f, 0}, SortingLayer::Default,
+                               kOrderTower);
     SpriteObject("Tower Top", "towertop", {0, kTowerTop, 0}, SortingLayer::Default, kOrderTowerTop,
                  &tower->transform);
     // The outer battlements catch balls thrown gently sideways.
     for (float side : {-1.f, 1.f}) {
-        GameObject* merlon =
-            GameObject::Create(side < 0 ? "Battlement L" : "Battlement R", &tower->transform);
+        Node* merlon = Node::Create(side < 0 ? "Battlement L" : "Battlement R", &tower->transform);
         merlon->transform.SetPosition({side * 2.16f, kTowerTop + 0.11f, 0});
-        merlon->AddComponent<BoxCollider2D>()->SetSize({0.4f, 0.18f});
+        merlon->AddComponent<BoxCollider>()->SetSize({0.4f, 0.18f});
     }
     for (const Ledge& l : kLedges) {
-        GameObject* ledge = GameObject::Create(l.name, &tower->transform);
+        Node* ledge = Node::Create(l.name, &tower->transform);
         ledge->transform.SetPosition({l.centre.x, l.centre.y, 0});
         ledge->transform.SetLocalEulerAngles({0, 0, l.centre.x < 0 ? kLedgeTilt : -kLedgeTilt});
-        ledge->AddComponent<BoxCollider2D>()->SetSize(l.size);
+        ledge->AddComponent<BoxCollider>()->SetSize(l.size);
     }
 
-    GameObject* oil = SpriteObject("Tower Oil", "toweroil", {0, kTowerTop - 3.75f, 0},
-                                   SortingLayer::Default, kOrderTowerOil, &tower->transform);
-    SetAlpha(*oil->GetComponent<SpriteRenderer>(), 0);
+    Node* oil = SpriteObject("Tower Oil", "toweroil", {0, kTowerTop - 3.75f, 0},
+                             SortingLayer::Default, kOrderTowerOil, &tower->transform);
+    SetAlpha(*oil->GetComponent<SpriteView>(), 0);
     Fade* fade = oil->AddComponent<Fade>();
     oil->SetActive(false);
     return fade;
 }
 
 King* BuildKing() {
-    GameObject* grave = SpriteObject("Grave", "grave", {0, kGroundTop + 0.4f, 0},
-                                     SortingLayer::Default, kOrderGrave);
+    Node* grave = SpriteObject("Grave", "grave", {0, kGroundTop + 0.4f, 0}, SortingLayer::Default,
+                               kOrderGrave);
     grave->SetActive(false);
 
-    GameObject* obj =
-        SpriteObject("King", "king", {0, kKingY, 0}, SortingLayer::Default, kOrderKing);
+    Node* obj = SpriteObject("King", "king", {0, kKingY, 0}, SortingLayer::Default, kOrderKing);
     obj->tag = "Ball";
-    auto* body = obj->AddComponent<Rigidbody2D>();
-    body->SetBodyType(RigidbodyType2D::Static);
+    auto* body = obj->AddComponent<Body>();
+    body->SetBodyType(BodyType::Static);
     body->SetMass(0.5f);
     body->SetGravityScale(ThrownTemplates::kGravityScale);
-    auto* outline = obj->AddComponent<PolygonCollider2D>();
+    auto* outline = obj->AddComponent<PolygonCollider>();
     outline->SetPoints({{-0.22f, -0.38f},
                         {0.17f, -0.38f},
                         {0.12f, 0.08f},
@@ -144,12 +142,12 @@ King* BuildKing() {
     return king;
 }
 
-std::vector<Ref<GameObject>> BuildFakeKings() {
-    std::vector<Ref<GameObject>> fakes;
+std::vector<Ref<Node>> BuildFakeKings() {
+    std::vector<Ref<Node>> fakes;
     for (float x : {-kFakeKingX, kFakeKingX}) {
-        GameObject* fake = SpriteObject(x < 0 ? "Fake King L" : "Fake King R", "fakeking",
-                                        {x, kKingY, 0}, SortingLayer::Default, kOrderKing);
-        SetAlpha(*fake->GetComponent<SpriteRenderer>(), 0);
+        Node* fake = SpriteObject(x < 0 ? "Fake King L" : "Fake King R", "fakeking", {x, kKingY, 0},
+                                  SortingLayer::Default, kOrderKing);
+        SetAlpha(*fake->GetComponent<SpriteView>(), 0);
         fake->AddComponent<Fade>();
         fake->SetActive(false);
         fakes.push_back(fake);
@@ -157,9 +155,9 @@ std::vector<Ref<GameObject>> BuildFakeKings() {
     return fakes;
 }
 
-GameObject* BuildLaunchIndicator() {
-    GameObject* indicator = SpriteObject("Ball To Launch", MainGame::LaunchSpriteName(-1),
-                                         {0.35f, 3.9f, 0}, SortingLayer::Default, kOrderIndicator);
+Node* BuildLaunchIndicator() {
+    Node* indicator = SpriteObject("Ball To Launch", MainGame::LaunchSpriteName(-1),
+                                   {0.35f, 3.9f, 0}, SortingLayer::Default, kOrderIndicator);
     SpriteObject("Launch Ring", "launchring", {0.35f, 3.9f, 0}, SortingLayer::Default,
                  kOrderIndicator - 1, &indicator->transform);
     return indicator;
@@ -169,16 +167,16 @@ void BuildGroundAndWalls() {
     // The earth reaches 3.6 units down, past the bottom of the tallest phones' view.
     SpriteObject("Ground", "ground", {0, kGroundTop - 1.8f, 0}, SortingLayer::Default,
                  kOrderGround);
-    GameObject* floor = GameObject::Create("Ground Defaut Layer");
+    Node* floor = Node::Create("Ground Defaut Layer");
     floor->transform.SetPosition({0, kGroundTop - 0.6f, 0});
-    floor->AddComponent<BoxCollider2D>()->SetSize({14, 1.2f});
+    floor->AddComponent<BoxCollider>()->SetSize({14, 1.2f});
     floor->AddComponent<Ground>()->prefabSmoke = &kSmoke;
     floor->AddComponent<SegmentGround>();
 
     for (float side : {-1.f, 1.f}) {
-        GameObject* wall = GameObject::Create(side < 0 ? "Wall L" : "Wall R");
+        Node* wall = Node::Create(side < 0 ? "Wall L" : "Wall R");
         wall->transform.SetPosition({side * kWallX, 0, 0});
-        auto* box = wall->AddComponent<BoxCollider2D>();
+        auto* box = wall->AddComponent<BoxCollider>();
         box->SetSize({0.4f, 40});
         box->SetIsTrigger(true);
         wall->AddComponent<Wall>();
@@ -187,29 +185,29 @@ void BuildGroundAndWalls() {
 
 // Petals drift down over the field; the wind area pushes them while the wind sorcerer casts.
 WindSimulator* BuildWind() {
-    GameObject* obj = GameObject::Create("Wind Simulator");
-    GameObject* petals = GameObject::Create("Petals", &obj->transform);
+    Node* obj = Node::Create("Wind Simulator");
+    Node* petals = Node::Create("Petals", &obj->transform);
     petals->transform.SetPosition({0, 6.2f, 0});
     auto* system = petals->AddComponent<ParticleSystem>();
     system->SetSprite("petal");
-    system->playOnAwake = false;
-    system->simulationSpace = ParticleSystem::SimulationSpace::World;
+    system->playOnStart = false;
+    system->space = ParticleSystem::ParticleSpace::World;
     system->sortingLayerID = SortingLayer::Foreground;
     system->shapeBox = {14, 0.2f};  // wider than the view, so a side wind keeps it full
     system->direction = {0, -1};
     system->coneAngle = 20;
-    system->rateOverTime = 9;
+    system->emitRate = 9;
     system->startLifetime = {10, 12};
     system->startSpeed = {1, 1.6f};
-    system->gravityModifier = 0.1f;
+    system->gravityScale = 0.1f;
     system->startSize = {0.1f, 0.16f};
     system->startRotation = {0, 360};
     system->angularVelocity = {-90, 90};
-    system->externalForcesMultiplier = 1;
+    system->windResponse = 1;
     system->drag = 0.8f;
 
-    GameObject* wind = GameObject::Create("Wind Zone", &obj->transform);
-    auto* zone = wind->AddComponent<WindZone>();
+    Node* wind = Node::Create("Wind Zone", &obj->transform);
+    auto* zone = wind->AddComponent<WindArea>();
     zone->windMain = 1.2f;
     zone->SetEnabled(false);
 
@@ -221,16 +219,16 @@ WindSimulator* BuildWind() {
 }  // namespace
 
 void BattlefieldBuilder::Build(GameSceneContext& ctx) {
-    ctx.gameCamera = Scenes::BuildMainCamera();
+    ctx.gameCamera = GameScenes::BuildMainCamera();
     BuildScenery();
     Fade* towerOil = BuildTower();
     ctx.king = BuildKing();
-    std::vector<Ref<GameObject>> fakeKings = BuildFakeKings();
-    GameObject* indicator = BuildLaunchIndicator();
+    std::vector<Ref<Node>> fakeKings = BuildFakeKings();
+    Node* indicator = BuildLaunchIndicator();
     BuildGroundAndWalls();
     ctx.windSimulator = BuildWind();
 
-    GameObject* obj = GameObject::Create("MainGame");
+    Node* obj = Node::Create("MainGame");
     auto* game = obj->AddComponent<MainGame>();
     game->prefabBall = ThrownTemplates::ByWeapon();
     game->gameCamera = ctx.gameCamera;

@@ -1,13 +1,13 @@
 #include "scenes/EnemiesBuilder.h"
 
 #include "enemies/SoldierManager.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "scenes/GameSceneContext.h"
 #include "scenes/SoldierTemplates.h"
 #include "scenes/SorcererTemplates.h"
 
 void EnemiesBuilder::Build(GameSceneContext& ctx) {
-    GameObject* obj = GameObject::Create("SoldierManager");
+    Node* obj = Node::Create("SoldierManager");
     auto* manager = obj->AddComponent<SoldierManager>();
     // Kinds 0 to 5 climb; 6 and 7 are the sorcerers.
     const std::vector<const Template*> soldiers = SoldierTemplates::ByKind();

@@ -1,7 +1,7 @@
 #pragma once
 
 class Camera;
-class GameObject;
+class Node;
 class MainGame;
 class King;
 class WindSimulator;
@@ -16,7 +16,7 @@ struct GameSceneContext {
     MainGame* mainGame = nullptr;
     King* king = nullptr;
     WindSimulator* windSimulator = nullptr;
-    GameObject* canvas = nullptr;  // the match's UI canvas root
+    Node* canvas = nullptr;  // the match's UI canvas root
     GameUIManager* uiManager = nullptr;
     SoldierManager* soldierManager = nullptr;
     ArcadeGameManager* arcade = nullptr;

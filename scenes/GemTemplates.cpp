@@ -3,14 +3,14 @@
 #include <memory>
 
 #include "core/Gem.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Template.h"
 #include "platform/motion/AnimationClip.h"
 #include "platform/motion/Animator.h"
 #include "platform/motion/AnimatorController.h"
-#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/CircleCollider.h"
 #include "platform/render/SortingLayer.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 #include "platform/services/Resources.h"
 
 namespace {
@@ -42,32 +42,31 @@ std::shared_ptr<const AnimatorController> SparkController() {
 }
 
 // The root turns while the gem waits; the child carries the sprite, the touch area and Gem.
-void BuildGem(GameObject& root, const char* sSprite, int iExp) {
-    GameObject* body = GameObject::Create("Gem", &root.transform);
-    auto* sprite = body->AddComponent<SpriteRenderer>(Resources::LoadSprite(sSprite));
+void BuildGem(Node& root, const char* sSprite, int iExp) {
+    Node* body = Node::Create("Gem", &root.transform);
+    auto* sprite = body->AddComponent<SpriteView>(Resources::LoadSprite(sSprite));
     sprite->sortingLayerID = SortingLayer::Default;
     sprite->sortingOrder = kOrderGem;
     sprite->SetColor({1, 1, 1, 0});
-    auto* touch = body->AddComponent<CircleCollider2D>();
+    auto* touch = body->AddComponent<CircleCollider>();
     touch->SetRadius(kTouchRadius);
     touch->SetIsTrigger(true);
     Gem* gem = body->AddComponent<Gem>();
     gem->objGem = &root;
     gem->exp = iExp;
 
-    GameObject* spark = GameObject::Create("Spark", &body->transform);
+    Node* spark = Node::Create("Spark", &body->transform);
     spark->transform.SetLocalPosition({0.09f, 0.08f, 0});
-    auto* glint = spark->AddComponent<SpriteRenderer>(Resources::LoadSprite("gemspark"));
+    auto* glint = spark->AddComponent<SpriteView>(Resources::LoadSprite("gemspark"));
     glint->sortingLayerID = SortingLayer::Default;
     glint->sortingOrder = kOrderGem + 1;
     glint->SetColor({1, 1, 1, 0});
     spark->AddComponent<Animator>(SparkController());
 }
 
-const Template kGem("gem", [](GameObject& root) { BuildGem(root, "gem", GemTemplates::kGemExp); });
-const Template kGoldGem("goldgem", [](GameObject& root) {
-    BuildGem(root, "goldgem", GemTemplates::kGoldGemExp);
-});
+const Template kGem("gem", [](Node& root) { BuildGem(root, "gem", GemTemplates::kGemExp); });
+const Template kGoldGem("goldgem",
+                        [](Node& root) { BuildGem(root, "goldgem", GemTemplates::kGoldGemExp); });
 }  // namespace
 
 const Template* GemTemplates::NormalGem() {

@@ -1,9 +1,9 @@
 #include "scenes/PauseScreenBuilder.h"
 
-#include "platform/core/GameObject.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/core/Node.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiGroup.h"
 #include "scenes/GameSceneContext.h"
 #include "scenes/UIElements.h"
 #include "ui/GameHudUI.h"
@@ -26,13 +26,12 @@ constexpr Vec2 kResumeSize{240, 80};
 constexpr float kFadeSeconds = 0.2f;
 
 void Localize(Text* text, const char* sKey) {
-    text->gameObject().AddComponent<LocalizedText>()->m_sKey = sKey;
+    text->node().AddComponent<LocalizedText>()->m_sKey = sKey;
 }
 
-GameObject* BuildPauseButton(Transform* pHud, PauseController* controller) {
-    GameObject* button =
-        UIElements::Element("PauseButton", pHud, {1, 1}, {1, 1}, {-kButtonMargin, -kButtonTop},
-                            {kButtonSize, kButtonSize});
+Node* BuildPauseButton(Transform* pHud, PauseController* controller) {
+    Node* button = UIElements::Element("PauseButton", pHud, {1, 1}, {1, 1},
+                                       {-kButtonMargin, -kButtonTop}, {kButtonSize, kButtonSize});
     UIElements::AddImage(button, "pausebutton", true);
     UIElements::AddButton(button, [controller] { controller->OnPauseBtnClick(); });
     // Shown once the match runs.
@@ -41,27 +40,26 @@ GameObject* BuildPauseButton(Transform* pHud, PauseController* controller) {
 }
 
 UIFadeTransition* BuildPausePanel(Transform* pCanvas, PauseController* controller) {
-    GameObject* root = UIElements::FullScreen("PausePanel", pCanvas);
+    Node* root = UIElements::FullScreen("PausePanel", pCanvas);
     // The dim takes every tap meant for the match behind it.
     UIElements::AddDim(root, 0.55f);
-    root->AddComponent<CanvasGroup>();
+    root->AddComponent<UiGroup>();
     auto* fade = root->AddComponent<UIFadeTransition>();
     fade->fadeTime = kFadeSeconds;
 
-    GameObject* panel = UIElements::Centred("Panel", &root->transform, {0, 0}, kPanelSize);
+    Node* panel = UIElements::Centred("Panel", &root->transform, {0, 0}, kPanelSize);
     UIElements::AddImage(panel, "panel_small", true);
-    GameObject* title =
+    Node* title =
         UIElements::Centred("Title", &panel->transform, {0, kCaptionY}, {kPanelSize.x - 40, 80});
     Text* caption = UIElements::AddText(title, "", 52, UIElements::Ink());
     caption->wrap = false;
     Localize(caption, "Paused");
 
-    GameObject* resume =
-        UIElements::Centred("ResumeBtn", &panel->transform, {0, kResumeY}, kResumeSize);
+    Node* resume = UIElements::Centred("ResumeBtn", &panel->transform, {0, kResumeY}, kResumeSize);
     UIElements::AddImage(resume, "button", true);
     UIElements::AddButton(resume, [controller] { controller->OnResumeBtnClick(); });
-    GameObject* label = UIElements::Centred("Caption", &resume->transform, {0, 4},
-                                            {kResumeSize.x - 16, kResumeSize.y - 12});
+    Node* label = UIElements::Centred("Caption", &resume->transform, {0, 4},
+                                      {kResumeSize.x - 16, kResumeSize.y - 12});
     Text* resumeCaption = UIElements::AddOutlinedText(label, "", 34);
     resumeCaption->wrap = false;
     Localize(resumeCaption, "Resume");
@@ -75,7 +73,7 @@ void PauseScreenBuilder::Build(GameSceneContext& ctx) {
         return;
     auto* controller = ctx.canvas->AddComponent<PauseController>();
     controller->pauseButton =
-        BuildPauseButton(&ctx.uiManager->gameHudUI->gameObject().transform, controller);
+        BuildPauseButton(&ctx.uiManager->gameHudUI->node().transform, controller);
     // Last in the canvas, so it covers every other screen of the match.
     controller->pausePanel = BuildPausePanel(&ctx.canvas->transform, controller);
 }

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/core/GameObject.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/core/Node.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiGroup.h"
 #include "scenes/GameSceneContext.h"
 #include "scenes/PauseScreenBuilder.h"
 #include "scenes/UIElements.h"
@@ -57,14 +57,12 @@ constexpr float kResultCentreY = -60;
 constexpr float kTitleStartY = kResultCentreY + kResultH / 2 + 90 - 100;
 
 // An element placed by a sprite's own layout: x and y in pixels from the parent's top-left.
-GameObject* InSprite(const std::string& sName, Transform* pParent, float x, float y, float w,
-                     float h) {
+Node* InSprite(const std::string& sName, Transform* pParent, float x, float y, float w, float h) {
     return UIElements::Element(sName, pParent, {0, 1}, {0, 1}, {x, -y}, {w, h});
 }
 
 // An element centred on a point of the parent's sprite layout.
-GameObject* CentredInSprite(const std::string& sName, Transform* pParent, float cx, float cy,
-                            Vec2 size) {
+Node* CentredInSprite(const std::string& sName, Transform* pParent, float cx, float cy, Vec2 size) {
     return UIElements::Element(sName, pParent, {0, 1}, {0.5f, 0.5f}, {cx, -cy}, size);
 }
 
@@ -72,16 +70,16 @@ GameObject* CentredInSprite(const std::string& sName, Transform* pParent, float 
 
 UIHudBonusCount* BuildCounter(Transform* pHud, int i) {
     const float x = kHudMargin + i * (kCounterW + kCounterGap);
-    GameObject* box = UIElements::Element("BonusCount" + std::to_string(i), pHud, {0, 1}, {0, 1},
-                                          {x, -kHudRowTop}, {kCounterW, kHudBoxH});
+    Node* box = UIElements::Element("BonusCount" + std::to_string(i), pHud, {0, 1}, {0, 1},
+                                    {x, -kHudRowTop}, {kCounterW, kHudBoxH});
     UIElements::AddImage(box, "hudpanel", true);
     auto* counter = box->AddComponent<UIHudBonusCount>();
-    GameObject* icon =
+    Node* icon =
         UIElements::Element("Icon", &box->transform, {0, 0.5f}, {0.5f, 0.5f}, {32, 0}, {48, 48});
     counter->m_icon = UIElements::AddImage(icon, nullptr);
-    GameObject* label = InSprite("Count", &box->transform, 58, 0, kCounterW - 66, kHudBoxH);
+    Node* label = InSprite("Count", &box->transform, 58, 0, kCounterW - 66, kHudBoxH);
     counter->m_text =
-        UIElements::AddText(label, "", 28, UIElements::Ink(), TextAnchor::MiddleCenter);
+        UIElements::AddText(label, "", 28, UIElements::Ink(), TextAlign::MiddleCenter);
     counter->m_text->wrap = false;
     // Counters appear with the first pick.
     box->SetActive(false);
@@ -89,13 +87,13 @@ UIHudBonusCount* BuildCounter(Transform* pHud, int i) {
 }
 
 GameHudUI* BuildHud(Transform* pCanvas) {
-    GameObject* hud = UIElements::FullScreen("GameHudUI", pCanvas);
+    Node* hud = UIElements::FullScreen("GameHudUI", pCanvas);
     auto* ui = hud->AddComponent<GameHudUI>();
 
-    GameObject* bar = UIElements::Element("ExpBar", &hud->transform, {0.5f, 1}, {0.5f, 1},
-                                          {0, -kHudMargin}, {560, 28});
+    Node* bar = UIElements::Element("ExpBar", &hud->transform, {0.5f, 1}, {0.5f, 1},
+                                    {0, -kHudMargin}, {560, 28});
     UIElements::AddImage(bar, "expbar_bg", true);
-    GameObject* fill = UIElements::Centred("Fill", &bar->transform, {0, 0}, {552, 20});
+    Node* fill = UIElements::Centred("Fill", &bar->transform, {0, 0}, {552, 20});
     Image* progress = UIElements::AddImage(fill, "expbar_fill");
     progress->type = Image::Type::Filled;
     progress->fillAmount = 0;
@@ -104,13 +102,13 @@ GameHudUI* BuildHud(Transform* pCanvas) {
     for (int i = 0; i < kCounterCount; ++i)
         ui->listHudBonusCount.push_back(BuildCounter(&hud->transform, i));
 
-    GameObject* clock = UIElements::Element("Clock", &hud->transform, {1, 1}, {1, 1},
-                                            {-kHudMargin, -kHudRowTop}, {kClockW, kHudBoxH});
+    Node* clock = UIElements::Element("Clock", &hud->transform, {1, 1}, {1, 1},
+                                      {-kHudMargin, -kHudRowTop}, {kClockW, kHudBoxH});
     UIElements::AddImage(clock, "hudpanel", true);
-    GameObject* icon =
+    Node* icon =
         UIElements::Element("Icon", &clock->transform, {0, 0.5f}, {0.5f, 0.5f}, {30, 0}, {36, 36});
     UIElements::AddImage(icon, "clockicon");
-    GameObject* time = InSprite("Time", &clock->transform, 52, 0, kClockW - 62, kHudBoxH);
+    Node* time = InSprite("Time", &clock->transform, 52, 0, kClockW - 62, kHudBoxH);
     ui->timeText = UIElements::AddText(time, "0:00", 30, UIElements::Ink());
     ui->timeText->wrap = false;
     return ui;
@@ -121,8 +119,7 @@ GameHudUI* BuildHud(Transform* pCanvas) {
 ChooseBonusButton* BuildCard(Transform* pFrame, int i) {
     const float w = kCardW * kCardScale, h = kCardH * kCardScale;
     const float x = (i - 1) * (w + kCardGap);
-    GameObject* card =
-        UIElements::Centred("ChooseBtn" + std::to_string(i), pFrame, {x, kCardsY}, {w, h});
+    Node* card = UIElements::Centred("ChooseBtn" + std::to_string(i), pFrame, {x, kCardsY}, {w, h});
     UIElements::AddImage(card, "bonusbutton", true);
     auto* choice = card->AddComponent<ChooseBonusButton>();
     UIElements::AddButton(card, [choice] { choice->OnClick(); });
@@ -142,30 +139,30 @@ ChooseBonusButton* BuildCard(Transform* pFrame, int i) {
         UIElements::AddText(at("Name", 6, 129, kCardW - 12, 24), "", 20, UIElements::Ink());
     choice->txtName->wrap = false;
     choice->txtDesc = UIElements::AddText(at("Desc", 8, 153, kCardW - 16, 64), "", 12, kInkSoft,
-                                          TextAnchor::UpperCenter);
+                                          TextAlign::UpperCenter);
     for (int k = 0; k < 3; ++k)
         choice->listStarIcons.push_back(UIElements::AddImage(
             centred("Star" + std::to_string(k), kCardW / 2 + (k - 1) * kStarPitch, kStarY,
                     {kStarSize, kStarSize}),
             "graystaricon"));
-    GameObject* mark = centred("AD", kCardW - 24, 22, {40, 30});
+    Node* mark = centred("AD", kCardW - 24, 22, {40, 30});
     choice->imgAD = UIElements::AddImage(mark, "admark");
     mark->SetActive(false);
     return choice;
 }
 
 ChooseBonusPanel* BuildBonusPanel(Transform* pCanvas) {
-    GameObject* root = UIElements::FullScreen("ChooseBonusPanel", pCanvas);
+    Node* root = UIElements::FullScreen("ChooseBonusPanel", pCanvas);
     // The dim catches every tap outside the cards while the match is paused.
     UIElements::AddDim(root, 0.62f);
-    root->AddComponent<CanvasGroup>();
+    root->AddComponent<UiGroup>();
     root->AddComponent<UIFadeTransition>();
     auto* panel = root->AddComponent<ChooseBonusPanel>();
 
-    GameObject* frame = UIElements::Centred("Frame", &root->transform, {0, 40},
-                                            {3 * kCardW * kCardScale + 2 * kCardGap, 440});
+    Node* frame = UIElements::Centred("Frame", &root->transform, {0, 40},
+                                      {3 * kCardW * kCardScale + 2 * kCardGap, 440});
     panel->transitionPanel = frame->AddComponent<UIZoomTransition>();
-    GameObject* title =
+    Node* title =
         UIElements::Element("Title", &frame->transform, {0.5f, 1}, {0.5f, 1}, {0, 0}, {600, 72});
     panel->textTitle = UIElements::AddOutlinedText(title, "", 44);
     panel->textTitle->wrap = false;
@@ -178,8 +175,8 @@ ChooseBonusPanel* BuildBonusPanel(Transform* pCanvas) {
 // ---- weapon panel ------------------------------------------------------------------------
 
 WeaponPanelButton* BuildSlot(Transform* pPanel, int i) {
-    GameObject* slot = InSprite("Slot" + std::to_string(i), pPanel, kSlotMargin,
-                                kSlotMargin + kSlotPitch * i, kSlot, kSlot);
+    Node* slot = InSprite("Slot" + std::to_string(i), pPanel, kSlotMargin,
+                          kSlotMargin + kSlotPitch * i, kSlot, kSlot);
     // A clear picture: the frame draws the well, this only takes the taps.
     UIElements::AddImage(slot, nullptr, true)->SetColor(Color::clear());
     auto* button = slot->AddComponent<WeaponPanelButton>();
@@ -188,7 +185,7 @@ WeaponPanelButton* BuildSlot(Transform* pPanel, int i) {
     button->imgIcon = UIElements::AddImage(
         UIElements::Centred("Icon", &slot->transform, {0, 0}, {72, 72}), nullptr);
     button->txtCount = UIElements::AddOutlinedText(
-        InSprite("Count", &slot->transform, 2, 50, kSlot - 6, 30), "", 24, TextAnchor::MiddleRight);
+        InSprite("Count", &slot->transform, 2, 50, kSlot - 6, 30), "", 24, TextAlign::MiddleRight);
     button->txtCount->wrap = false;
     // Slots beyond the frame appear as the Chest count grows.
     slot->SetActive(i == 0);
@@ -196,8 +193,8 @@ WeaponPanelButton* BuildSlot(Transform* pPanel, int i) {
 }
 
 WeaponPanel* BuildWeaponPanel(Transform* pCanvas) {
-    GameObject* root = UIElements::Element("WeaponPanel", pCanvas, {0, 0.5f}, {0, 1},
-                                           {8, kWeaponPanelTop}, {100, 100});
+    Node* root = UIElements::Element("WeaponPanel", pCanvas, {0, 0.5f}, {0, 1},
+                                     {8, kWeaponPanelTop}, {100, 100});
     UIElements::AddImage(root, "skillpanel1", true);
     auto* panel = root->AddComponent<WeaponPanel>();
     for (int i = 0; i < WeaponPanel::kMaxSlots; ++i)
@@ -209,12 +206,12 @@ WeaponPanel* BuildWeaponPanel(Transform* pCanvas) {
 // ---- game over ---------------------------------------------------------------------------
 
 UIFadeTransition* BuildResults(Transform* pScreen, GameOverUI* screen) {
-    GameObject* root = UIElements::FullScreen("ResultPanel", pScreen);
+    Node* root = UIElements::FullScreen("ResultPanel", pScreen);
     UIElements::AddDim(root, 0.45f);
-    root->AddComponent<CanvasGroup>();
+    root->AddComponent<UiGroup>();
     auto* fade = root->AddComponent<UIFadeTransition>();
 
-    GameObject* panel =
+    Node* panel =
         UIElements::Centred("Panel", &root->transform, {0, kResultCentreY}, {kResultW, kResultH});
     UIElements::AddImage(panel, "resultpanel", true);
     Transform* p = &panel->transform;
@@ -228,7 +225,7 @@ UIFadeTransition* BuildResults(Transform* pScreen, GameOverUI* screen) {
     screen->m_txtRecord =
         UIElements::AddText(InSprite("Record", p, 160, 232, 320, 130), "", 36, UIElements::Ink());
     // The play-again button in the space under the wells (y 380 to 500).
-    GameObject* play = CentredInSprite("PlayBtn", p, kResultW / 2, 440, {240, 80});
+    Node* play = CentredInSprite("PlayBtn", p, kResultW / 2, 440, {240, 80});
     UIElements::AddImage(play, "button", true);
     UIElements::AddButton(play, [screen] { screen->OnReplayBtnClick(); });
     screen->m_txtPlayBtn =
@@ -239,12 +236,11 @@ UIFadeTransition* BuildResults(Transform* pScreen, GameOverUI* screen) {
 }
 
 GameOverUI* BuildGameOver(Transform* pCanvas) {
-    GameObject* root = UIElements::FullScreen("GameOverUI", pCanvas);
+    Node* root = UIElements::FullScreen("GameOverUI", pCanvas);
     auto* screen = root->AddComponent<GameOverUI>();
     // The results come first in the tree, so the title draws over them while it rises.
     screen->m_panel = BuildResults(&root->transform, screen);
-    GameObject* title =
-        UIElements::Centred("Title", &root->transform, {0, kTitleStartY}, {520, 160});
+    Node* title = UIElements::Centred("Title", &root->transform, {0, kTitleStartY}, {520, 160});
     Image* image = UIElements::AddImage(title, "losetitle");
     screen->m_imgTitle = image;
     // The words sit on the ribbon's band, under the crown (both title sprites share the
@@ -261,7 +257,7 @@ GameOverUI* BuildGameOver(Transform* pCanvas) {
 }  // namespace
 
 void ScreensBuilder::Build(GameSceneContext& ctx) {
-    GameObject* root = UIElements::Canvas("Canvas", 0);
+    Node* root = UIElements::Canvas("Canvas", 0);
     auto* manager = root->AddComponent<GameUIManager>();
     Transform* canvas = &root->transform;
 
@@ -277,10 +273,10 @@ void ScreensBuilder::Build(GameSceneContext& ctx) {
 }
 
 SceneLoader* ScreensBuilder::BuildSceneLoader() {
-    GameObject* root = UIElements::Canvas("SceneCover", kCoverSortingOrder);
-    GameObject* cover = UIElements::FullScreen("Cover", &root->transform);
+    Node* root = UIElements::Canvas("SceneCover", kCoverSortingOrder);
+    Node* cover = UIElements::FullScreen("Cover", &root->transform);
     // The scene starts covered; the cover never takes a tap, even while opaque.
     UIElements::AddImage(cover, "cover", false);
-    cover->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    cover->AddComponent<UiGroup>()->blocksRaycasts = false;
     return cover->AddComponent<SceneLoader>();
 }

@@ -175,7 +175,7 @@ Controller SpriteOverlay(const std::string& sName, const char* sStates, const ch
 
 namespace SoldierAnimations {
 
-std::shared_ptr<const AnimatorController> Body(const Look& look) {
+std::shared_ptr<const AnimatorController> BodyAnimations(const Look& look) {
     Controller c = std::make_shared<AnimatorController>(Pose(look.sPrefix, "body"));
     c->AddParameter("Direction", Param::Int);
     c->AddParameter("Jump", Param::Bool);

@@ -31,7 +31,7 @@ inline constexpr float kJumpToTopAt = 0.3f;
 inline constexpr float kFallSeconds = 1.1f;
 inline constexpr float kDisappearAt = 0.6f;
 
-std::shared_ptr<const AnimatorController> Body(const Look& look);
+std::shared_ptr<const AnimatorController> BodyAnimations(const Look& look);
 // sPrefix "armor" or "fullarmor"; states "Armor_climbleft", "Armor_climbright", "Armor_jump".
 std::shared_ptr<const AnimatorController> Armor(const char* sPrefix, const Look& look);
 // The full-armoured soldier's helmet: "Helmet_climbleft", "Helmet_climbright", "Helmet_jump".

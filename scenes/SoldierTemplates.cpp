@@ -9,14 +9,14 @@
 #include "enemies/SoldierHeavyHelmet.h"
 #include "enemies/SoldierLeap.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Template.h"
 #include "platform/motion/Animator.h"
 #include "platform/motion/AnimatorController.h"
 #include "platform/motion/Tween.h"
-#include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/PolygonCollider.h"
 #include "platform/render/SortingLayer.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 #include "platform/services/Resources.h"
 #include "scenes/GemTemplates.h"
 #include "scenes/SoldierAnimations.h"
@@ -42,16 +42,16 @@ const std::vector<Vec2> kOutline{{-0.13f, -0.33f}, {0.13f, -0.33f}, {0.15f, 0.08
 
 // Shared by every animator of a kind, built on first use.
 const ControllerPtr& PlainBody() {
-    static const ControllerPtr c = SoldierAnimations::Body(kPlainLook);
+    static const ControllerPtr c = SoldierAnimations::BodyAnimations(kPlainLook);
     return c;
 }
 
 // The dust cloud where a soldier reaches the king: it bursts and fades.
-const Template kFightSmoke("fightsmoke", [](GameObject& root) {
-    auto* sprite = root.AddComponent<SpriteRenderer>(Resources::LoadSprite("smoke"));
+const Template kFightSmoke("fightsmoke", [](Node& root) {
+    auto* sprite = root.AddComponent<SpriteView>(Resources::LoadSprite("smoke"));
     sprite->sortingLayerID = SortingLayer::Effects;
     root.transform.SetLocalScale({0.8f, 0.8f, 1});
-    DOScale(root.transform, 1.5f, kFightPuffSeconds).SetEase(Ease::OutQuad);
+    Tween::Scale(root.transform, 1.5f, kFightPuffSeconds).SetEase(Ease::OutQuad);
     Tween::To([sprite] { return sprite->color().a; },
               [sprite](float a) {
                   Color c = sprite->color();
@@ -65,8 +65,7 @@ const Template kFightSmoke("fightsmoke", [](GameObject& root) {
 
 // A piece knocked off an armour or helmet: it flies, fades and is removed by its soldier.
 Template Piece(const char* sSprite) {
-    return Template(sSprite,
-                    [sSprite](GameObject& root) { ThrownTemplates::BuildPiece(root, sSprite); });
+    return Template(sSprite, [sSprite](Node& root) { ThrownTemplates::BuildPiece(root, sSprite); });
 }
 const Template kArmorPiece1 = Piece("armorpiece1");
 const Template kArmorPiece2 = Piece("armorpiece2");
@@ -81,14 +80,14 @@ const Template kHeavyPiece4 = Piece("heavyhelmetpiece4");
 // The root the logic moves, with the body under it: tag "Soldier", sprite, outline (off until
 // the first stroke), animator and the soldier behaviour T.
 template <class T>
-T* BuildSoldier(GameObject& root, const Look& look, const ControllerPtr& controller) {
-    GameObject* body = GameObject::Create("Body", &root.transform);
+T* BuildSoldier(Node& root, const Look& look, const ControllerPtr& controller) {
+    Node* body = Node::Create("Body", &root.transform);
     body->tag = "Soldier";
-    auto* sprite = body->AddComponent<SpriteRenderer>(
-        Resources::LoadSprite(std::string(look.sPrefix) + "_rise"));
+    auto* sprite =
+        body->AddComponent<SpriteView>(Resources::LoadSprite(std::string(look.sPrefix) + "_rise"));
     sprite->sortingLayerID = SortingLayer::Default;
     sprite->sortingOrder = kOrderClimbing;
-    auto* outline = body->AddComponent<PolygonCollider2D>();
+    auto* outline = body->AddComponent<PolygonCollider>();
     outline->SetPoints(kOutline);
     outline->SetEnabled(false);
     body->AddComponent<Animator>(controller);
@@ -103,10 +102,10 @@ T* BuildSoldier(GameObject& root, const Look& look, const ControllerPtr& control
 }
 
 // An overlay on the body, drawn over it with the same canvas and pivot.
-GameObject* AddOverlay(Soldier& soldier, const char* sName, const char* sSprite,
-                       const ControllerPtr& controller) {
-    GameObject* overlay = GameObject::Create(sName, &soldier.transform());
-    auto* sprite = overlay->AddComponent<SpriteRenderer>(Resources::LoadSprite(sSprite));
+Node* AddOverlay(Soldier& soldier, const char* sName, const char* sSprite,
+                 const ControllerPtr& controller) {
+    Node* overlay = Node::Create(sName, &soldier.transform());
+    auto* sprite = overlay->AddComponent<SpriteView>(Resources::LoadSprite(sSprite));
     sprite->sortingLayerID = SortingLayer::Default;
     sprite->sortingOrder = kOrderOverlay;
     overlay->AddComponent<Animator>(controller);
@@ -122,17 +121,16 @@ void AddArmor(T& soldier, const char* sPrefix, const ControllerPtr& controller) 
     soldier.m_prefabArmorSeg3 = &kArmorPiece3;
 }
 
-const Template kNormal("soldier", [](GameObject& root) {
-    BuildSoldier<Soldier>(root, kPlainLook, PlainBody());
-});
+const Template kNormal("soldier",
+                       [](Node& root) { BuildSoldier<Soldier>(root, kPlainLook, PlainBody()); });
 
-const Template kArmored("armoredsoldier", [](GameObject& root) {
+const Template kArmored("armoredsoldier", [](Node& root) {
     static const ControllerPtr armor = SoldierAnimations::Armor("armor", kPlainLook);
     auto* soldier = BuildSoldier<SoldierArmoered>(root, kPlainLook, PlainBody());
     AddArmor(*soldier, "armor", armor);
 });
 
-const Template kFullArmored("fullarmoredsoldier", [](GameObject& root) {
+const Template kFullArmored("fullarmoredsoldier", [](Node& root) {
     static const ControllerPtr armor = SoldierAnimations::Armor("fullarmor", kPlainLook);
     static const ControllerPtr helmet = SoldierAnimations::Helmet(kPlainLook);
     auto* soldier = BuildSoldier<SoldierFullArmored>(root, kPlainLook, PlainBody());
@@ -142,7 +140,7 @@ const Template kFullArmored("fullarmoredsoldier", [](GameObject& root) {
     soldier->m_prefabHelmetSeg2 = &kHelmetPiece2;
 });
 
-const Template kHeavyHelmet("heavyhelmetsoldier", [](GameObject& root) {
+const Template kHeavyHelmet("heavyhelmetsoldier", [](Node& root) {
     static const ControllerPtr helmet = SoldierAnimations::HeavyHelmet(kPlainLook);
     auto* soldier = BuildSoldier<SoldierHeavyHelmet>(root, kPlainLook, PlainBody());
     soldier->m_helmet = AddOverlay(*soldier, "Helmet", "heavyhelmet", helmet);
@@ -152,13 +150,13 @@ const Template kHeavyHelmet("heavyhelmetsoldier", [](GameObject& root) {
     soldier->m_prefabHelmetSeg4 = &kHeavyPiece4;
 });
 
-const Template kFast("fastsoldier", [](GameObject& root) {
-    static const ControllerPtr body = SoldierAnimations::Body(kFastLook);
+const Template kFast("fastsoldier", [](Node& root) {
+    static const ControllerPtr body = SoldierAnimations::BodyAnimations(kFastLook);
     BuildSoldier<Soldier>(root, kFastLook, body);
 });
 
-const Template kLeap("leapsoldier", [](GameObject& root) {
-    static const ControllerPtr body = SoldierAnimations::Body(kLeapLook);
+const Template kLeap("leapsoldier", [](Node& root) {
+    static const ControllerPtr body = SoldierAnimations::BodyAnimations(kLeapLook);
     BuildSoldier<SoldierLeap>(root, kLeapLook, body);
 });
 }  // namespace

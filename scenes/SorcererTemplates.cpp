@@ -8,15 +8,15 @@
 #include "enemies/Sorcerer.h"
 #include "enemies/SorcererFog.h"
 #include "enemies/SorcererWind.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Template.h"
 #include "platform/motion/AnimationClip.h"
 #include "platform/motion/Animator.h"
 #include "platform/motion/AnimatorController.h"
 #include "platform/motion/ParticleSystem.h"
-#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/SortingLayer.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 #include "platform/services/Resources.h"
 #include "scenes/GemTemplates.h"
 
@@ -100,14 +100,14 @@ ControllerPtr SorcererController(const Look& look) {
 
 // The root with the animator, and the body: tag "Soldier", sprite, collider and behaviour T.
 template <class T>
-T* BuildSorcerer(GameObject& root, const Look& look, const ControllerPtr& controller) {
+T* BuildSorcerer(Node& root, const Look& look, const ControllerPtr& controller) {
     root.AddComponent<Animator>(controller);
-    GameObject* body = GameObject::Create("Body", &root.transform);
+    Node* body = Node::Create("Body", &root.transform);
     body->tag = "Soldier";
-    auto* sprite = body->AddComponent<SpriteRenderer>(Resources::LoadSprite(look.sWalk));
+    auto* sprite = body->AddComponent<SpriteView>(Resources::LoadSprite(look.sWalk));
     sprite->sortingLayerID = SortingLayer::Default;
     sprite->sortingOrder = kOrderBody;
-    body->AddComponent<BoxCollider2D>()->SetSize(kBodySize);
+    body->AddComponent<BoxCollider>()->SetSize(kBodySize);
     T* sorcerer = body->AddComponent<T>();
     sorcerer->appearTime = kAppearTime;
     sorcerer->objSoldier = &root;
@@ -117,29 +117,29 @@ T* BuildSorcerer(GameObject& root, const Look& look, const ControllerPtr& contro
 }
 
 // The turning ring at the feet and the swirls that the wind carries off, hidden until cast.
-GameObject* BuildMagic(GameObject& root) {
-    GameObject* magic = GameObject::Create("MagicRing", &root.transform);
-    GameObject* ground = GameObject::Create("Ground", &magic->transform);
+Node* BuildMagic(Node& root) {
+    Node* magic = Node::Create("MagicRing", &root.transform);
+    Node* ground = Node::Create("Ground", &magic->transform);
     ground->transform.SetLocalPosition({0, kRingY, 0});
     ground->transform.SetLocalScale({1, kRingSquash, 1});
-    GameObject* ring = GameObject::Create("Ring", &ground->transform);
+    Node* ring = Node::Create("Ring", &ground->transform);
     ring->transform.SetLocalScale({1, 1 / kRingSquash, 1});
-    auto* sprite = ring->AddComponent<SpriteRenderer>(Resources::LoadSprite("magicring"));
+    auto* sprite = ring->AddComponent<SpriteView>(Resources::LoadSprite("magicring"));
     sprite->sortingOrder = kOrderRing;
     ring->AddComponent<MagicRing>();
 
-    GameObject* swirls = GameObject::Create("Swirls", &magic->transform);
+    Node* swirls = Node::Create("Swirls", &magic->transform);
     auto* system = swirls->AddComponent<ParticleSystem>();
     system->SetSprite("windswirl");
     system->sortingOrder = kOrderSwirls;
-    system->simulationSpace = ParticleSystem::SimulationSpace::World;
+    system->space = ParticleSystem::ParticleSpace::World;
     system->shapeRadius = 0.3f;
     system->coneAngle = 30;
-    system->rateOverTime = 3;
+    system->emitRate = 3;
     system->startLifetime = {1.6f, 2.2f};
     system->startSpeed = {0.4f, 0.8f};
     system->startSize = {0.3f, 0.5f};
-    system->externalForcesMultiplier = 1;
+    system->windResponse = 1;
     system->colorOverLifeEnd = Color(1, 1, 1, 0);
     system->sizeOverLifeEnd = 1.6f;
     magic->SetActive(false);
@@ -172,21 +172,21 @@ ControllerPtr FogController() {
     return c;
 }
 
-const Template kFog("fog", [](GameObject& root) {
+const Template kFog("fog", [](Node& root) {
     static const ControllerPtr controller = FogController();
-    GameObject* cloud = GameObject::Create("Fog", &root.transform);
-    auto* sprite = cloud->AddComponent<SpriteRenderer>(Resources::LoadSprite("fog"));
+    Node* cloud = Node::Create("Fog", &root.transform);
+    auto* sprite = cloud->AddComponent<SpriteView>(Resources::LoadSprite("fog"));
     sprite->sortingLayerID = SortingLayer::Foreground;
     cloud->AddComponent<Animator>(controller);
     cloud->AddComponent<Fog>();
 });
 
-const Template kSorcererFog("sorcererfog", [](GameObject& root) {
+const Template kSorcererFog("sorcererfog", [](Node& root) {
     static const ControllerPtr controller = SorcererController(kFogLook);
     BuildSorcerer<SorcererFog>(root, kFogLook, controller)->prefabFog = &kFog;
 });
 
-const Template kSorcererWind("sorcererwind", [](GameObject& root) {
+const Template kSorcererWind("sorcererwind", [](Node& root) {
     static const ControllerPtr controller = SorcererController(kWindLook);
     BuildSorcerer<SorcererWind>(root, kWindLook, controller)->objMagicRing = BuildMagic(root);
 });

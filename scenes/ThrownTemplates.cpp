@@ -1,14 +1,14 @@
 #include "scenes/ThrownTemplates.h"
 
 #include "core/Segment.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Template.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
 #include "platform/render/SortingLayer.h"
 #include "platform/render/Sprite.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 #include "platform/services/Resources.h"
 #include "projectiles/BigBall.h"
 #include "projectiles/Wood.h"
@@ -18,23 +18,20 @@ namespace {
 // Pieces vanish 2.2 s after the break, so they fade over the second before that.
 constexpr float kPieceFadeEnd = BigBall::kPieceLifetime;
 
-const Template kBigBallPiece1("bigball1", [](GameObject& root) {
-    ThrownTemplates::BuildPiece(root, "bigball1");
-});
-const Template kBigBallPiece2("bigball2", [](GameObject& root) {
-    ThrownTemplates::BuildPiece(root, "bigball2");
-});
-const Template kBigBallPiece3("bigball3", [](GameObject& root) {
-    ThrownTemplates::BuildPiece(root, "bigball3");
-});
+const Template kBigBallPiece1("bigball1",
+                              [](Node& root) { ThrownTemplates::BuildPiece(root, "bigball1"); });
+const Template kBigBallPiece2("bigball2",
+                              [](Node& root) { ThrownTemplates::BuildPiece(root, "bigball2"); });
+const Template kBigBallPiece3("bigball3",
+                              [](Node& root) { ThrownTemplates::BuildPiece(root, "bigball3"); });
 
-const Template kBall("ball", [](GameObject& root) {
+const Template kBall("ball", [](Node& root) {
     ThrownTemplates::AddThrownBody(root, "ball", "Ball", 1);
     ThrownTemplates::AddCircleCollider(root, 0.14f);
     root.AddComponent<Ball>();
 });
 
-const Template kBigBall("bigball", [](GameObject& root) {
+const Template kBigBall("bigball", [](Node& root) {
     ThrownTemplates::AddThrownBody(root, "bigball", "Ball", 3);
     ThrownTemplates::AddCircleCollider(root, 0.24f);
     auto* bigBall = root.AddComponent<BigBall>();
@@ -43,9 +40,9 @@ const Template kBigBall("bigball", [](GameObject& root) {
     bigBall->m_prefabSegment3 = &kBigBallPiece3;
 });
 
-const Template kWood("wood", [](GameObject& root) {
+const Template kWood("wood", [](Node& root) {
     ThrownTemplates::AddThrownBody(root, "wood", "Ball", 2);
-    root.AddComponent<BoxCollider2D>()->SetSize({0.86f, 0.22f});
+    root.AddComponent<BoxCollider>()->SetSize({0.86f, 0.22f});
     root.AddComponent<Wood>();
 });
 
@@ -59,33 +56,33 @@ std::vector<const Template*> ThrownTemplates::ByWeapon() {
     return {&kBall, &kBigBall, &kWood, &kBomb, &kStone, &kSnowBall, &kPoison};
 }
 
-void ThrownTemplates::AddThrownBody(GameObject& root, const char* sSprite, const char* sTag,
+void ThrownTemplates::AddThrownBody(Node& root, const char* sSprite, const char* sTag,
                                     float fMass) {
     root.tag = sTag;
-    auto* sprite = root.AddComponent<SpriteRenderer>(Resources::LoadSprite(sSprite));
+    auto* sprite = root.AddComponent<SpriteView>(Resources::LoadSprite(sSprite));
     sprite->sortingOrder = kSortingOrder;
-    auto* body = root.AddComponent<Rigidbody2D>();
+    auto* body = root.AddComponent<Body>();
     body->SetMass(fMass);
     body->SetGravityScale(kGravityScale);
-    body->SetSleepMode(RigidbodySleepMode2D::NeverSleep);  // the stuck rule counts stays
+    body->SetSleepMode(SleepMode::NeverSleep);  // the stuck rule counts stays
 }
 
-void ThrownTemplates::AddCircleCollider(GameObject& root, float fRadius, bool bTrigger) {
-    auto* circle = root.AddComponent<CircleCollider2D>();
+void ThrownTemplates::AddCircleCollider(Node& root, float fRadius, bool bTrigger) {
+    auto* circle = root.AddComponent<CircleCollider>();
     circle->SetRadius(fRadius);
     circle->SetIsTrigger(bTrigger);
 }
 
-void ThrownTemplates::BuildPiece(GameObject& root, const char* sSprite) {
+void ThrownTemplates::BuildPiece(Node& root, const char* sSprite) {
     root.tag = "Segments";
     const Sprite* image = Resources::LoadSprite(sSprite);
-    auto* sprite = root.AddComponent<SpriteRenderer>(image);
+    auto* sprite = root.AddComponent<SpriteView>(image);
     // In front while flying; the segment ground drops them back once they land.
     sprite->sortingLayerID = SortingLayer::Foreground;
-    auto* body = root.AddComponent<Rigidbody2D>();
+    auto* body = root.AddComponent<Body>();
     body->SetMass(0.3f);
     body->SetGravityScale(kGravityScale);
-    auto* box = root.AddComponent<BoxCollider2D>();
+    auto* box = root.AddComponent<BoxCollider>();
     box->SetSize(image ? image->worldSize() * 0.85f : Vec2{0.2f, 0.2f});
     root.AddComponent<Segment>()->m_fadeOutTime = kPieceFadeEnd;
 }

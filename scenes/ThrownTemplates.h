@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-class GameObject;
+class Node;
 class Template;
 
 // The thrown-object templates of the match controller, indexed by weapon id + 1, and the
@@ -16,8 +16,8 @@ inline constexpr float kGravityScale = 13.72f / 9.81f;
 inline constexpr int kSortingOrder = 6;
 
 // Sprite, tag and a never-sleeping dynamic body; the caller adds the collider.
-void AddThrownBody(GameObject& root, const char* sSprite, const char* sTag, float fMass);
-void AddCircleCollider(GameObject& root, float fRadius, bool bTrigger = false);
+void AddThrownBody(Node& root, const char* sSprite, const char* sTag, float fMass);
+void AddCircleCollider(Node& root, float fRadius, bool bTrigger = false);
 // A broken piece: sprite, small body and collider, tag "Segments" and a fade before removal.
-void BuildPiece(GameObject& root, const char* sSprite);
+void BuildPiece(Node& root, const char* sSprite);
 }  // namespace ThrownTemplates

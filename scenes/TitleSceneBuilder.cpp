@@ -4,10 +4,10 @@
 #include <string>
 
 #include "ads/AdManager.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "scenes/Scenes.h"
+#include "scenes/GameScenes.h"
 #include "scenes/ScreensBuilder.h"
 #include "scenes/UIElements.h"
 #include "ui/DataLoadNotice.h"
@@ -35,38 +35,38 @@ const Color kLink = Color::Hex("#2d64a8");
 constexpr const char* kDamagedFallback = "Game data damaged / 游戏数据已损坏";
 
 LocalizedText* Localize(Text* text, const char* sKey, const char* sFallback = "") {
-    auto* caption = text->gameObject().AddComponent<LocalizedText>();
+    auto* caption = text->node().AddComponent<LocalizedText>();
     caption->m_sKey = sKey;
     caption->m_sFallback = sFallback;
     return caption;
 }
 
-GameObject* CaptionedButton(const std::string& sName, Transform* pParent, Vec2 pos, Vec2 size,
-                            const char* sSprite, int iFontSize, Text** ppCaption) {
-    GameObject* button = UIElements::Centred(sName, pParent, pos, size);
+Node* CaptionedButton(const std::string& sName, Transform* pParent, Vec2 pos, Vec2 size,
+                      const char* sSprite, int iFontSize, Text** ppCaption) {
+    Node* button = UIElements::Centred(sName, pParent, pos, size);
     UIElements::AddImage(button, sSprite, true);
-    GameObject* caption =
+    Node* caption =
         UIElements::Centred("Caption", &button->transform, {0, 4}, {size.x - 16, size.y - 12});
     *ppCaption = UIElements::AddOutlinedText(caption, "", iFontSize);
     (*ppCaption)->wrap = false;
     return button;
 }
 
-GameObject* BuildPrivacyPanel(Transform* pCanvas, LoginScene* login) {
-    GameObject* root = UIElements::FullScreen("PrivacyPanel", pCanvas);
+Node* BuildPrivacyPanel(Transform* pCanvas, LoginScene* login) {
+    Node* root = UIElements::FullScreen("PrivacyPanel", pCanvas);
     // The dim takes every tap meant for the title screen behind it.
     UIElements::AddDim(root, 0.6f);
-    GameObject* panel = UIElements::Centred("Panel", &root->transform, {0, 10}, kPanelSize);
+    Node* panel = UIElements::Centred("Panel", &root->transform, {0, 10}, kPanelSize);
     UIElements::AddImage(panel, "privacypanel", true);
     Transform* p = &panel->transform;
 
-    GameObject* title = UIElements::Centred("Title", p, {0, 380 - 190}, {480, 56});
+    Node* title = UIElements::Centred("Title", p, {0, 380 - 190}, {480, 56});
     Localize(UIElements::AddText(title, "", 36, UIElements::Ink()), "PrivacyTitle");
-    GameObject* body = UIElements::Centred("Text", p, {0, 380 - 370}, {450, 290});
-    Localize(UIElements::AddText(body, "", 26, UIElements::Ink(), TextAnchor::UpperLeft),
+    Node* body = UIElements::Centred("Text", p, {0, 380 - 370}, {450, 290});
+    Localize(UIElements::AddText(body, "", 26, UIElements::Ink(), TextAlign::UpperLeft),
              "PrivacyText");
 
-    GameObject* detail = UIElements::Centred("DetailButton", p, {0, 380 - 596}, {400, 48});
+    Node* detail = UIElements::Centred("DetailButton", p, {0, 380 - 596}, {400, 48});
     UIElements::AddImage(detail, nullptr, true)->SetColor(Color::clear());
     UIElements::AddButton(detail, [login] { login->OnPrivacyDetailClick(); });
     Localize(
@@ -75,11 +75,11 @@ GameObject* BuildPrivacyPanel(Transform* pCanvas, LoginScene* login) {
         "PrivacyDetail");
 
     Text* caption = nullptr;
-    GameObject* deny =
+    Node* deny =
         CaptionedButton("DenyButton", p, {-140, 380 - 676}, {240, 80}, "button_blue", 32, &caption);
     UIElements::AddButton(deny, [login] { login->OnDenyPrivacyClick(); });
     Localize(caption, "PrivacyDeny");
-    GameObject* agree =
+    Node* agree =
         CaptionedButton("AgreeButton", p, {140, 380 - 676}, {240, 80}, "button", 32, &caption);
     UIElements::AddButton(agree, [login] { login->OnAgreePrivacyClick(); });
     Localize(caption, "PrivacyAgree");
@@ -89,7 +89,7 @@ GameObject* BuildPrivacyPanel(Transform* pCanvas, LoginScene* login) {
 }
 
 void BuildLanguageChoice(Transform* pCanvas, LoginScene* login) {
-    GameObject* root = UIElements::FullScreen("LanguageChoice", pCanvas);
+    Node* root = UIElements::FullScreen("LanguageChoice", pCanvas);
     auto* choice = root->AddComponent<LanguageChoice>();
     choice->m_loginScene = login;
     constexpr const char* kKeys[] = {"LanguageEnglish", "LanguageChinese"};
@@ -97,9 +97,8 @@ void BuildLanguageChoice(Transform* pCanvas, LoginScene* login) {
         const int lang = LanguageChoice::kLanguages[i];
         const float x = (i == 0 ? -1.f : 1.f) * kLanguageX;
         Text* caption = nullptr;
-        GameObject* button =
-            CaptionedButton("Language" + std::to_string(lang), &root->transform, {x, kLanguageY},
-                            kLanguageSize, "button_blue", 28, &caption);
+        Node* button = CaptionedButton("Language" + std::to_string(lang), &root->transform,
+                                       {x, kLanguageY}, kLanguageSize, "button_blue", 28, &caption);
         UIElements::AddButton(button, [choice, lang] { choice->OnLanguageClick(lang); });
         Localize(caption, kKeys[i]);
         choice->m_lstButtonImage.push_back(button->GetComponent<Image>());
@@ -107,11 +106,11 @@ void BuildLanguageChoice(Transform* pCanvas, LoginScene* login) {
 }
 
 void BuildDataNotice(Transform* pCanvas) {
-    GameObject* root = UIElements::Centred("DataNotice", pCanvas, kNoticePos, kNoticeSize);
+    Node* root = UIElements::Centred("DataNotice", pCanvas, kNoticePos, kNoticeSize);
     UIElements::AddImage(root, nullptr, true)->SetColor({0.55f, 0.12f, 0.1f, 0.88f});
-    GameObject* message = UIElements::Centred("Message", &root->transform, {0, 20}, {590, 60});
+    Node* message = UIElements::Centred("Message", &root->transform, {0, 20}, {590, 60});
     Localize(UIElements::AddText(message, "", 22, Color::white()), "DataDamaged", kDamagedFallback);
-    GameObject* detail = UIElements::Centred("Detail", &root->transform, {0, -34}, {590, 36});
+    Node* detail = UIElements::Centred("Detail", &root->transform, {0, -34}, {590, 36});
     Text* text = UIElements::AddText(detail, "", 16, Color::Hex("#ffe3d6"));
     root->AddComponent<DataLoadNotice>()->m_txtDetail = text;
 }
@@ -121,16 +120,16 @@ void BuildDataNotice(Transform* pCanvas) {
 void TitleSceneBuilder::Build() {
     // The holder loads its tables before the title reads its first caption: Starts run in the
     // order things were built.
-    Scenes::BuildPersistentServices();
-    GameObject::Create("AdManager")->AddComponent<AdManager>();
-    Scenes::BuildMainCamera();
+    GameScenes::BuildPersistentServices();
+    Node::Create("AdManager")->AddComponent<AdManager>();
+    GameScenes::BuildMainCamera();
 
-    GameObject* canvas = UIElements::Canvas("TitleCanvas", 0);
+    Node* canvas = UIElements::Canvas("TitleCanvas", 0);
     Transform* c = &canvas->transform;
     UIElements::AddImage(UIElements::FullScreen("Background", c), "titlebg");
     auto* login = canvas->AddComponent<LoginScene>();
 
-    GameObject* title = UIElements::Centred("Title", c, kTitlePos, kTitleSize);
+    Node* title = UIElements::Centred("Title", c, kTitlePos, kTitleSize);
     UIElements::AddImage(title, "title");
     // The game's name on the ribbon (its band crosses the picture's middle at y 244).
     Text* name = UIElements::AddOutlinedText(
@@ -140,8 +139,7 @@ void TitleSceneBuilder::Build() {
     login->m_objTitle = title;
 
     Text* caption = nullptr;
-    GameObject* start =
-        CaptionedButton("StartButton", c, kStartPos, kButtonSize, "button", 36, &caption);
+    Node* start = CaptionedButton("StartButton", c, kStartPos, kButtonSize, "button", 36, &caption);
     UIElements::AddButton(start, [login] { login->OnClick(); });
     login->m_txtBtn = caption;
 

@@ -1,12 +1,12 @@
 #include "scenes/UIElements.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 
 Color UIElements::Ink() {
     return Color::Hex("#3a2a1a");
@@ -16,48 +16,48 @@ Color UIElements::Outline() {
     return Color::Hex("#2b2118");
 }
 
-GameObject* UIElements::Canvas(const std::string& sName, int iSortingOrder, Transform* pParent) {
-    GameObject* root = GameObject::Create(sName, pParent);
+Node* UIElements::Canvas(const std::string& sName, int iSortingOrder, Transform* pParent) {
+    Node* root = Node::Create(sName, pParent);
     root->AddComponent<::Canvas>()->sortingOrder = iSortingOrder;
-    root->AddComponent<RectTransform>();
+    root->AddComponent<UiRect>();
     return root;
 }
 
-GameObject* UIElements::Element(const std::string& sName, Transform* pParent, Vec2 anchor,
-                                Vec2 pivot, Vec2 pos, Vec2 size) {
-    GameObject* go = GameObject::Create(sName, pParent);
-    auto* rt = go->AddComponent<RectTransform>();
+Node* UIElements::Element(const std::string& sName, Transform* pParent, Vec2 anchor, Vec2 pivot,
+                          Vec2 pos, Vec2 size) {
+    Node* go = Node::Create(sName, pParent);
+    auto* rt = go->AddComponent<UiRect>();
     rt->anchorMin = rt->anchorMax = anchor;
     rt->pivot = pivot;
-    rt->sizeDelta = size;
-    rt->SetAnchoredPosition(pos);
+    rt->sizeAdded = size;
+    rt->SetAnchorOffset(pos);
     return go;
 }
 
-GameObject* UIElements::Centred(const std::string& sName, Transform* pParent, Vec2 pos, Vec2 size) {
+Node* UIElements::Centred(const std::string& sName, Transform* pParent, Vec2 pos, Vec2 size) {
     return Element(sName, pParent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
 }
 
-GameObject* UIElements::FullScreen(const std::string& sName, Transform* pParent) {
-    GameObject* go = GameObject::Create(sName, pParent);
-    go->AddComponent<RectTransform>()->Stretch();
+Node* UIElements::FullScreen(const std::string& sName, Transform* pParent) {
+    Node* go = Node::Create(sName, pParent);
+    go->AddComponent<UiRect>()->Stretch();
     return go;
 }
 
-Image* UIElements::AddImage(GameObject* go, const char* sSprite, bool bRaycast) {
+Image* UIElements::AddImage(Node* go, const char* sSprite, bool bRaycast) {
     Image* image = go->AddComponent<Image>(sSprite ? Resources::LoadSprite(sSprite) : nullptr);
     image->raycastTarget = bRaycast;
     return image;
 }
 
-Image* UIElements::AddDim(GameObject* go, float fAlpha) {
+Image* UIElements::AddDim(Node* go, float fAlpha) {
     Image* dim = AddImage(go, nullptr, true);
     dim->SetColor(Color(0.08f, 0.06f, 0.05f, fAlpha));
     return dim;
 }
 
-Text* UIElements::AddText(GameObject* go, const std::string& sText, int iSize, Color color,
-                          TextAnchor alignment) {
+Text* UIElements::AddText(Node* go, const std::string& sText, int iSize, Color color,
+                          TextAlign alignment) {
     Text* text = go->AddComponent<Text>(sText);
     text->fontSize = iSize;
     text->SetColor(color);
@@ -66,15 +66,15 @@ Text* UIElements::AddText(GameObject* go, const std::string& sText, int iSize, C
     return text;
 }
 
-Text* UIElements::AddOutlinedText(GameObject* go, const std::string& sText, int iSize,
-                                  TextAnchor alignment) {
+Text* UIElements::AddOutlinedText(Node* go, const std::string& sText, int iSize,
+                                  TextAlign alignment) {
     Text* text = AddText(go, sText, iSize, Color::white(), alignment);
     text->outlineColor = Outline();
     text->outlineWidth = 3;
     return text;
 }
 
-Button* UIElements::AddButton(GameObject* go, std::function<void()> onClick) {
+Button* UIElements::AddButton(Node* go, std::function<void()> onClick) {
     auto* button = go->AddComponent<Button>();
     button->onClick.AddListener(std::move(onClick));
     return button;

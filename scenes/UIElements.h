@@ -6,7 +6,7 @@
 #include "platform/render/TextStyle.h"
 
 class Button;
-class GameObject;
+class Node;
 class Image;
 class Text;
 class Transform;
@@ -20,24 +20,23 @@ public:
     static Color Outline();
 
     // A root canvas (under pParent when given, so it moves with that object).
-    static GameObject* Canvas(const std::string& sName, int iSortingOrder,
-                              Transform* pParent = nullptr);
+    static Node* Canvas(const std::string& sName, int iSortingOrder, Transform* pParent = nullptr);
     // An element at a point of its parent: anchor and pivot as fractions, position in canvas
     // units (y up) from the anchor.
-    static GameObject* Element(const std::string& sName, Transform* pParent, Vec2 anchor,
-                               Vec2 pivot, Vec2 pos, Vec2 size);
+    static Node* Element(const std::string& sName, Transform* pParent, Vec2 anchor, Vec2 pivot,
+                         Vec2 pos, Vec2 size);
     // An element centred on its parent's centre, offset by pos.
-    static GameObject* Centred(const std::string& sName, Transform* pParent, Vec2 pos, Vec2 size);
-    static GameObject* FullScreen(const std::string& sName, Transform* pParent);
+    static Node* Centred(const std::string& sName, Transform* pParent, Vec2 pos, Vec2 size);
+    static Node* FullScreen(const std::string& sName, Transform* pParent);
 
     // A picture by sprite name (none: a flat white rectangle to colour).
-    static Image* AddImage(GameObject* go, const char* sSprite, bool bRaycast = false);
+    static Image* AddImage(Node* go, const char* sSprite, bool bRaycast = false);
     // The dark veil behind a panel; it takes every tap meant for what lies behind it.
-    static Image* AddDim(GameObject* go, float fAlpha);
-    static Text* AddText(GameObject* go, const std::string& sText, int iSize, Color color,
-                         TextAnchor alignment = TextAnchor::MiddleCenter);
+    static Image* AddDim(Node* go, float fAlpha);
+    static Text* AddText(Node* go, const std::string& sText, int iSize, Color color,
+                         TextAlign alignment = TextAlign::MiddleCenter);
     // White caption with the dark outline, for text over pictures.
-    static Text* AddOutlinedText(GameObject* go, const std::string& sText, int iSize,
-                                 TextAnchor alignment = TextAnchor::MiddleCenter);
-    static Button* AddButton(GameObject* go, std::function<void()> onClick);
+    static Text* AddOutlinedText(Node* go, const std::string& sText, int iSize,
+                                 TextAlign alignment = TextAlign::MiddleCenter);
+    static Button* AddButton(Node* go, std::function<void()> onClick);
 };

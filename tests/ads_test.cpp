@@ -9,17 +9,17 @@
 #include "platform/ads/RewardedVideo.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Debug.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "scenes/Scenes.h"
+#include "platform/ui/UiRect.h"
+#include "scenes/GameScenes.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -32,17 +32,17 @@ protected:
     int callFrame = -1;
 
     AdsTest() {
-        SceneManager::RegisterScene("AdsScene", [this] {
-            GameObject::Create("Main Camera")->AddComponent<Camera>();
-            Scenes::BuildPersistentServices();
-            ads = GameObject::Create("AdManager")->AddComponent<AdManager>();
+        Scenes::Register("AdsScene", [this] {
+            Node::Create("Main Camera")->AddComponent<Camera>();
+            GameScenes::BuildPersistentServices();
+            ads = Node::Create("AdManager")->AddComponent<AdManager>();
             ads->InitSDK();
         });
-        t.LoadScene("AdsScene");
+        t.LoadSceneNow("AdsScene");
         t.Frames(1);
         SFXPlayer::Instance()->PlayMusic("bg0");
     }
-    ~AdsTest() override { Time::timeScale = 1; }
+    ~AdsTest() override { Time::scale = 1; }
 
     RewardVideo& Slot() const { return *ads->m_rewardVideo; }
     AudioSource& Music() const { return *SFXPlayer::Instance()->musicSource; }
@@ -51,7 +51,7 @@ protected:
     bool Request() {
         return ads->ShowRewardVideoAd([this] {
             if (++calls == 1)
-                callFrame = Time::frameCount;
+                callFrame = Time::frame;
         });
     }
 };
@@ -63,14 +63,14 @@ TEST_F(AdsTest, InitialisesWithTheBuildSettingsAndLoadsAfterARealTimeDelay) {
     ASSERT_NE(Slot().ad(), nullptr);
     EXPECT_EQ(Slot().ad()->placementId(), CROWNKEEP_AD_PLACEMENT_ID);
     EXPECT_FALSE(Slot().ad()->muted());
-    Time::timeScale = 0;
+    Time::scale = 0;
     t.Seconds(RewardedVideo::kLoadSeconds - 0.1f);
     EXPECT_FALSE(Slot().IsReady());
     t.Seconds(0.2f);
     EXPECT_TRUE(Slot().IsReady());
     // The gateway serves the scenes after its own.
-    SceneManager::RegisterScene("AdsLaterScene", [] {});
-    t.LoadScene("AdsLaterScene");
+    Scenes::Register("AdsLaterScene", [] {});
+    t.LoadSceneNow("AdsLaterScene");
     t.Frames(1);
     EXPECT_EQ(AdManager::Instance(), ads);
     EXPECT_TRUE(Slot().IsReady());
@@ -79,13 +79,13 @@ TEST_F(AdsTest, InitialisesWithTheBuildSettingsAndLoadsAfterARealTimeDelay) {
 TEST_F(AdsTest, WatchedVideoRunsTheCallbackOnceOnALaterFrameWhilePaused) {
     AdsSdk::SetScript(true, true);
     WaitForLoad();
-    Time::timeScale = 0;
-    const int showFrame = Time::frameCount;
+    Time::scale = 0;
+    const int showFrame = Time::frame;
     ASSERT_TRUE(Request());
     EXPECT_EQ(calls, 0);
     t.Frames(2);
     EXPECT_TRUE(AdsSdk::IsShowing());
-    EXPECT_NE(GameObject::Find("AdVideoScreen"), nullptr);
+    EXPECT_NE(Node::Find("AdVideoScreen"), nullptr);
     t.Seconds(RewardedVideo::kVideoSeconds - 0.2f);
     EXPECT_EQ(calls, 0);
     t.Seconds(0.4f);
@@ -94,7 +94,7 @@ TEST_F(AdsTest, WatchedVideoRunsTheCallbackOnceOnALaterFrameWhilePaused) {
     EXPECT_FALSE(AdsSdk::IsShowing());
     t.Seconds(3);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(GameObject::Find("AdVideoScreen"), nullptr);
+    EXPECT_EQ(Node::Find("AdVideoScreen"), nullptr);
 }
 
 TEST_F(AdsTest, TheGameIsSilentWhileAVideoPlays) {
@@ -125,24 +125,23 @@ TEST_F(AdsTest, ClosingEarlyGrantsNothingAndLoadsTheNextVideo) {
 
 TEST_F(AdsTest, TheCloseButtonEndsTheVideoAndNothingBelowItTakesTheTap) {
     int below = 0;
-    GameObject* canvas = GameObject::Create("Canvas");
+    Node* canvas = Node::Create("Canvas");
     canvas->AddComponent<Canvas>();
-    canvas->AddComponent<RectTransform>();
-    GameObject* button = GameObject::Create("Under", &canvas->transform);
-    button->AddComponent<RectTransform>()->Stretch();
+    canvas->AddComponent<UiRect>();
+    Node* button = Node::Create("Under", &canvas->transform);
+    button->AddComponent<UiRect>()->Stretch();
     button->AddComponent<Image>();
     button->AddComponent<Button>()->onClick.AddListener([&] { ++below; });
 
     WaitForLoad();
     ASSERT_TRUE(Request());
     t.Seconds(1);
-    GameObject* screen = GameObject::Find("AdVideoScreen");
+    Node* screen = Node::Find("AdVideoScreen");
     ASSERT_NE(screen, nullptr);
     t.Tap({320, 300});
     t.Frames(1);
     EXPECT_TRUE(AdsSdk::IsShowing());
-    RectTransform* close =
-        screen->transform.Find("Video/Close")->gameObject().GetComponent<RectTransform>();
+    UiRect* close = screen->transform.Find("Video/Close")->node().GetComponent<UiRect>();
     t.Tap(close->GetScreenRect().center());
     t.Frames(1);
     EXPECT_FALSE(AdsSdk::IsShowing());
@@ -164,7 +163,7 @@ TEST_F(AdsTest, WithoutAReadyVideoTheToastShowsAndNothingElseHappens) {
     Slot().Load();
     WaitForLoad();
     EXPECT_FALSE(Slot().IsReady());
-    EXPECT_TRUE(Debug::Contains("OnError"));
+    EXPECT_TRUE(Log::Contains("OnError"));
     EXPECT_FALSE(Request());
     t.Seconds(RewardedVideo::kVideoSeconds + 1);
     EXPECT_EQ(calls, 0);

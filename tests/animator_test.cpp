@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/motion/AnimationClip.h"
 #include "platform/motion/Animator.h"
 #include "platform/motion/AnimatorController.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 #include "platform/services/Resources.h"
 #include "tests/support/TestEngine.h"
 
@@ -34,7 +34,7 @@ public:
     virtual void Climb() { Record("Climber.Climb"); }
 
 protected:
-    static void Record(const char* s) { g_calls.push_back({s, Time::frameCount}); }
+    static void Record(const char* s) { g_calls.push_back({s, Time::frame}); }
 };
 CK_METHODS(Climber, CK_METHOD(Climber, A), CK_METHOD(Climber, B), CK_METHOD(Climber, C),
            CK_METHOD(Climber, Climb))
@@ -64,8 +64,8 @@ protected:
 
     template <class B = Climber>
     Animator* Make(std::shared_ptr<const AnimatorController> controller) {
-        GameObject* go = GameObject::Create("body");
-        go->AddComponent<SpriteRenderer>();
+        Node* go = Node::Create("body");
+        go->AddComponent<SpriteView>();
         go->AddComponent<B>();
         return go->AddComponent<Animator>(std::move(controller));
     }
@@ -84,14 +84,14 @@ TEST_F(AnimatorTest, ClipEventsFireOnceAtTheirTimesAtEverySpeed) {
         g_calls.clear();
         Animator* a = Make(OneState(clip));
         a->speed = speed;
-        const int start = Time::frameCount;
+        const int start = Time::frame;
         const float perFrame = speed * TestEngine::kFrame;
         t.Frames(static_cast<int>(std::ceil(1.2f / perFrame)));
         ASSERT_EQ(Sequence(), "ABC");
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(g_calls[i].iFrame - start, static_cast<int>(times[i] / perFrame) + 1);
         EXPECT_FLOAT_EQ(a->GetCurrentStateNormalizedTime(), 1);
-        Destroy(&a->gameObject());
+        Destroy(&a->node());
     }
 }
 
@@ -118,7 +118,7 @@ TEST_F(AnimatorTest, LongStepsAndLoopsFireEveryEventOfEveryPass) {
     EXPECT_EQ(Sequence(), "ABABABA");
     EXPECT_NEAR(a->GetCurrentStateNormalizedTime(), 3.6f, 1e-4);
     // The clip's end is part of its pass: an event there fires once per pass, not twice.
-    Destroy(&a->gameObject());
+    Destroy(&a->node());
     g_calls.clear();
     auto edge = std::make_shared<AnimationClip>("edge", 0.5f, true);
     edge->AddEvent(0, "A").AddEvent(0.5f, "B");
@@ -133,7 +133,7 @@ TEST_F(AnimatorTest, EventReachesSubclassOverrideAndUnknownNamesAreLogged) {
     Make<ArmouredClimber>(OneState(clip));
     t.Frames(20);
     EXPECT_EQ(Sequence(), "ArmouredClimber.Climb");
-    EXPECT_TRUE(Debug::Contains("SendMessage Fly has no receiver on 'body'"));
+    EXPECT_TRUE(Log::Contains("Call Fly has no receiver on 'body'"));
 }
 
 TEST_F(AnimatorTest, BoolAndTriggerTransitionsAreTakenOnTheNextStep) {
@@ -184,7 +184,7 @@ TEST_F(AnimatorTest, IntChoosesTheStateAtTheClipsEnd) {
         EXPECT_EQ(a->GetInteger("Direction"), dir);
         t.Frames(1);
         EXPECT_EQ(a->GetCurrentStateName(), dir == 1 ? "climbleft" : "climbright");
-        Destroy(&a->gameObject());
+        Destroy(&a->node());
     }
 }
 
@@ -197,7 +197,7 @@ TEST_F(AnimatorTest, PlayRestartsTheNamedStateAndShowsItsFirstPose) {
     c->AddState("Armor_climbleft", left);
     c->AddState("Armor_climbright", right);
     Animator* a = Make(c);
-    auto* sr = a->GetComponent<SpriteRenderer>();
+    auto* sr = a->GetComponent<SpriteView>();
     t.Frames(20);
     EXPECT_EQ(sr->sprite(), Resources::LoadSprite("soldier_climb1"));
 
@@ -213,7 +213,7 @@ TEST_F(AnimatorTest, PlayRestartsTheNamedStateAndShowsItsFirstPose) {
 
     a->Play("Armor_fly");
     EXPECT_TRUE(a->IsInState("Armor_climbright"));
-    EXPECT_TRUE(Debug::Contains("no state Armor_fly"));
+    EXPECT_TRUE(Log::Contains("no state Armor_fly"));
 }
 
 TEST_F(AnimatorTest, KeysPoseTheNamedChildLinearlyAndSpritesStep) {
@@ -228,9 +228,9 @@ TEST_F(AnimatorTest, KeysPoseTheNamedChildLinearlyAndSpritesStep) {
         .ScaleKey(1, {3, 3, 3})
         .SpriteKey(0, "soldier_climb1", "body")
         .SpriteKey(0.5f, "soldier_climb2", "body");
-    GameObject* root = GameObject::Create("Sorcerer");
-    GameObject* body = GameObject::Create("body", &root->transform);
-    auto* sr = body->AddComponent<SpriteRenderer>();
+    Node* root = Node::Create("Sorcerer");
+    Node* body = Node::Create("body", &root->transform);
+    auto* sr = body->AddComponent<SpriteView>();
     sr->SetColor({1, 0.5f, 0.5f, 1});
     Animator* a = root->AddComponent<Animator>(OneState(clip));
     t.Frames(15);  // 0.25 s
@@ -256,14 +256,14 @@ TEST_F(AnimatorTest, BadNamesAreLoggedAndChangeNothing) {
     c->AddState("idle", std::make_shared<AnimationClip>("idle", 1.f, true));
     c->AddState("gone", std::make_shared<AnimationClip>("gone", 1.f));
     c->AddTransition("idle", "gone").If("bDisapear");  // misspelt: never taken
-    EXPECT_TRUE(Debug::Contains("'bDisapear', which is not a parameter"));
+    EXPECT_TRUE(Log::Contains("'bDisapear', which is not a parameter"));
     c->AddTransition("idle", "nowhere");
-    EXPECT_TRUE(Debug::Contains("no state nowhere"));
+    EXPECT_TRUE(Log::Contains("no state nowhere"));
     Animator* a = Make(c);
     a->SetInteger("bDisappear", 1);
-    EXPECT_TRUE(Debug::Contains("parameter bDisappear is not an int"));
+    EXPECT_TRUE(Log::Contains("parameter bDisappear is not an int"));
     a->SetBool("Jump", true);
-    EXPECT_TRUE(Debug::Contains("no parameter Jump"));
+    EXPECT_TRUE(Log::Contains("no parameter Jump"));
     EXPECT_FALSE(a->GetBool("Jump"));
     a->SetBool("bDisappear", true);
     t.Frames(10);

@@ -15,23 +15,23 @@
 #include "core/MainGame.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
-#include "platform/physics/Collider2D.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scenes.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Sprite.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 #include "platform/services/Device.h"
-#include "platform/services/PlayerPrefs.h"
+#include "platform/services/KeyValueStore.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "scenes/ArcadeBuilder.h"
 #include "scenes/BattlefieldBuilder.h"
 #include "scenes/GameSceneContext.h"
-#include "scenes/Scenes.h"
+#include "scenes/GameScenes.h"
 #include "scenes/ScreensBuilder.h"
 #include "tests/support/TestEngine.h"
 #include "ui/GameHudUI.h"
@@ -54,44 +54,44 @@ protected:
                                         ("crownkeep_arcade_test_" + std::to_string(::getpid()));
 
     void SetUp() override {
-        PlayerPrefs::SetDirectory(prefs.string());
-        PlayerPrefs::Close();
-        std::filesystem::remove(prefs / PlayerPrefs::kFileName);
+        KeyValueStore::SetDirectory(prefs.string());
+        KeyValueStore::Close();
+        std::filesystem::remove(prefs / KeyValueStore::kFileName);
         Device::SetFixedDate(kToday);
-        SceneManager::RegisterScene("ArcadeTestFirst", [] {
-            Scenes::BuildPersistentServices();
-            GameObject::Create("AdManager")->AddComponent<AdManager>()->InitSDK();
+        Scenes::Register("ArcadeTestFirst", [] {
+            GameScenes::BuildPersistentServices();
+            Node::Create("AdManager")->AddComponent<AdManager>()->InitSDK();
         });
-        SceneManager::RegisterScene("GameScene", [this] {
+        Scenes::Register("GameScene", [this] {
             ctx = GameSceneContext{};
             BattlefieldBuilder::Build(ctx);
             ScreensBuilder::Build(ctx);
             ArcadeBuilder::Build(ctx);
         });
-        t.LoadScene("ArcadeTestFirst");
+        t.LoadSceneNow("ArcadeTestFirst");
         t.Frames(1);
     }
     void TearDown() override {
         Device::SetFixedDate("");
-        PlayerPrefs::Close();
+        KeyValueStore::Close();
         std::filesystem::remove_all(prefs);
     }
 
     // A match after iFinished finished matches; the scene's first frame runs.
     void OpenMatch(int iFinished) {
-        PlayerPrefs::SetInt("RoundCount", iFinished);
-        t.LoadScene("GameScene");
+        KeyValueStore::SetInt("RoundCount", iFinished);
+        t.LoadSceneNow("GameScene");
         t.Frames(1);
     }
 
     ArcadeGameManager& arcade() const { return *ctx.arcade; }
     MainGame& game() const { return *ctx.mainGame; }
-    bool Shown() const { return arcade().gameObject().activeInHierarchy(); }
-    GameObject& AdMark() const { return arcade().playButtonImage->gameObject(); }
+    bool Shown() const { return arcade().node().activeInTree(); }
+    Node& AdMark() const { return arcade().playButtonImage->node(); }
     ArcadeBall& ball() const { return *arcade().arcadeBall; }
-    GameObject& tip() const { return *arcade().tipGroup; }
+    Node& tip() const { return *arcade().tipGroup; }
 
-    GameObject& Named(const std::string& sName) const {
+    Node& Named(const std::string& sName) const {
         const Engine& engine = Engine::Current();
         for (const auto& obj : engine.Objects())
             if (obj->name == sName && !obj->IsDestroying())
@@ -100,26 +100,19 @@ protected:
         return *engine.Objects().front();
     }
     void TapElement(const std::string& sName) {
-        t.Tap(Named(sName).GetComponent<RectTransform>()->GetScreenRect().center());
+        t.Tap(Named(sName).GetComponent<UiRect>()->GetScreenRect().center());
         t.Frames(1);
     }
     int Played(const std::string& sClip) const {
         return Engine::Current().GetSystem<AudioSystem>()->CountPlayed(sClip);
     }
     std::string TipSprite() const {
-        const Sprite* s = Named("PrizeNotice")
-                              .transform.Find("Icon")
-                              ->gameObject()
-                              .GetComponent<Image>()
-                              ->sprite();
+        const Sprite* s =
+            Named("PrizeNotice").transform.Find("Icon")->node().GetComponent<Image>()->sprite();
         return s ? s->path() : "";
     }
     std::string TipText() const {
-        return Named("PrizeNotice")
-            .transform.Find("Text")
-            ->gameObject()
-            .GetComponent<Text>()
-            ->text();
+        return Named("PrizeNotice").transform.Find("Text")->node().GetComponent<Text>()->text();
     }
     // Plays the day's free arcade up to the swinging ball.
     void StartSwing() {
@@ -140,7 +133,7 @@ TEST_F(ArcadeTest, OfferedFromTheThirdMatchOn) {
         SCOPED_TRACE(c.finished);
         OpenMatch(c.finished);
         EXPECT_EQ(Shown(), c.shown);
-        EXPECT_EQ(Named("Arcade").activeSelf(), c.shown);
+        EXPECT_EQ(Named("Arcade").active(), c.shown);
         // A hidden arcade starts the match at once; a shown one holds it.
         EXPECT_EQ(game().IsGameStart(), !c.shown);
     }
@@ -163,9 +156,9 @@ TEST_F(ArcadeTest, SlidesInWithItsMusicAndLabels) {
     for (size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(arcade().listPrizeUI.at(i));
-        GameObject& label = *arcade().listPrizeUI[i];
-        EXPECT_EQ(label.GetComponentInChildren<Image>()->sprite()->path(), kIcons[i]);
-        EXPECT_EQ(label.GetComponentInChildren<Text>()->text(),
+        Node& label = *arcade().listPrizeUI[i];
+        EXPECT_EQ(label.FindInChildren<Image>()->sprite()->path(), kIcons[i]);
+        EXPECT_EQ(label.FindInChildren<Text>()->text(),
                   "x " + std::to_string(arcade().Prizes()[i].count));
     }
     t.Seconds(1.05f);
@@ -176,25 +169,25 @@ TEST_F(ArcadeTest, SlidesInWithItsMusicAndLabels) {
 TEST_F(ArcadeTest, FreeOncePerCalendarDayThenBehindAVideo) {
     OpenMatch(2);
     EXPECT_TRUE(arcade().IsFreePlay());
-    EXPECT_FALSE(AdMark().activeSelf());
-    EXPECT_TRUE(Debug::Contains("今天日期：20240501，已存日期"));
-    EXPECT_EQ(PlayerPrefs::GetString("TodayDate"), kToday);
+    EXPECT_FALSE(AdMark().active());
+    EXPECT_TRUE(Log::Contains("今天日期：20240501，已存日期"));
+    EXPECT_EQ(KeyValueStore::GetString("TodayDate"), kToday);
 
     // Skipped or not, the day's free play is gone.
     OpenMatch(3);
     EXPECT_FALSE(arcade().IsFreePlay());
-    EXPECT_TRUE(AdMark().activeSelf());
-    EXPECT_TRUE(Debug::Contains("今天日期：20240501，已存日期20240501"));
+    EXPECT_TRUE(AdMark().active());
+    EXPECT_TRUE(Log::Contains("今天日期：20240501，已存日期20240501"));
 
     Device::SetFixedDate(kTomorrow);
     OpenMatch(4);
     EXPECT_TRUE(arcade().IsFreePlay());
-    EXPECT_FALSE(AdMark().activeSelf());
-    EXPECT_EQ(PlayerPrefs::GetString("TodayDate"), kTomorrow);
+    EXPECT_FALSE(AdMark().active());
+    EXPECT_EQ(KeyValueStore::GetString("TodayDate"), kTomorrow);
 }
 
 TEST_F(ArcadeTest, PaidPlayWaitsForAWatchedVideo) {
-    PlayerPrefs::SetString("TodayDate", kToday);
+    KeyValueStore::SetString("TodayDate", kToday);
     OpenMatch(2);
     ASSERT_FALSE(arcade().IsFreePlay());
     t.Seconds(1.f);  // slid in; the first video has loaded
@@ -205,7 +198,7 @@ TEST_F(ArcadeTest, PaidPlayWaitsForAWatchedVideo) {
     EXPECT_EQ(Played("sound/click"), 1);
     t.Seconds(3.f);
     EXPECT_FALSE(AdsSdk::IsShowing());
-    EXPECT_TRUE(arcade().menuGroup->activeSelf());
+    EXPECT_TRUE(arcade().menuGroup->active());
     EXPECT_FALSE(arcade().IsBallAvailable());
 
     // Watched through: the menu fades and the ball comes half a second later.
@@ -216,14 +209,14 @@ TEST_F(ArcadeTest, PaidPlayWaitsForAWatchedVideo) {
     t.Seconds(5.1f);
     EXPECT_FALSE(AdsSdk::IsShowing());
     t.Seconds(0.6f);
-    EXPECT_FALSE(arcade().menuGroup->activeSelf());
+    EXPECT_FALSE(arcade().menuGroup->active());
     EXPECT_TRUE(arcade().IsBallAvailable());
-    EXPECT_TRUE(ball().gameObject().activeSelf());
+    EXPECT_TRUE(ball().node().active());
     EXPECT_FALSE(game().IsGameStart());
 }
 
 TEST_F(ArcadeTest, NoVideoReadyShowsTheNoticeAndLeavesTheMenu) {
-    PlayerPrefs::SetString("TodayDate", kToday);
+    KeyValueStore::SetString("TodayDate", kToday);
     AdsSdk::SetScript(false, true);
     t.Seconds(1.f);  // the gateway's load fails
     OpenMatch(2);
@@ -231,7 +224,7 @@ TEST_F(ArcadeTest, NoVideoReadyShowsTheNoticeAndLeavesTheMenu) {
     TapElement("PlayButton");
     EXPECT_EQ(Device::LastToast(), "暂无法播放广告，未加载完成");
     t.Seconds(1.f);
-    EXPECT_TRUE(arcade().menuGroup->activeSelf());
+    EXPECT_TRUE(arcade().menuGroup->active());
     EXPECT_FALSE(arcade().IsBallAvailable());
 }
 
@@ -240,14 +233,14 @@ TEST_F(ArcadeTest, TheTapOnPlayDoesNotDropTheBall) {
     t.Seconds(1.f);
     TapElement("PlayButton");
     EXPECT_FALSE(arcade().IsBallAvailable());
-    EXPECT_FALSE(ball().gameObject().activeSelf());
+    EXPECT_FALSE(ball().node().active());
     t.Seconds(0.45f);
     EXPECT_FALSE(arcade().IsBallAvailable());
     t.Seconds(0.1f);
     ASSERT_TRUE(arcade().IsBallAvailable());
 
     // The ball swings between x -1 and 1 with its physics off, until the next tap.
-    Rigidbody2D& body = *ball().GetComponent<Rigidbody2D>();
+    Body& body = *ball().GetComponent<Body>();
     float lo = 10, hi = -10;
     for (int i = 0; i < 150; ++i) {
         t.Frames(1);
@@ -274,7 +267,7 @@ TEST_F(ArcadeTest, SnowballPrizeIsInHandWithItsCounterBeforeTheMatchStarts) {
     t.Seconds(1.f);
     arcade().WinPrize(3);
     EXPECT_EQ(game().playerConfig.m_weapon, (IdCount{4, 20}));
-    EXPECT_EQ(game().ballToLaunch->GetComponent<SpriteRenderer>()->sprite()->path(), "snowball");
+    EXPECT_EQ(game().ballToLaunch->GetComponent<SpriteView>()->sprite()->path(), "snowball");
     UIHudBonusCount* counter =
         GameUIManager::Instance()->GameHUD()->GetBonusCountItem(HudUIRefreshItems::WeaponCount);
     ASSERT_NE(counter, nullptr);
@@ -283,7 +276,7 @@ TEST_F(ArcadeTest, SnowballPrizeIsInHandWithItsCounterBeforeTheMatchStarts) {
     EXPECT_FALSE(game().IsGameStart());
 
     // The notice slides in from the left, grows, slides out, and then the arcade leaves.
-    EXPECT_TRUE(tip().activeSelf());
+    EXPECT_TRUE(tip().active());
     EXPECT_EQ(TipSprite(), "icon_snowball_m");
     EXPECT_EQ(TipText(), "+20");
     EXPECT_NEAR(tip().transform.position().x, -4.2f, 0.1f);
@@ -314,7 +307,7 @@ TEST_F(ArcadeTest, SkipSlidesOutAndStartsTheMatch) {
     OpenMatch(2);
     t.Seconds(1.f);
     // The tower's ledges under the board rest while the arcade is up.
-    Collider2D& ledge = *Named("Ledge L1").GetComponent<Collider2D>();
+    Collider& ledge = *Named("Ledge L1").GetComponent<Collider>();
     EXPECT_FALSE(ledge.enabled());
     TapElement("CancelButton");
     EXPECT_EQ(Played("sound/click"), 1);
@@ -339,7 +332,7 @@ TEST_F(ArcadeTest, EveryDropFromTheSwingEndsInOneSlot) {
     for (int i = 0; i <= 100; ++i) {
         const float x = -1.f + 0.02f * static_cast<float>(i);
         SCOPED_TRACE(x);
-        PlayerPrefs::DeleteKey("TodayDate");
+        KeyValueStore::DeleteKey("TodayDate");
         OpenMatch(2);
         t.Seconds(1.f);
         StartSwing();
@@ -352,7 +345,7 @@ TEST_F(ArcadeTest, EveryDropFromTheSwingEndsInOneSlot) {
         ASSERT_EQ(Played("sound/star"), stars + 1);
         // It rests in the cup whose light is on.
         const Vec3 p = ball().transform().position();
-        ASSERT_TRUE(ball().gameObject().activeSelf());
+        ASSERT_TRUE(ball().node().active());
         EXPECT_NEAR(p.y, ArcadeBuilder::kCupFloorY + 0.18f, 0.03f);
         const float light = Named("Light").transform.GetChild(0)->position().x;
         EXPECT_NEAR(p.x, light, ArcadeBuilder::kSlotPitch / 2);

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "core/MainGame.h"
-#include "platform/core/Debug.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/core/Template.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/Collision2D.h"
-#include "platform/physics/Rigidbody2D.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/Contact.h"
+#include "platform/render/SpriteView.h"
 #include "projectiles/Ball.h"
 #include "projectiles/BigBall.h"
 #include "projectiles/Wood.h"
@@ -27,24 +27,24 @@ protected:
     PlayerConfig& pc = game.playerConfig;
 
     // A thrown object of the weapon id as the match controller makes it, gate closed.
-    GameObject* Throw(int iWeapon, Vec3 at = {0, 3.5f, 0}, Vec2 force = {}) {
-        GameObject* obj = game.prefabBall[static_cast<size_t>(iWeapon + 1)]->Instantiate(at);
+    Node* Throw(int iWeapon, Vec3 at = {0, 3.5f, 0}, Vec2 force = {}) {
+        Node* obj = game.prefabBall[static_cast<size_t>(iWeapon + 1)]->Spawn(at);
         obj->GetComponent<Ball>()->OnThrow(force);
         pc.EnableThrowBall(false);
         game.EnableBallToLaunch(false);
         return obj;
     }
     // A free-floating ball of the given mass, out of everyone's way.
-    GameObject* FloatingBall(float fMass) {
-        GameObject* obj = GameObject::Create("probe");
-        auto* body = obj->AddComponent<Rigidbody2D>();
+    Node* FloatingBall(float fMass) {
+        Node* obj = Node::Create("probe");
+        auto* body = obj->AddComponent<Body>();
         body->SetMass(fMass);
         body->SetGravityScale(0);
-        obj->AddComponent<CircleCollider2D>(0.1f);
+        obj->AddComponent<CircleCollider>(0.1f);
         obj->AddComponent<Ball>();
         return obj;
     }
-    bool IndicatorShown() const { return game.ballToLaunch->activeSelf(); }
+    bool IndicatorShown() const { return game.ballToLaunch->active(); }
 };
 }  // namespace
 
@@ -54,9 +54,9 @@ TEST_F(BallTest, LaunchVelocityAndSpinDoNotDependOnMass) {
         float spin;
     };
     for (const Case& c : {Case{{2, 3}, -45}, Case{{-2, 3}, 45}, Case{{0, 3}, -45}}) {
-        GameObject* obj = FloatingBall(5);
+        Node* obj = FloatingBall(5);
         obj->GetComponent<Ball>()->OnThrow(c.force);
-        const auto* body = obj->GetComponent<Rigidbody2D>();
+        const auto* body = obj->GetComponent<Body>();
         EXPECT_NEAR(body->velocity().x, c.force.x, 1e-4f);
         EXPECT_NEAR(body->velocity().y, c.force.y, 1e-4f);
         EXPECT_NEAR(body->angularVelocity(), c.spin, 1e-3f);
@@ -71,33 +71,32 @@ TEST_F(BallTest, WindPushesWithAForce) {
     };
     for (const Case& c : {Case{0, 0}, Case{1, -6.f / 2}, Case{2, 6.f / 2}}) {
         game.WindBlow(c.dir);
-        GameObject* obj = FloatingBall(2);
+        Node* obj = FloatingBall(2);
         obj->transform.SetPosition({0, -1.8f});  // clear of the ledges
         match.t.PhysicsSteps(50);
-        EXPECT_NEAR(obj->GetComponent<Rigidbody2D>()->velocity().x, c.accel, 0.05f)
-            << "wind " << c.dir;
+        EXPECT_NEAR(obj->GetComponent<Body>()->velocity().x, c.accel, 0.05f) << "wind " << c.dir;
         Destroy(obj);
     }
 }
 
 TEST_F(BallTest, StuckRuleCountsConsecutiveStays) {
-    GameObject* obj = Throw(-1, {0, -2});
-    obj->GetComponent<Rigidbody2D>()->SetSimulated(false);
+    Node* obj = Throw(-1, {0, -2});
+    obj->GetComponent<Body>()->SetSimulated(false);
     Ball* ball = obj->GetComponent<Ball>();
-    Collision2D contact;
+    Contact contact;
     for (int i = 0; i < 149; ++i)
-        ball->OnCollisionStay2D(contact);
-    ball->OnCollisionExit2D(contact);
+        ball->OnContactStay(contact);
+    ball->OnContactEnd(contact);
     for (int i = 0; i < 149; ++i)
-        ball->OnCollisionStay2D(contact);
-    EXPECT_FALSE(Debug::Contains("投掷物被卡住了。"));
-    ball->OnCollisionStay2D(contact);
-    ball->OnCollisionStay2D(contact);
-    EXPECT_EQ(Debug::Count("投掷物被卡住了。"), 1);
+        ball->OnContactStay(contact);
+    EXPECT_FALSE(Log::Contains("投掷物被卡住了。"));
+    ball->OnContactStay(contact);
+    ball->OnContactStay(contact);
+    EXPECT_EQ(Log::Count("投掷物被卡住了。"), 1);
 
-    Ref<GameObject> ref(obj);
+    Ref<Node> ref(obj);
     match.t.Seconds(0.5f);
-    const float alpha = obj->GetComponent<SpriteRenderer>()->materialColor().a;
+    const float alpha = obj->GetComponent<SpriteView>()->materialColor().a;
     EXPECT_GT(alpha, 0.05f);
     EXPECT_LT(alpha, 0.95f);
     EXPECT_FALSE(IndicatorShown());
@@ -108,7 +107,7 @@ TEST_F(BallTest, StuckRuleCountsConsecutiveStays) {
 }
 
 TEST_F(BallTest, ABallLandingOnAFaceLedgeRollsOffInsteadOfStalling) {
-    Ref<GameObject> ball(Throw(-1, {-1.76f, 1.4f}));  // comes down onto the upper left ledge
+    Ref<Node> ball(Throw(-1, {-1.76f, 1.4f}));  // comes down onto the upper left ledge
     bool bTouchedLedge = false;
     for (int i = 0; i < 60 && ball; ++i) {
         match.t.Frames(1);
@@ -118,12 +117,12 @@ TEST_F(BallTest, ABallLandingOnAFaceLedgeRollsOffInsteadOfStalling) {
     EXPECT_TRUE(bTouchedLedge);
     match.t.Seconds(1.5f);
     EXPECT_TRUE(!ball || ball->transform.position().y < 0.8f);  // off the ledge, on its way down
-    EXPECT_FALSE(Debug::Contains("投掷物被卡住了。"));
+    EXPECT_FALSE(Log::Contains("投掷物被卡住了。"));
 }
 
 TEST_F(BallTest, TheIndicatorComesBackWhenTheLastPendingObjectIsGone) {
-    GameObject* first = Throw(-1, {-1, 0});
-    GameObject* second = Throw(-1, {1, 0});
+    Node* first = Throw(-1, {-1, 0});
+    Node* second = Throw(-1, {1, 0});
     Destroy(first);
     match.t.Frames(1);
     EXPECT_FALSE(pc.ThrowEnable());
@@ -135,8 +134,8 @@ TEST_F(BallTest, TheIndicatorComesBackWhenTheLastPendingObjectIsGone) {
 }
 
 TEST_F(BallTest, LogReleasesTheGateOnceWhenItTouchesAWallThenTheGround) {
-    GameObject* log = Throw(1, {3.3f, -3.5f}, {2, 0});  // into the right wall, then down
-    Ref<GameObject> ref(log);
+    Node* log = Throw(1, {3.3f, -3.5f}, {2, 0});  // into the right wall, then down
+    Ref<Node> ref(log);
     int steps = 0;
     while (!log->GetComponent<Wood>()->IsFadingOut() && steps++ < 50)
         match.t.PhysicsSteps(1);
@@ -148,7 +147,7 @@ TEST_F(BallTest, LogReleasesTheGateOnceWhenItTouchesAWallThenTheGround) {
     EXPECT_EQ(match.SoundCount("ground_destroy"), 1);
     EXPECT_EQ(match.SoundCount("ground"), 0);
     match.t.Seconds(1);  // lying at 1.5 s: fading
-    EXPECT_NEAR(log->GetComponent<SpriteRenderer>()->color().a, 0.5f, 0.05f);
+    EXPECT_NEAR(log->GetComponent<SpriteView>()->color().a, 0.5f, 0.05f);
     match.t.Seconds(0.7f);
     EXPECT_FALSE(ref);
     pc.EnableThrowBall(false);  // one release in all: one close shuts the gate again
@@ -156,8 +155,8 @@ TEST_F(BallTest, LogReleasesTheGateOnceWhenItTouchesAWallThenTheGround) {
 }
 
 TEST_F(BallTest, LogDestroyedBeforeLandingReleasesTheGateOnce) {
-    GameObject* log = Throw(1, {0, 2});
-    log->GetComponent<Rigidbody2D>()->SetSimulated(false);
+    Node* log = Throw(1, {0, 2});
+    log->GetComponent<Body>()->SetSimulated(false);
     Destroy(log);
     match.t.Frames(1);
     EXPECT_TRUE(pc.ThrowEnable());
@@ -167,7 +166,7 @@ TEST_F(BallTest, LogDestroyedBeforeLandingReleasesTheGateOnce) {
 }
 
 TEST_F(BallTest, BigBallBreaksIntoThreePiecesOnTheGround) {
-    Ref<GameObject> big(Throw(0, {1, -3.8f}));
+    Ref<Node> big(Throw(0, {1, -3.8f}));
     int steps = 0;
     while (big && steps++ < 60)
         match.t.PhysicsSteps(1);
@@ -176,9 +175,9 @@ TEST_F(BallTest, BigBallBreaksIntoThreePiecesOnTheGround) {
     EXPECT_EQ(match.SoundCount("ground"), 0);
     EXPECT_TRUE(match.Named("smoke(Clone)").empty());
     EXPECT_TRUE(pc.ThrowEnable());
-    std::vector<GameObject*> pieces;
+    std::vector<Node*> pieces;
     for (const char* name : {"bigball1(Clone)", "bigball2(Clone)", "bigball3(Clone)"}) {
-        std::vector<GameObject*> found = match.Named(name);
+        std::vector<Node*> found = match.Named(name);
         ASSERT_EQ(found.size(), 1u) << name;
         pieces.push_back(found[0]);
     }
@@ -193,8 +192,8 @@ TEST_F(BallTest, BigBallBreaksIntoThreePiecesOnTheGround) {
 
 TEST(BigBallTest, PiecesStartWhereTheBallBrokeWithTheirImpulseAndSpin) {
     MatchFixture match;
-    Ref<GameObject> big(match.game().prefabBall[1]->Instantiate({0.5f, 1, 0}));
-    big->GetComponent<Rigidbody2D>()->SetSimulated(false);
+    Ref<Node> big(match.game().prefabBall[1]->Spawn({0.5f, 1, 0}));
+    big->GetComponent<Body>()->SetSimulated(false);
     big->GetComponent<BigBall>()->Crash();
     struct Expect {
         const char* name;
@@ -205,10 +204,10 @@ TEST(BigBallTest, PiecesStartWhereTheBallBrokeWithTheirImpulseAndSpin) {
     for (const Expect& e : {Expect{"bigball1(Clone)", {0.5f, 1, 0}, 45, 0},
                             Expect{"bigball2(Clone)", {0.4f, 0.8f, 0}, -30, -1},
                             Expect{"bigball3(Clone)", {0.6f, 0.8f, 0}, 30, 1}}) {
-        std::vector<GameObject*> found = match.Named(e.name);
+        std::vector<Node*> found = match.Named(e.name);
         ASSERT_EQ(found.size(), 1u) << e.name;
         EXPECT_EQ(found[0]->transform.position(), e.at) << e.name;
-        const auto* body = found[0]->GetComponent<Rigidbody2D>();
+        const auto* body = found[0]->GetComponent<Body>();
         EXPECT_NEAR(body->angularVelocity(), e.spin, 1e-3f) << e.name;
         EXPECT_NEAR(body->velocity().x, e.vx / body->mass(), 1e-3f) << e.name;
         EXPECT_EQ(found[0]->tag, "Segments");
@@ -220,10 +219,10 @@ TEST(ThrowTest, ABallFliesThroughTheTappedPointAndLandsWithAPuff) {
     const Vec2 target{1, 0};  // a path clear of the ledges
     match.TapWorld(target);
     match.t.Frames(1);
-    std::vector<GameObject*> thrown = match.Named("ball(Clone)");
+    std::vector<Node*> thrown = match.Named("ball(Clone)");
     ASSERT_EQ(thrown.size(), 1u);
-    Ref<GameObject> ball(thrown[0]);
-    EXPECT_FALSE(match.game().ballToLaunch->activeSelf());
+    Ref<Node> ball(thrown[0]);
+    EXPECT_FALSE(match.game().ballToLaunch->active());
     EXPECT_EQ(match.SoundCount("throw"), 1);
 
     // Follow it step by step; where it crosses x = 1.5 it must be at the tapped height, give
@@ -248,5 +247,5 @@ TEST(ThrowTest, ABallFliesThroughTheTappedPointAndLandsWithAPuff) {
     EXPECT_EQ(match.Named("smoke(Clone)").size(), 1u);
     EXPECT_EQ(match.SoundCount("ground"), 1);
     EXPECT_TRUE(match.game().playerConfig.ThrowEnable());
-    EXPECT_TRUE(match.game().ballToLaunch->activeSelf());
+    EXPECT_TRUE(match.game().ballToLaunch->active());
 }

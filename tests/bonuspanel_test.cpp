@@ -12,14 +12,14 @@
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/RewardedVideo.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Debug.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/render/Sprite.h"
 #include "platform/services/Device.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "tests/support/ScreensFixture.h"
 #include "ui/ChooseBonusButton.h"
 #include "ui/ChooseBonusPanel.h"
@@ -39,11 +39,11 @@ protected:
     static std::string Lang(const char* sKey) {
         return GlobalConfig::Instance()->GetLanguageString(sKey);
     }
-    bool PanelShown() const { return panel.gameObject().activeSelf(); }
+    bool PanelShown() const { return panel.node().active(); }
     std::vector<int> Offered() const {
         std::vector<int> ids;
         for (const auto& b : panel.listChooseBtn)
-            if (b->gameObject().activeSelf())
+            if (b->node().active())
                 ids.push_back(b->iBonusID());
         return ids;
     }
@@ -62,7 +62,7 @@ protected:
         screens.card(iCard).Initialize(iBonusID, false);
         return screens.card(iCard);
     }
-    void Click(int iCard) { screens.TapElement(screens.card(iCard).gameObject()); }
+    void Click(int iCard) { screens.TapElement(screens.card(iCard).node()); }
     // The panel has faded in and takes clicks.
     void WaitForPanel() { screens.RealSeconds(0.6f); }
 };
@@ -71,7 +71,7 @@ protected:
 TEST_F(BonusPanelTest, LevelUpPausesAndOffersThreeDifferentBonusesWithAtMostTwoAdMarks) {
     screens.LevelUp();
     EXPECT_TRUE(PanelShown());
-    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_EQ(Time::scale, 0);
     screens.t.Frames(1);
     EXPECT_EQ(panel.textTitle->text(), Lang("ChoosePanelTitle"));
     EXPECT_NE(panel.textTitle->text(), "ChoosePanelTitle");
@@ -85,7 +85,7 @@ TEST_F(BonusPanelTest, LevelUpPausesAndOffersThreeDifferentBonusesWithAtMostTwoA
         int marks = 0;
         for (int k = 0; k < 3; ++k) {
             const ChooseBonusButton& card = screens.card(k);
-            EXPECT_EQ(card.imgAD->gameObject().activeSelf(), card.HasAD());
+            EXPECT_EQ(card.imgAD->node().active(), card.HasAD());
             marks += card.HasAD() ? 1 : 0;
         }
         EXPECT_LE(marks, 2);
@@ -169,7 +169,7 @@ TEST_F(BonusPanelTest, APickGrantsResumesAndLeavesTheCarriedExperienceOnTheBar) 
     WaitForPanel();
     Click(0);
     EXPECT_EQ(player.m_weapon, (IdCount{2, 8}));
-    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(Time::scale, 1);
     EXPECT_FLOAT_EQ(screens.hud().ExpProgress(), 30.f / 200.f);
     EXPECT_EQ(player.GetSelectedBonusCount(2), 1);
     UIHudBonusCount& counter = *screens.hud().listHudBonusCount[0];
@@ -204,14 +204,14 @@ TEST_F(BonusPanelTest, SkillPicksStartTheirEffects) {
     CardWith(1, 8);
     Click(1);
     ASSERT_FALSE(screens.game().lstFakeKings.empty());
-    EXPECT_TRUE(screens.game().lstFakeKings[0]->activeSelf());
+    EXPECT_TRUE(screens.game().lstFakeKings[0]->active());
     EXPECT_EQ(screens.game().KingTarget(), screens.game().lstFakeKings[0].get());
 
     screens.LevelUp();
     WaitForPanel();
     CardWith(2, 10);
     Click(2);
-    EXPECT_TRUE(screens.weaponPanel().gameObject().activeSelf());
+    EXPECT_TRUE(screens.weaponPanel().node().active());
     EXPECT_EQ(screens.weaponPanel().SlotCount(), 1);
 }
 
@@ -229,7 +229,7 @@ TEST_F(BonusPanelTest, AnAdMarkedPickIsGrantedOnlyAfterTheRewardWhilePaused) {
     screens.RealSeconds(RewardedVideo::kEarlyCloseSeconds + 0.2f);
     EXPECT_FALSE(AdsSdk::IsShowing());
     EXPECT_EQ(player.m_weapon.id, -1);
-    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_EQ(Time::scale, 0);
     EXPECT_TRUE(PanelShown());
 
     // Tapped again before the next video has loaded: only the notice.
@@ -245,10 +245,10 @@ TEST_F(BonusPanelTest, AnAdMarkedPickIsGrantedOnlyAfterTheRewardWhilePaused) {
     EXPECT_TRUE(AdsSdk::IsShowing());
     screens.RealSeconds(RewardedVideo::kVideoSeconds - 0.5f);
     EXPECT_EQ(player.m_weapon.id, -1);
-    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_EQ(Time::scale, 0);
     screens.RealSeconds(1);
     EXPECT_EQ(player.m_weapon, (IdCount{3, 8}));
-    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(Time::scale, 1);
     EXPECT_EQ(player.GetSelectedBonusCount(3), 1);
 }
 
@@ -266,14 +266,14 @@ TEST(BonusPanelDamagedDataTest, FewerCandidatesFillWhatTheyCanAndHideTheOtherCar
     ScreensFixture screens({kTwoRows});
     screens.LevelUp();
     ChooseBonusPanel& panel = screens.bonusPanel();
-    EXPECT_TRUE(panel.gameObject().activeSelf());
+    EXPECT_TRUE(panel.node().active());
     std::set<int> ids;
     for (int k = 0; k < 2; ++k) {
-        EXPECT_TRUE(screens.card(k).gameObject().activeSelf());
+        EXPECT_TRUE(screens.card(k).node().active());
         ids.insert(screens.card(k).iBonusID());
     }
     EXPECT_EQ(ids, (std::set<int>{0, 1}));
-    EXPECT_FALSE(screens.card(2).gameObject().activeSelf());
+    EXPECT_FALSE(screens.card(2).node().active());
     // A skill of no known role shows its name without a suffix.
     screens.card(0).Initialize(1, false);
     EXPECT_EQ(screens.card(0).txtName->text(), "n1");
@@ -283,10 +283,10 @@ TEST(BonusPanelDamagedDataTest, NoCandidateKeepsThePanelHiddenAndResumesAtOnce) 
     ScreensFixture screens({kNoRows});
     screens.LevelUp();
     EXPECT_EQ(screens.player().m_iPlayerLevel, 2);
-    EXPECT_FALSE(screens.bonusPanel().gameObject().activeSelf());
-    EXPECT_TRUE(Debug::Contains("no bonus to offer"));
+    EXPECT_FALSE(screens.bonusPanel().node().active());
+    EXPECT_TRUE(Log::Contains("no bonus to offer"));
     screens.t.Frames(1);
-    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(Time::scale, 1);
     screens.t.Frames(1);
     EXPECT_FALSE(screens.game().IsPaused());
 }

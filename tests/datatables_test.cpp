@@ -15,7 +15,7 @@
 #include "data/DataChecker.h"
 #include "data/DataLoadError.h"
 #include "data/LanguageConfig.h"
-#include "platform/core/Debug.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
 namespace fs = std::filesystem;
@@ -72,8 +72,8 @@ std::string LoadError(Load load) {
 // Looks up files through the resource paths; the lookups of missing files log warnings.
 class ResourceFiles : public ::testing::Test {
 protected:
-    void SetUp() override { Debug::SetEcho(false); }
-    void TearDown() override { Debug::SetEcho(true); }
+    void SetUp() override { Log::SetEcho(false); }
+    void TearDown() override { Log::SetEcho(true); }
 };
 
 }  // namespace

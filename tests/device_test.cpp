@@ -3,8 +3,8 @@
 #include <cctype>
 #include <string>
 
-#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/services/Device.h"
 #include "tests/support/TestEngine.h"
@@ -28,7 +28,7 @@ TEST_F(DeviceTest, LocalDateIsEightDigitsAndCanBeFixed) {
     for (const char* bad : {"2026-12-22", "2026122", "2026122a"}) {
         Device::SetFixedDate(bad);
         EXPECT_EQ(Device::LocalDate(), "20261222") << bad;
-        EXPECT_TRUE(Debug::Contains(std::string("fixed date '") + bad + "' is not yyyyMMdd"));
+        EXPECT_TRUE(Log::Contains(std::string("fixed date '") + bad + "' is not yyyyMMdd"));
     }
     Device::SetFixedDate("");
     EXPECT_EQ(Device::LocalDate(), today);
@@ -36,7 +36,7 @@ TEST_F(DeviceTest, LocalDateIsEightDigitsAndCanBeFixed) {
 
 TEST_F(DeviceTest, ToastShowsForTwoSecondsOfRealTimeEvenWhilePaused) {
     EXPECT_FALSE(Device::IsToastVisible());
-    Time::timeScale = 0;
+    Time::scale = 0;
     Device::ShowToast("暂无法播放广告，未加载完成");
     EXPECT_EQ(Device::LastToast(), "暂无法播放广告，未加载完成");
     t.Seconds(1.9f);
@@ -51,7 +51,7 @@ TEST_F(DeviceTest, WebPagesAreRecordedHeadlessAndOtherAddressesRefused) {
     EXPECT_EQ(Device::LastOpenedURL(), "https://crownkeep.example.com/privacy");
     Device::OpenURL("file:///etc/passwd");
     EXPECT_EQ(Device::LastOpenedURL(), "https://crownkeep.example.com/privacy");
-    EXPECT_TRUE(Debug::Contains("not opening 'file:///etc/passwd'"));
+    EXPECT_TRUE(Log::Contains("not opening 'file:///etc/passwd'"));
 }
 
 TEST_F(DeviceTest, QuitAsksTheEngineToStop) {

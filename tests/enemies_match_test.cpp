@@ -12,9 +12,9 @@
 #include "enemies/SoldierManager.h"
 #include "enemies/Sorcerer.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Time.h"
-#include "platform/physics/Collider2D.h"
+#include "platform/physics/Collider.h"
 #include "projectiles/Ball.h"
 #include "tests/support/SoldierFixture.h"
 
@@ -35,17 +35,17 @@ public:
 
     void Frame() {
         MainGame& game = m_f.game();
-        if (Time::timeScale == 0) {
+        if (Time::scale == 0) {
             game.playerConfig.AddBonus(kPicks[levelUps % 3]);
             if (kPicks[levelUps % 3] == kLife)
                 game.EnableFakeKing();
             ++levelUps;
-            Time::timeScale = 1;
+            Time::scale = 1;
         }
         Record();
         const bool bAgile = game.playerConfig.GetSkillIndexByMagic(kAgile) != -1;
         if (!bThrowing || game.IsGameOver() || (!bAgile && !game.playerConfig.ThrowEnable()) ||
-            (bAgile && Time::frameCount % kAgileFrames != 0))
+            (bAgile && Time::frame % kAgileFrames != 0))
             return;
         Vec2 target;
         if (!Enemy(target) && !WaitingGem(target))
@@ -57,14 +57,14 @@ public:
 
 private:
     void Record() {
-        for (GameObject* body : GameObject::FindGameObjectsWithTag("Soldier"))
+        for (Node* body : Node::FindTagged("Soldier"))
             if (const Soldier* s = body->GetComponent<Soldier>(); s && s->Hp() <= 0)
                 defeated.insert(SoldierFixture::RootOf(*s).name);
     }
     bool Enemy(Vec2& target) const {
         const Soldier* lowest = nullptr;
         const Soldier* highest = nullptr;
-        for (GameObject* body : GameObject::FindGameObjectsWithTag("Soldier")) {
+        for (Node* body : Node::FindTagged("Soldier")) {
             const Soldier* s = body->GetComponent<Soldier>();
             if (!s || !s->CanBeAttacked() || s->Hp() <= 0 || Blocked(Aim(*s)))
                 continue;
@@ -94,7 +94,7 @@ private:
     }
     // A point on a standing sorcerer that a throw can reach past the ledges.
     static bool ReachableSorcerer(Vec2& target) {
-        for (GameObject* body : GameObject::FindGameObjectsWithTag("Soldier")) {
+        for (Node* body : Node::FindTagged("Soldier")) {
             const Sorcerer* s = body->GetComponent<Sorcerer>();
             if (!s || !s->CanBeAttacked())
                 continue;
@@ -116,9 +116,9 @@ private:
         constexpr float kG = 13.72f;
         constexpr int kSamples = 24;
         for (const auto& o : Engine::Current().Objects()) {
-            if (o->name.rfind("Ledge", 0) != 0 || !o->activeInHierarchy())
+            if (o->name.rfind("Ledge", 0) != 0 || !o->activeInTree())
                 continue;
-            const Bounds b = o->GetComponent<Collider2D>()->bounds();
+            const Bounds b = o->GetComponent<Collider>()->bounds();
             for (int i = 1; i < kSamples; ++i) {
                 const float t = static_cast<float>(i) / kSamples / 1.4f;
                 const Vec2 p{1.4f * at.x * t, 3.5f + 1.4f * at.y * t - kG / 2 * t * t};
@@ -130,7 +130,7 @@ private:
         return false;
     }
     static bool WaitingGem(Vec2& target) {
-        for (Gem* gem : Engine::Current().FindObjectsOfType<Gem>()) {
+        for (Gem* gem : Engine::Current().FindAll<Gem>()) {
             const Vec3 p = gem->transform().position();
             if (gem->State() == Gem::GemState::Idle && !gem->IsHit() && !Blocked({p.x, p.y})) {
                 target = {p.x, p.y};

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/Scenes.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "tests/support/TestEngine.h"
@@ -24,13 +24,13 @@ public:
     virtual void Shout() { g_events.push_back(sId + ":Shout"); }
 
 protected:
-    void Awake() override { g_events.push_back(sId + ":Awake"); }
-    void OnEnable() override { g_events.push_back(sId + ":OnEnable"); }
+    void OnCreate() override { g_events.push_back(sId + ":OnCreate"); }
+    void OnActivate() override { g_events.push_back(sId + ":OnActivate"); }
     void Start() override { g_events.push_back(sId + ":Start"); }
-    void FixedUpdate() override { g_events.push_back(sId + ":FixedUpdate"); }
+    void StepUpdate() override { g_events.push_back(sId + ":StepUpdate"); }
     void Update() override { g_events.push_back(sId + ":Update"); }
-    void LateUpdate() override { g_events.push_back(sId + ":LateUpdate"); }
-    void OnDisable() override { g_events.push_back(sId + ":OnDisable"); }
+    void AfterUpdate() override { g_events.push_back(sId + ":AfterUpdate"); }
+    void OnDeactivate() override { g_events.push_back(sId + ":OnDeactivate"); }
     void OnDestroy() override { g_events.push_back(sId + ":OnDestroy"); }
 };
 CK_METHODS(Recorder, CK_METHOD(Recorder, Ping), CK_METHOD(Recorder, Shout))
@@ -62,16 +62,16 @@ protected:
 };
 
 TEST_F(EngineTest, NewObjectRunsHooksInLoopOrder) {
-    GameObject* go = GameObject::Create("a");
+    Node* go = Node::Create("a");
     go->AddComponent<Recorder>();
-    EXPECT_EQ(g_events, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"r:OnCreate", "r:OnActivate"}));
     g_events.clear();
     t.PhysicsSteps(1);
     EXPECT_EQ(g_events,
-              (std::vector<std::string>{"r:Start", "r:FixedUpdate", "r:Update", "r:LateUpdate"}));
+              (std::vector<std::string>{"r:Start", "r:StepUpdate", "r:Update", "r:AfterUpdate"}));
 }
 
-// A behaviour that builds another object from its Update or FixedUpdate.
+// A behaviour that builds another object from its Update or StepUpdate.
 class Spawner : public Behaviour {
 public:
     bool bInFixed = false;
@@ -80,11 +80,11 @@ public:
         if (bDone)
             return;
         bDone = true;
-        GameObject::Create("spawned")->AddComponent<Recorder>("s");
+        Node::Create("spawned")->AddComponent<Recorder>("s");
     }
 
 protected:
-    void FixedUpdate() override {
+    void StepUpdate() override {
         if (bInFixed)
             Spawn();
     }
@@ -95,56 +95,56 @@ protected:
 };
 
 TEST_F(EngineTest, ObjectCreatedDuringUpdateStartsBeforeItsFirstStep) {
-    GameObject::Create("spawner")->AddComponent<Spawner>();
+    Node::Create("spawner")->AddComponent<Spawner>();
     t.Frames(1, 0.001f);  // no physics step in this frame
-    EXPECT_EQ(g_events, (std::vector<std::string>{"s:Awake", "s:OnEnable"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"s:OnCreate", "s:OnActivate"}));
     g_events.clear();
     t.PhysicsSteps(1);
     ASSERT_GE(g_events.size(), 2u);
     EXPECT_EQ(g_events[0], "s:Start");
-    EXPECT_EQ(g_events[1], "s:FixedUpdate");
+    EXPECT_EQ(g_events[1], "s:StepUpdate");
 }
 
 TEST_F(EngineTest, ObjectCreatedDuringPhysicsStepStartsBeforeItsFirstUpdate) {
-    GameObject::Create("spawner")->AddComponent<Spawner>()->bInFixed = true;
+    Node::Create("spawner")->AddComponent<Spawner>()->bInFixed = true;
     t.PhysicsSteps(1);
-    EXPECT_EQ(IndexOf("s:Awake"), 0);
+    EXPECT_EQ(IndexOf("s:OnCreate"), 0);
     EXPECT_LT(IndexOf("s:Start"), IndexOf("s:Update"));
-    EXPECT_EQ(Count("s:FixedUpdate"), 0);  // the step it was born in had already run
+    EXPECT_EQ(Count("s:StepUpdate"), 0);  // the step it was born in had already run
 }
 
 TEST_F(EngineTest, InactiveObjectWakesOnFirstActivationAndSkipsUpdates) {
-    GameObject* go = GameObject::Create("a");
+    Node* go = Node::Create("a");
     go->SetActive(false);
     go->AddComponent<Recorder>();
     t.PhysicsSteps(3);
     EXPECT_TRUE(g_events.empty());
     go->SetActive(true);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"r:OnCreate", "r:OnActivate"}));
     go->SetActive(false);
     go->SetActive(true);
-    EXPECT_EQ(Count("r:Awake"), 1);
-    EXPECT_EQ(Count("r:OnDisable"), 1);
-    EXPECT_EQ(Count("r:OnEnable"), 2);
+    EXPECT_EQ(Count("r:OnCreate"), 1);
+    EXPECT_EQ(Count("r:OnDeactivate"), 1);
+    EXPECT_EQ(Count("r:OnActivate"), 2);
 }
 
 TEST_F(EngineTest, ChildOfInactiveParentGetsNothing) {
-    GameObject* parent = GameObject::Create("p");
-    GameObject* child = GameObject::Create("c", &parent->transform);
+    Node* parent = Node::Create("p");
+    Node* child = Node::Create("c", &parent->transform);
     child->AddComponent<Recorder>();
     g_events.clear();
     parent->SetActive(false);
-    EXPECT_FALSE(child->activeInHierarchy());
-    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInTree());
+    EXPECT_TRUE(child->active());
     t.PhysicsSteps(2);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"r:OnDisable"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"r:OnDeactivate"}));
 }
 
-// Destroys itself during its own Awake, as a duplicate scene manager would.
+// Destroys itself during its own OnCreate, as a duplicate scene manager would.
 class SelfRemover : public Behaviour {
 protected:
-    void Awake() override {
-        g_events.push_back("dup:Awake");
+    void OnCreate() override {
+        g_events.push_back("dup:OnCreate");
         Destroy(this);
     }
     void Start() override { g_events.push_back("dup:Start"); }
@@ -152,11 +152,11 @@ protected:
 };
 
 TEST_F(EngineTest, ComponentDestroyedInAwakeNeverStarts) {
-    GameObject* go = GameObject::Create("a");
+    Node* go = Node::Create("a");
     go->AddComponent<SelfRemover>();
     go->AddComponent<Recorder>();
     t.PhysicsSteps(2);
-    EXPECT_EQ(Count("dup:Awake"), 1);
+    EXPECT_EQ(Count("dup:OnCreate"), 1);
     EXPECT_EQ(Count("dup:Start"), 0);
     EXPECT_EQ(Count("dup:Update"), 0);
     EXPECT_EQ(go->GetComponent<SelfRemover>(), nullptr);  // only the component went
@@ -164,11 +164,11 @@ TEST_F(EngineTest, ComponentDestroyedInAwakeNeverStarts) {
 }
 
 TEST_F(EngineTest, DestructionIsDeferredAndRunsOnDestroyOnceOnTheTree) {
-    GameObject* parent = GameObject::Create("p");
+    Node* parent = Node::Create("p");
     parent->AddComponent<Recorder>("p");
-    GameObject* child = GameObject::Create("c", &parent->transform);
+    Node* child = Node::Create("c", &parent->transform);
     child->AddComponent<Recorder>("c");
-    Ref<GameObject> hp = parent, hc = child;
+    Ref<Node> hp = parent, hc = child;
     t.PhysicsSteps(1);
     g_events.clear();
     Destroy(parent);
@@ -184,13 +184,13 @@ TEST_F(EngineTest, DestructionIsDeferredAndRunsOnDestroyOnceOnTheTree) {
 }
 
 TEST_F(EngineTest, DelayedDestroyUsesScaledTime) {
-    GameObject* go = GameObject::Create("a");
-    Ref<GameObject> h = go;
+    Node* go = Node::Create("a");
+    Ref<Node> h = go;
     Destroy(go, 0.5f);
-    Time::timeScale = 0;
+    Time::scale = 0;
     t.Seconds(2);
     EXPECT_TRUE(h);
-    Time::timeScale = 1;
+    Time::scale = 1;
     t.Seconds(0.45f);
     EXPECT_TRUE(h);
     t.Seconds(0.1f);
@@ -207,10 +207,10 @@ public:
                 co_await NextFrame();
                 break;
             case 1:
-                co_await WaitForSeconds(1.f);
+                co_await WaitSeconds(1.f);
                 break;
             case 2:
-                co_await WaitForSecondsRealtime(1.f);
+                co_await WaitRealSeconds(1.f);
                 break;
             case 3:
                 co_await WaitUntil([this] { return bFlag; });
@@ -219,7 +219,7 @@ public:
                 co_await WaitWhile([this] { return !bFlag; });
                 break;
             case 5:
-                co_await WaitForFixedUpdate();
+                co_await NextStep();
                 break;
             default:
                 co_await Nested();
@@ -236,31 +236,31 @@ public:
 };
 
 TEST_F(EngineTest, StartCoroutineRunsToTheFirstWaitAtOnce) {
-    auto* w = GameObject::Create("w")->AddComponent<Waiter>();
-    w->StartCoroutine(w->Run(0));
+    auto* w = Node::Create("w")->AddComponent<Waiter>();
+    w->RunSequence(w->Run(0));
     EXPECT_EQ(w->log, (std::vector<std::string>{"begin"}));
     t.Frames(1);
     EXPECT_EQ(w->log.back(), "end");
 }
 
 TEST_F(EngineTest, NestedSequenceRunsAtOnceAndResumesItsParent) {
-    auto* w = GameObject::Create("w")->AddComponent<Waiter>();
-    w->StartCoroutine(w->Run(9));
+    auto* w = Node::Create("w")->AddComponent<Waiter>();
+    w->RunSequence(w->Run(9));
     EXPECT_EQ(w->log, (std::vector<std::string>{"begin", "nested"}));
     t.Frames(1);
     EXPECT_EQ(w->log, (std::vector<std::string>{"begin", "nested", "nested-end", "end"}));
 }
 
 TEST_F(EngineTest, TimedWaitsFollowTheirClocks) {
-    auto* scaled = GameObject::Create("a")->AddComponent<Waiter>();
-    auto* real = GameObject::Create("b")->AddComponent<Waiter>();
-    scaled->StartCoroutine(scaled->Run(1));
-    real->StartCoroutine(real->Run(2));
-    Time::timeScale = 0;
+    auto* scaled = Node::Create("a")->AddComponent<Waiter>();
+    auto* real = Node::Create("b")->AddComponent<Waiter>();
+    scaled->RunSequence(scaled->Run(1));
+    real->RunSequence(real->Run(2));
+    Time::scale = 0;
     t.Seconds(1.1f);
     EXPECT_EQ(scaled->log.back(), "begin");  // scaled time stands still
     EXPECT_EQ(real->log.back(), "end");      // real time goes on
-    Time::timeScale = 1;
+    Time::scale = 1;
     t.Seconds(0.9f);
     EXPECT_EQ(scaled->log.back(), "begin");
     t.Seconds(0.15f);
@@ -268,12 +268,12 @@ TEST_F(EngineTest, TimedWaitsFollowTheirClocks) {
 }
 
 TEST_F(EngineTest, ConditionWaitsAndFixedUpdateWait) {
-    auto* until = GameObject::Create("a")->AddComponent<Waiter>();
-    auto* whilst = GameObject::Create("b")->AddComponent<Waiter>();
-    auto* fixed = GameObject::Create("c")->AddComponent<Waiter>();
-    until->StartCoroutine(until->Run(3));
-    whilst->StartCoroutine(whilst->Run(4));
-    fixed->StartCoroutine(fixed->Run(5));
+    auto* until = Node::Create("a")->AddComponent<Waiter>();
+    auto* whilst = Node::Create("b")->AddComponent<Waiter>();
+    auto* fixed = Node::Create("c")->AddComponent<Waiter>();
+    until->RunSequence(until->Run(3));
+    whilst->RunSequence(whilst->Run(4));
+    fixed->RunSequence(fixed->Run(5));
     t.Frames(3, 0.001f);
     EXPECT_EQ(until->log.back(), "begin");
     EXPECT_EQ(whilst->log.back(), "begin");
@@ -286,35 +286,35 @@ TEST_F(EngineTest, ConditionWaitsAndFixedUpdateWait) {
 }
 
 TEST_F(EngineTest, SequenceStopsWhenItsObjectIsDeactivatedOrDestroyed) {
-    auto* a = GameObject::Create("a")->AddComponent<Waiter>();
-    auto* b = GameObject::Create("b")->AddComponent<Waiter>();
-    auto* c = GameObject::Create("c")->AddComponent<Waiter>();
-    a->StartCoroutine(a->Run(0));
-    b->StartCoroutine(b->Run(0));
-    c->StartCoroutine(c->Run(0));
-    a->gameObject().SetActive(false);
-    Destroy(&b->gameObject());
-    c->StopAllCoroutines();
+    auto* a = Node::Create("a")->AddComponent<Waiter>();
+    auto* b = Node::Create("b")->AddComponent<Waiter>();
+    auto* c = Node::Create("c")->AddComponent<Waiter>();
+    a->RunSequence(a->Run(0));
+    b->RunSequence(b->Run(0));
+    c->RunSequence(c->Run(0));
+    a->node().SetActive(false);
+    Destroy(&b->node());
+    c->StopSequences();
     t.Frames(2);
     EXPECT_EQ(a->log.back(), "begin");
     EXPECT_EQ(c->log.back(), "begin");
-    a->gameObject().SetActive(true);
+    a->node().SetActive(true);
     t.Frames(2);
     EXPECT_EQ(a->log.back(), "begin");  // a stopped sequence does not come back
     EXPECT_EQ(t.engine().Sequences().Count(), 0u);
 }
 
 TEST_F(EngineTest, InvokeByNameRunsOnScaledTimeAndReachesOverrides) {
-    auto* r = GameObject::Create("a")->AddComponent<Recorder>();
-    auto* loud = GameObject::Create("b")->AddComponent<LoudRecorder>();
+    auto* r = Node::Create("a")->AddComponent<Recorder>();
+    auto* loud = Node::Create("b")->AddComponent<LoudRecorder>();
     t.Frames(1);
     g_events.clear();
-    r->Invoke("Ping", 0.5f);
-    loud->Invoke("Shout", 0.5f);
-    Time::timeScale = 0;
+    r->CallLater("Ping", 0.5f);
+    loud->CallLater("Shout", 0.5f);
+    Time::scale = 0;
     t.Seconds(3);
     EXPECT_EQ(Count("r:Ping"), 0);
-    Time::timeScale = 1;
+    Time::scale = 1;
     t.Seconds(0.6f);
     EXPECT_EQ(Count("r:Ping"), 1);
     EXPECT_EQ(Count("loud:LOUD"), 1);
@@ -322,20 +322,20 @@ TEST_F(EngineTest, InvokeByNameRunsOnScaledTimeAndReachesOverrides) {
 }
 
 TEST_F(EngineTest, CancelInvokeAndUnknownNames) {
-    auto* r = GameObject::Create("a")->AddComponent<Recorder>();
-    r->Invoke("Ping", 0.1f);
-    EXPECT_TRUE(r->IsInvoking("Ping"));
-    r->CancelInvoke("Ping");
-    EXPECT_FALSE(r->IsInvoking("Ping"));
+    auto* r = Node::Create("a")->AddComponent<Recorder>();
+    r->CallLater("Ping", 0.1f);
+    EXPECT_TRUE(r->IsCallPending("Ping"));
+    r->CancelCallLater("Ping");
+    EXPECT_FALSE(r->IsCallPending("Ping"));
     t.Seconds(0.5f);
     EXPECT_EQ(Count("r:Ping"), 0);
 
-    r->Invoke("NoSuchOperation", 0.1f);
-    EXPECT_TRUE(Debug::Contains("NoSuchOperation"));
-    Debug::Clear();
-    r->SendMessage("AlsoMissing");
-    EXPECT_TRUE(Debug::Contains("AlsoMissing"));
-    r->SendMessage("Ping");
+    r->CallLater("NoSuchOperation", 0.1f);
+    EXPECT_TRUE(Log::Contains("NoSuchOperation"));
+    Log::Clear();
+    r->Call("AlsoMissing");
+    EXPECT_TRUE(Log::Contains("AlsoMissing"));
+    r->Call("Ping");
     EXPECT_EQ(Count("r:Ping"), 1);
 }
 
@@ -348,7 +348,7 @@ TEST_F(EngineTest, PhysicsStepsPerFrameFollowScaledTime) {
     for (Case c : {Case{1, 1.f / 60, 60, 50}, Case{0.5f, 1.f / 60, 60, 25},
                    Case{0, 1.f / 60, 60, 0}, Case{1, 0.1f, 1, 5}, Case{1, 2.f, 1, 16}}) {
         TestEngine e;
-        Time::timeScale = c.fTimeScale;
+        Time::scale = c.fTimeScale;
         e.Frames(c.iFrames, c.fFrame);
         EXPECT_EQ(e.engine().PhysicsStepCount(), c.steps)
             << "scale " << c.fTimeScale << " frame " << c.fFrame;
@@ -356,50 +356,50 @@ TEST_F(EngineTest, PhysicsStepsPerFrameFollowScaledTime) {
 }
 
 TEST_F(EngineTest, TemplatesNameTheirCloneAndWakeAfterTheTreeIsBuilt) {
-    Template tmpl("ball", [](GameObject& root) {
+    Template tmpl("ball", [](Node& root) {
         root.AddComponent<Recorder>("root");
-        GameObject* child = GameObject::Create("trail", &root.transform);
+        Node* child = Node::Create("trail", &root.transform);
         child->AddComponent<Recorder>("child");
         EXPECT_TRUE(g_events.empty());  // nothing wakes mid-build
     });
-    GameObject* go = tmpl.Instantiate({1, 2, 0});
+    Node* go = tmpl.Spawn({1, 2, 0});
     EXPECT_EQ(go->name, "ball(Clone)");
     EXPECT_FLOAT_EQ(go->transform.position().x, 1);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"root:Awake", "root:OnEnable", "child:Awake",
-                                                  "child:OnEnable"}));
-    EXPECT_EQ(Instantiate(nullptr, {}), nullptr);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"root:OnCreate", "root:OnActivate",
+                                                  "child:OnCreate", "child:OnActivate"}));
+    EXPECT_EQ(Spawn(nullptr, {}), nullptr);
 }
 
 TEST_F(EngineTest, SceneLoadKeepsCarriedObjectsAndDestroysTheRest) {
-    SceneManager::RegisterScene("SceneA", [] {
-        GameObject::Create("keeper")->AddComponent<Recorder>("keeper");
-        GameObject::Create("local")->AddComponent<Recorder>("local");
-        DontDestroyOnLoad(GameObject::Find("keeper"));
+    Scenes::Register("SceneA", [] {
+        Node::Create("keeper")->AddComponent<Recorder>("keeper");
+        Node::Create("local")->AddComponent<Recorder>("local");
+        KeepAcrossScenes(Node::Find("keeper"));
     });
-    SceneManager::RegisterScene("SceneB", [] { GameObject::Create("b-local"); });
-    t.LoadScene("SceneA");
-    Ref<GameObject> keeper = GameObject::Find("keeper"), local = GameObject::Find("local");
-    SceneManager::LoadScene("SceneB");
+    Scenes::Register("SceneB", [] { Node::Create("b-local"); });
+    t.LoadSceneNow("SceneA");
+    Ref<Node> keeper = Node::Find("keeper"), local = Node::Find("local");
+    Scenes::Load("SceneB");
     EXPECT_TRUE(local);  // takes effect at the end of the frame
     t.Frames(1);
     EXPECT_TRUE(keeper);
     EXPECT_FALSE(local);
     EXPECT_EQ(Count("local:OnDestroy"), 1);
-    EXPECT_NE(GameObject::Find("b-local"), nullptr);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "SceneB");
+    EXPECT_NE(Node::Find("b-local"), nullptr);
+    EXPECT_EQ(Scenes::ActiveSceneName(), "SceneB");
 }
 
 TEST_F(EngineTest, FindsObjectsByTagAndType) {
-    GameObject* a = GameObject::Create("a");
+    Node* a = Node::Create("a");
     a->tag = "Soldier";
-    GameObject* b = GameObject::Create("b");
+    Node* b = Node::Create("b");
     b->tag = "Soldier";
     b->SetActive(false);
     a->AddComponent<Recorder>();
-    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Soldier"), std::vector<GameObject*>{a});
-    EXPECT_EQ(FindObjectOfType<Recorder>(), a->GetComponent<Recorder>());
+    EXPECT_EQ(Node::FindTagged("Soldier"), std::vector<Node*>{a});
+    EXPECT_EQ(FindFirst<Recorder>(), a->GetComponent<Recorder>());
     a->SetActive(false);
-    EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(FindFirst<Recorder>(), nullptr);
 }
 
 TEST(RandomTest, RangesAndRepeatability) {
@@ -424,8 +424,8 @@ TEST(RandomTest, RangesAndRepeatability) {
 
 TEST(TransformTest, MirrorAndParenting) {
     TestEngine t;
-    GameObject* parent = GameObject::Create("p");
-    GameObject* child = GameObject::Create("c", &parent->transform);
+    Node* parent = Node::Create("p");
+    Node* child = Node::Create("c", &parent->transform);
     child->transform.SetLocalPosition({1, 0, 0});
     parent->transform.SetPosition({2, 3, 0});
     EXPECT_NEAR(child->transform.position().x, 3, 1e-5);
@@ -441,7 +441,7 @@ TEST(TransformTest, MirrorAndParenting) {
     EXPECT_NEAR(child->transform.position().x, 0, 1e-5);
     EXPECT_NEAR(child->transform.position().y, 0, 1e-5);
     // Wind zones blow along forward: (0, 90, 0) towards +x.
-    GameObject* wind = GameObject::Create("w");
+    Node* wind = Node::Create("w");
     wind->transform.SetEulerAngles({0, 90, 0});
     EXPECT_NEAR(wind->transform.forward().x, 1, 1e-5);
     wind->transform.SetEulerAngles({0, -90, 0});

@@ -8,12 +8,12 @@
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/render/Sprite.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiGroup.h"
+#include "platform/ui/UiRect.h"
 #include "tests/support/ScreensFixture.h"
 #include "ui/GameOverTitle.h"
 #include "ui/GameOverUI.h"
@@ -34,10 +34,8 @@ protected:
         screens.ui().ShowGameOverUI();
         screens.t.Frames(1);
     }
-    GameObject& Title() const { return screen.m_imgTitle->gameObject(); }
-    GameObject& PlayButton() const {
-        return screen.m_txtPlayBtn->gameObject().transform.parent()->gameObject();
-    }
+    Node& Title() const { return screen.m_imgTitle->node(); }
+    Node& PlayButton() const { return screen.m_txtPlayBtn->node().transform.parent()->node(); }
 };
 }  // namespace
 
@@ -70,7 +68,7 @@ TEST(GameOverRecordTest, ShowsTheTimeAndRaisesTheRecordOnlyWhenBeaten) {
 }
 
 TEST_F(GameOverTest, VictoryShowsTheWinTitle) {
-    EXPECT_FALSE(screen.gameObject().activeSelf());
+    EXPECT_FALSE(screen.node().active());
     Finish(30, true);
     EXPECT_EQ(screen.m_imgTitle->sprite()->path(), "wintitle");
     EXPECT_EQ(screen.m_imgTitle->rectTransform()->rect().size(), Vec2(520, 160));
@@ -105,7 +103,7 @@ TEST_F(GameOverTest, TitleFadesInWhileRisingOneUnitOverTwoSeconds) {
 TEST_F(GameOverTest, ResultsButtonWaitsForTheFadeThenPlayAgainReloadsTheMatch) {
     Finish(42, false);
     UIFadeTransition& panel = *screen.m_panel;
-    EXPECT_TRUE(panel.gameObject().activeSelf());
+    EXPECT_TRUE(panel.node().active());
     EXPECT_FALSE(panel.canvasGroup->interactable);
     screens.TapElement(PlayButton());
     screens.t.Seconds(1.5f);
@@ -121,21 +119,21 @@ TEST_F(GameOverTest, ResultsButtonWaitsForTheFadeThenPlayAgainReloadsTheMatch) {
     EXPECT_EQ(MainGame::Instance(), &screens.game());
     EXPECT_LT(screens.player().m_fTime, 1);
     Engine& engine = screens.t.engine();
-    EXPECT_EQ(engine.FindObjectsOfType<GlobalConfig>().size(), 1u);
-    EXPECT_EQ(engine.FindObjectsOfType<SFXPlayer>().size(), 1u);
-    EXPECT_EQ(engine.FindObjectsOfType<AdManager>().size(), 1u);
-    EXPECT_FALSE(screens.gameOver().gameObject().activeSelf());
+    EXPECT_EQ(engine.FindAll<GlobalConfig>().size(), 1u);
+    EXPECT_EQ(engine.FindAll<SFXPlayer>().size(), 1u);
+    EXPECT_EQ(engine.FindAll<AdManager>().size(), 1u);
+    EXPECT_FALSE(screens.gameOver().node().active());
 }
 
 TEST_F(GameOverTest, TheFallenKingBringsTheTitleThenTheResultsOnce) {
     ASSERT_TRUE(screens.game().KingFall());
     screens.game().GameOver();
     screens.t.Seconds(2);
-    EXPECT_FALSE(screen.gameObject().activeSelf());
+    EXPECT_FALSE(screen.node().active());
     screens.t.Seconds(1);
-    EXPECT_TRUE(screen.gameObject().activeSelf());
-    EXPECT_FALSE(screen.m_panel->gameObject().activeSelf());
-    for (int i = 0; i < 20 && !screen.m_panel->gameObject().activeSelf(); ++i)
+    EXPECT_TRUE(screen.node().active());
+    EXPECT_FALSE(screen.m_panel->node().active());
+    for (int i = 0; i < 20 && !screen.m_panel->node().active(); ++i)
         screens.t.Seconds(0.5f);
-    EXPECT_TRUE(screen.m_panel->gameObject().activeSelf());
+    EXPECT_TRUE(screen.m_panel->node().active());
 }

@@ -4,22 +4,22 @@
 
 #include "core/Gem.h"
 #include "core/MainGame.h"
-#include "platform/core/Debug.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
-#include "platform/physics/CircleCollider2D.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/render/SpriteView.h"
 #include "scenes/GemTemplates.h"
 #include "tests/support/MatchFixture.h"
 
 namespace {
 // A thrown object's collider (or the king's) at a point.
-Collider2D& Thrower(const std::string& sName, const std::string& sTag, Vec2 at) {
-    GameObject* obj = GameObject::Create(sName);
+Collider& Thrower(const std::string& sName, const std::string& sTag, Vec2 at) {
+    Node* obj = Node::Create(sName);
     obj->tag = sTag;
     obj->transform.SetPosition({at.x, at.y, 0});
-    auto* c = obj->AddComponent<CircleCollider2D>();
+    auto* c = obj->AddComponent<CircleCollider>();
     c->SetRadius(0.1f);
     return *c;
 }
@@ -29,29 +29,27 @@ protected:
     MatchFixture match{MatchFixture::Options{false}};
     PlayerConfig& pc = match.game().playerConfig;
 
-    Gem& Create(const Template* tmpl, Vec3 at) {
-        return *tmpl->Instantiate(at)->GetComponentInChildren<Gem>();
-    }
+    Gem& Create(const Template* tmpl, Vec3 at) { return *tmpl->Spawn(at)->FindInChildren<Gem>(); }
     void StepUntil(const Gem& gem, Gem::GemState state) {
         for (int i = 0; i < 200 && gem.State() != state; ++i)
             match.t.PhysicsSteps(1);
         ASSERT_EQ(gem.State(), state);
     }
-    static float Alpha(const Gem& gem) { return gem.GetComponent<SpriteRenderer>()->color().a; }
+    static float Alpha(const Gem& gem) { return gem.GetComponent<SpriteView>()->color().a; }
 };
 }  // namespace
 
 TEST_F(GemTest, AHitGemFliesAlongTheCurveToTheKingAndGivesItsExperienceOnce) {
-    Time::fixedDeltaTime = 0.025f;  // so u = 0.5 falls on a step
+    Time::stepSeconds = 0.025f;  // so u = 0.5 falls on a step
     Gem& gem = Create(GemTemplates::NormalGem(), {1, -2, 0});
-    Ref<GameObject> root(gem.objGem);
+    Ref<Node> root(gem.objGem);
     match.t.PhysicsSteps(1);
-    gem.OnTriggerEnter2D(Thrower("ball(Clone)", "Ball", {1, -2}));
+    gem.OnAreaEnter(Thrower("ball(Clone)", "Ball", {1, -2}));
     EXPECT_TRUE(gem.IsHit());
     EXPECT_EQ(match.SoundCount("gem"), 1);
     StepUntil(gem, Gem::GemState::FadeOut);
     EXPECT_FALSE(gem.CanHit());
-    gem.OnTriggerEnter2D(Thrower("ball(Clone)", "Ball", {1, -2}));
+    gem.OnAreaEnter(Thrower("ball(Clone)", "Ball", {1, -2}));
     EXPECT_EQ(match.SoundCount("gem"), 1);
 
     match.t.PhysicsSteps(10);
@@ -66,14 +64,14 @@ TEST_F(GemTest, AHitGemFliesAlongTheCurveToTheKingAndGivesItsExperienceOnce) {
         match.t.PhysicsSteps(1);
     EXPECT_FALSE(root);
     EXPECT_EQ(match.game().ExpValue(), GemTemplates::kGemExp);
-    Time::fixedDeltaTime = 0.02f;
+    Time::stepSeconds = 0.02f;
 }
 
 TEST_F(GemTest, FadesInThenWaitsTurningWhileNothingTouchesIt) {
     Gem& gem = Create(GemTemplates::GoldGem(), {0, -3, 0});
     match.t.PhysicsSteps(1);
     EXPECT_EQ(gem.State(), Gem::GemState::FadeIn);
-    EXPECT_NEAR(Alpha(gem), Time::fixedDeltaTime, 1e-5f);
+    EXPECT_NEAR(Alpha(gem), Time::stepSeconds, 1e-5f);
     StepUntil(gem, Gem::GemState::Idle);
     match.t.Seconds(5);
     EXPECT_EQ(gem.State(), Gem::GemState::Idle);
@@ -98,7 +96,7 @@ TEST_F(GemTest, OnlyThrownObjectsCollectNotTheFallingKingNorAnythingElse) {
         SCOPED_TRACE(c.name);
         Gem& gem = Create(GemTemplates::NormalGem(), {0, 0, 0});
         match.t.PhysicsSteps(1);
-        gem.OnTriggerEnter2D(Thrower(c.name, c.tag, {0, 0}));
+        gem.OnAreaEnter(Thrower(c.name, c.tag, {0, 0}));
         EXPECT_EQ(gem.IsHit(), c.collects);
     }
 }
@@ -117,13 +115,13 @@ TEST_F(GemTest, TheMagnetReachesFurtherWithEachPick) {
         Gem& far = Create(GemTemplates::NormalGem(), {1.5f, 0, 0});
         StepUntil(near, Gem::GemState::Idle);
         // The thrower's collider (radius 0.1) reaches just inside and just outside.
-        Collider2D& in = Thrower("ball(Clone)", "Ball", {-1.5f + c.reach + 0.09f, 0});
-        Collider2D& out = Thrower("ball(Clone)", "Ball", {1.5f + c.reach + 0.12f, 0});
+        Collider& in = Thrower("ball(Clone)", "Ball", {-1.5f + c.reach + 0.09f, 0});
+        Collider& out = Thrower("ball(Clone)", "Ball", {1.5f + c.reach + 0.12f, 0});
         match.t.PhysicsSteps(2);
         EXPECT_TRUE(near.IsHit());
         EXPECT_FALSE(far.IsHit());
-        Destroy(&in.gameObject());
-        Destroy(&out.gameObject());
+        Destroy(&in.node());
+        Destroy(&out.node());
         Destroy(near.objGem.get());
         Destroy(far.objGem.get());
         match.t.Frames(1);
@@ -152,12 +150,12 @@ TEST(GemLevelTest, EachGemThatFillsTheRangeRaisesTheLevel) {
         MatchFixture fresh{MatchFixture::Options{false}};
         PlayerConfig& config = fresh.game().playerConfig;
         config.m_iExpValue = c.expBefore;
-        Gem& gem = *c.gem->Instantiate({0, 0, 0})->GetComponentInChildren<Gem>();
+        Gem& gem = *c.gem->Spawn({0, 0, 0})->FindInChildren<Gem>();
         fresh.t.PhysicsSteps(1);
-        gem.OnTriggerEnter2D(Thrower("ball(Clone)", "Ball", {0, 0}));
+        gem.OnAreaEnter(Thrower("ball(Clone)", "Ball", {0, 0}));
         fresh.t.Seconds(1);
         EXPECT_EQ(config.m_iPlayerLevel, c.level);
         EXPECT_EQ(config.m_iExpValue, c.expAfter);
-        EXPECT_EQ(Debug::Contains("Level Up! Level: 2"), c.level == 2);
+        EXPECT_EQ(Log::Contains("Level Up! Level: 2"), c.level == 2);
     }
 }

@@ -5,12 +5,12 @@
 #include "core/Fade.h"
 #include "core/GameEvents.h"
 #include "core/MainGame.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "tests/support/ScreensFixture.h"
 #include "ui/GameHudUI.h"
 #include "ui/GameUIManager.h"
@@ -68,12 +68,12 @@ TEST_F(HudTest, ClockRunsWithTheMatchAndStandsStillWhilePaused) {
 
     ASSERT_TRUE(player.AddBonus(9));  // 60 s of oil
     const float before = player.m_fTime;
-    Time::timeScale = 0;
+    Time::scale = 0;
     screens.t.Seconds(3);
     EXPECT_FLOAT_EQ(player.m_fTime, before);
     EXPECT_EQ(OilLeft(), 60);
     EXPECT_EQ(Clock(), "0:01");
-    Time::timeScale = 1;
+    Time::scale = 1;
 
     screens.game().GameOver();
     screens.t.Seconds(2);
@@ -157,10 +157,10 @@ TEST_F(HudTest, CountersPlaceTheWeaponFirstAndSkillsInTheNextFreeItems) {
 TEST_F(HudTest, OnlyAnEnabledHudListens) {
     ASSERT_TRUE(player.AddBonus(2));
     hud.UpdateAllBonusCount();
-    hud.gameObject().SetActive(false);
+    hud.node().SetActive(false);
     player.WeaponCountReduce();
     EXPECT_EQ(TextOf(0), "8");
-    hud.gameObject().SetActive(true);
+    hud.node().SetActive(true);
     player.WeaponCountReduce();
     EXPECT_EQ(TextOf(0), "6");
 }

@@ -6,22 +6,22 @@
 #include "core/MainGame.h"
 #include "core/RealTimeParticle.h"
 #include "core/Segment.h"
-#include "platform/core/Debug.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/motion/ParticleSystem.h"
-#include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/Collision2D.h"
-#include "platform/physics/PolygonCollider2D.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/PolygonCollider.h"
 #include "platform/render/Camera.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 #include "tests/support/MatchFixture.h"
 
 namespace {
-float Alpha(const GameObject& obj) {
-    return obj.GetComponent<SpriteRenderer>()->color().a;
+float Alpha(const Node& obj) {
+    return obj.GetComponent<SpriteView>()->color().a;
 }
 
 // The number of steps after which the fall timer first exceeds the delay, counted as the
@@ -30,7 +30,7 @@ int StepsUntilFall() {
     float t = 0;
     int n = 0;
     while (t <= King::kFallDelay) {
-        t += Time::fixedDeltaTime;
+        t += Time::stepSeconds;
         ++n;
     }
     return n;
@@ -40,8 +40,8 @@ class KingTest : public ::testing::Test {
 protected:
     MatchFixture match;
     King& king = match.king();
-    GameObject& kingObj = king.gameObject();
-    GameObject* grave = king.m_grave.get();
+    Node& kingObj = king.node();
+    Node* grave = king.m_grave.get();
     float groundY = match.Named("Ground Defaut Layer")[0]->transform.position().y;
 
     // Lets the king fall from a point, his fade already over.
@@ -55,8 +55,8 @@ protected:
 }  // namespace
 
 TEST_F(KingTest, FadesOutThenToppleOnTheFirstStepPastTheDelay) {
-    EXPECT_FALSE(kingObj.GetComponent<PolygonCollider2D>()->enabled());
-    EXPECT_EQ(kingObj.GetComponent<Rigidbody2D>()->bodyType(), RigidbodyType2D::Static);
+    EXPECT_FALSE(kingObj.GetComponent<PolygonCollider>()->enabled());
+    EXPECT_EQ(kingObj.GetComponent<Body>()->bodyType(), BodyType::Static);
     EXPECT_TRUE(match.game().KingFall());
     match.t.PhysicsSteps(25);
     EXPECT_NEAR(Alpha(kingObj), 0.5f, 1e-4f);
@@ -74,21 +74,21 @@ TEST_F(KingTest, FadesOutThenToppleOnTheFirstStepPastTheDelay) {
     EXPECT_TRUE(king.IsInFalling());
     EXPECT_EQ(king.CheckShowGameOverUi(), 1);
     EXPECT_EQ(Alpha(kingObj), 1);
-    EXPECT_EQ(kingObj.GetComponent<SpriteRenderer>()->sortingOrder, 3);
-    EXPECT_TRUE(kingObj.GetComponent<PolygonCollider2D>()->enabled());
-    const auto* body = kingObj.GetComponent<Rigidbody2D>();
-    EXPECT_EQ(body->bodyType(), RigidbodyType2D::Dynamic);
+    EXPECT_EQ(kingObj.GetComponent<SpriteView>()->sortingOrder, 3);
+    EXPECT_TRUE(kingObj.GetComponent<PolygonCollider>()->enabled());
+    const auto* body = kingObj.GetComponent<Body>();
+    EXPECT_EQ(body->bodyType(), BodyType::Dynamic);
     EXPECT_NEAR(body->angularVelocity(), 90, 1);
     EXPECT_EQ(match.SoundCount("morvekfall"), 1);
 }
 
 TEST_F(KingTest, LandingOnTheGroundLeavesAClampedGrave) {
     FallFrom({3.1f, -3.6f});
-    Ref<GameObject> kingRef(&kingObj);
+    Ref<Node> kingRef(&kingObj);
     for (int i = 0; i < 100 && kingRef; ++i)
         match.t.PhysicsSteps(1);
     ASSERT_FALSE(kingRef);
-    ASSERT_TRUE(grave->activeSelf());
+    ASSERT_TRUE(grave->active());
     EXPECT_EQ(grave->transform.position(), Vec3(2.5f, groundY + 1, 0));
     EXPECT_EQ(match.SoundCount("ground"), 1);
     EXPECT_EQ(match.Named("smoke(Clone)").size(), 1u);
@@ -114,41 +114,41 @@ TEST_F(KingTest, ComingToRestOnALedgeShowsTheResultsWithoutAGrave) {
     EXPECT_GT(kingObj.transform.position().y, 1.11f);
     match.t.Seconds(1.1f);
     EXPECT_EQ(king.CheckShowGameOverUi(), 2);
-    EXPECT_FALSE(grave->activeSelf());
+    EXPECT_FALSE(grave->active());
 }
 
 TEST_F(KingTest, HeldInContactForAHundredReportsShowsTheResults) {
-    Collision2D contact;
+    Contact contact;
     for (int i = 0; i < 99; ++i)
-        king.OnCollisionStay2D(contact);
-    king.OnCollisionExit2D(contact);
+        king.OnContactStay(contact);
+    king.OnContactEnd(contact);
     for (int i = 0; i < 99; ++i)
-        king.OnCollisionStay2D(contact);
+        king.OnContactStay(contact);
     EXPECT_EQ(king.CheckShowGameOverUi(), 0);
-    king.OnCollisionStay2D(contact);
-    EXPECT_TRUE(Debug::Contains("King m_iCollisionStayCount = 100."));
+    king.OnContactStay(contact);
+    EXPECT_TRUE(Log::Contains("King m_iCollisionStayCount = 100."));
     EXPECT_EQ(king.CheckShowGameOverUi(), 2);
 }
 
 namespace {
 // A falling body dropped onto the ground.
-GameObject* Drop(const std::string& sName, const std::string& sTag, Vec2 at,
-                 Transform* pParent = nullptr) {
-    GameObject* obj = GameObject::Create(sName, pParent);
+Node* Drop(const std::string& sName, const std::string& sTag, Vec2 at,
+           Transform* pParent = nullptr) {
+    Node* obj = Node::Create(sName, pParent);
     obj->tag = sTag;
     obj->transform.SetPosition(at);
-    obj->AddComponent<Rigidbody2D>();
-    obj->AddComponent<CircleCollider2D>(0.2f);
+    obj->AddComponent<Body>();
+    obj->AddComponent<CircleCollider>(0.2f);
     return obj;
 }
 }  // namespace
 
 TEST_F(KingTest, GroundEndsThrownObjectsAndFrozenSoldiers) {
-    Ref<GameObject> ball(Drop("other(Clone)", "Ball", {1, groundY + 1}));
-    GameObject* root = GameObject::Create("Soldier Root");
-    Ref<GameObject> soldierRoot(root);
+    Ref<Node> ball(Drop("other(Clone)", "Ball", {1, groundY + 1}));
+    Node* root = Node::Create("Soldier Root");
+    Ref<Node> soldierRoot(root);
     Drop("Body", "FallingSoldier", {-1, groundY + 1}, &root->transform);
-    Ref<GameObject> crate(Drop("crate", "Untagged", {0, groundY + 1}));
+    Ref<Node> crate(Drop("crate", "Untagged", {0, groundY + 1}));
     match.t.Seconds(0.5f);  // landed, the puffs not yet gone
     EXPECT_FALSE(ball);
     EXPECT_FALSE(soldierRoot);
@@ -158,9 +158,9 @@ TEST_F(KingTest, GroundEndsThrownObjectsAndFrozenSoldiers) {
 }
 
 TEST_F(KingTest, WallsRemoveThrownObjectsButNotTheKing) {
-    Ref<GameObject> snow(Drop("snowball(Clone)", "SnowBall", {3.6f, 0}));
-    Ref<GameObject> fakeKing(Drop("King", "Ball", {-3.6f, 0}));
-    Ref<GameObject> other(Drop("crate", "Untagged", {3.6f, 1}));
+    Ref<Node> snow(Drop("snowball(Clone)", "SnowBall", {3.6f, 0}));
+    Ref<Node> fakeKing(Drop("King", "Ball", {-3.6f, 0}));
+    Ref<Node> other(Drop("crate", "Untagged", {3.6f, 1}));
     match.t.PhysicsSteps(2);
     EXPECT_FALSE(snow);
     EXPECT_TRUE(fakeKing);
@@ -169,8 +169,8 @@ TEST_F(KingTest, WallsRemoveThrownObjectsButNotTheKing) {
 }
 
 TEST_F(KingTest, SegmentFadesOverItsLastSecond) {
-    GameObject* piece = GameObject::Create("piece");
-    piece->AddComponent<SpriteRenderer>();
+    Node* piece = Node::Create("piece");
+    piece->AddComponent<SpriteView>();
     piece->AddComponent<Segment>();
     match.t.PhysicsSteps(149);  // age 2.98
     EXPECT_EQ(Alpha(*piece), 1);
@@ -194,21 +194,21 @@ TEST(CameraAdjustTest, KeepsTheReferenceWidthOnOtherAspects) {
         Screen::width = c.w;
         Screen::height = c.h;
         TestEngine t;
-        GameObject* obj = GameObject::Create("cam");
+        Node* obj = Node::Create("cam");
         auto* camera = obj->AddComponent<Camera>();
         obj->AddComponent<CameraAdjust>();
         t.Frames(1);
-        EXPECT_NEAR(camera->orthographicSize, c.size, 1e-4f) << c.w << " x " << c.h;
+        EXPECT_NEAR(camera->size, c.size, 1e-4f) << c.w << " x " << c.h;
         // The window changes shape during the scene: the width is kept for the new shape,
         // and the scene's own size comes back on the reference shape.
         Screen::width = 1080;
         Screen::height = 2400;
         t.Frames(1);
-        EXPECT_NEAR(camera->orthographicSize, 5.68f * 640 / 1136 * 2400 / 1080, 1e-4f);
+        EXPECT_NEAR(camera->size, 5.68f * 640 / 1136 * 2400 / 1080, 1e-4f);
         Screen::width = 640;
         Screen::height = 1136;
         t.Frames(1);
-        EXPECT_NEAR(camera->orthographicSize, 5.68f, 1e-4f);
+        EXPECT_NEAR(camera->size, 5.68f, 1e-4f);
     }
     Screen::width = Screen::kReferenceWidth;
     Screen::height = Screen::kReferenceHeight;
@@ -223,15 +223,15 @@ protected:
         obj->SetActive(false);
     }
     TestEngine t;
-    GameObject* obj = GameObject::Create("oil");
-    SpriteRenderer* sprite = obj->AddComponent<SpriteRenderer>();
+    Node* obj = Node::Create("oil");
+    SpriteView* sprite = obj->AddComponent<SpriteView>();
     Fade* fade = obj->AddComponent<Fade>();
 };
 }  // namespace
 
 TEST_F(FadeTest, ShowAndHideTiming) {
     fade->Show();
-    EXPECT_TRUE(obj->activeSelf());
+    EXPECT_TRUE(obj->active());
     t.Seconds(0.25f);
     EXPECT_NEAR(sprite->color().a, 0.5f, 0.02f);
     fade->Show();  // already fading in: nothing restarts
@@ -248,15 +248,15 @@ TEST_F(FadeTest, ShowAndHideTiming) {
     t.Seconds(0.5f);
     t.Frames(1);
     EXPECT_EQ(fade->step(), Fade::Hidden);
-    EXPECT_FALSE(obj->activeSelf());
+    EXPECT_FALSE(obj->active());
 }
 
 TEST_F(FadeTest, StandsStillAtTimeScaleZero) {
-    Time::timeScale = 0;
+    Time::scale = 0;
     fade->Show();
     t.Seconds(1);
     EXPECT_EQ(sprite->color().a, 0);
-    Time::timeScale = 1;
+    Time::scale = 1;
     t.Seconds(0.6f);
     EXPECT_EQ(fade->step(), Fade::Shown);
     EXPECT_EQ(sprite->color().a, 1);
@@ -265,10 +265,10 @@ TEST_F(FadeTest, StandsStillAtTimeScaleZero) {
 TEST(RealTimeParticleTest, RunsOnRealTimeWhileTheGameIsPaused) {
     TestEngine t;
     t.Seconds(0.5f);  // real time before the effect exists
-    Time::timeScale = 0;
-    GameObject* obj = GameObject::Create("sparkles");
+    Time::scale = 0;
+    Node* obj = Node::Create("sparkles");
     auto* system = obj->AddComponent<ParticleSystem>();
-    system->rateOverTime = 0;
+    system->emitRate = 0;
     system->bursts = {{0, 5}};
     system->startLifetime = {10, 10};
     system->startSpeed = {1, 1};
@@ -280,5 +280,5 @@ TEST(RealTimeParticleTest, RunsOnRealTimeWhileTheGameIsPaused) {
     t.Seconds(1);
     EXPECT_NEAR(system->time() - before, 1, 0.02f);
     EXPECT_EQ(system->particleCount(), 5);
-    Time::timeScale = 1;
+    Time::scale = 1;
 }

@@ -7,18 +7,18 @@
 #include "core/King.h"
 #include "core/MainGame.h"
 #include "enemies/WindSimulator.h"
-#include "platform/core/Debug.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/motion/ParticleSystem.h"
-#include "platform/motion/WindZone.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "platform/motion/WindArea.h"
+#include "platform/physics/Body.h"
 #include "platform/render/Sprite.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/services/PlayerPrefs.h"
+#include "platform/render/SpriteView.h"
+#include "platform/services/KeyValueStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRect.h"
 #include "tests/support/MatchFixture.h"
 
 namespace {
@@ -28,8 +28,8 @@ protected:
     MainGame& game = match.game();
     PlayerConfig& pc = game.playerConfig;
 
-    std::vector<GameObject*> Balls() const { return match.Named("ball(Clone)"); }
-    bool IndicatorShown() const { return game.ballToLaunch->activeSelf(); }
+    std::vector<Node*> Balls() const { return match.Named("ball(Clone)"); }
+    bool IndicatorShown() const { return game.ballToLaunch->active(); }
     // Taps the world point and runs the frame that reads the tap.
     void Tap(Vec2 world) {
         match.TapWorld(world);
@@ -45,15 +45,15 @@ TEST_F(MatchTest, TapThrowsFromTheTowerTopWithTheTappedPointScaled) {
     for (const Case& c :
          {Case{{0, 0}, {0, 0}}, Case{{0, 3.5f}, {0, 4.9f}}, Case{{-2, -4}, {-2.8f, -5.6f}}}) {
         SCOPED_TRACE(std::to_string(c.tap.x) + ", " + std::to_string(c.tap.y));
-        for (GameObject* b : Balls())
+        for (Node* b : Balls())
             Destroy(b);
         match.t.Frames(1);
         ASSERT_TRUE(pc.ThrowEnable());
         Tap(c.tap);
-        std::vector<GameObject*> thrown = Balls();
+        std::vector<Node*> thrown = Balls();
         ASSERT_EQ(thrown.size(), 1u);
         EXPECT_EQ(thrown[0]->transform.position(), Vec3(0, 3.5f, 0));
-        const Vec2 v = thrown[0]->GetComponent<Rigidbody2D>()->velocity();
+        const Vec2 v = thrown[0]->GetComponent<Body>()->velocity();
         EXPECT_NEAR(v.x, c.velocity.x, 1e-3f);
         EXPECT_NEAR(v.y, c.velocity.y, 1e-3f);
         EXPECT_FALSE(pc.ThrowEnable());
@@ -81,7 +81,7 @@ TEST_F(MatchTest, AgileThrowsAtOnceUntilItRunsOut) {
     EXPECT_FALSE(IndicatorShown());
     Tap({-1.5f, 2});  // and throwing waits for every pending object
     EXPECT_EQ(Balls().size(), 5u);
-    for (GameObject* b : Balls())
+    for (Node* b : Balls())
         Destroy(b);
     match.t.Frames(1);
     EXPECT_TRUE(pc.ThrowEnable());
@@ -97,12 +97,12 @@ TEST_F(MatchTest, AgilePickedWhileAnObjectIsPending) {
 }
 
 TEST_F(MatchTest, TapsOverTheInterfaceOrWhilePausedAreIgnored) {
-    GameObject* canvas = GameObject::Create("Canvas");
+    Node* canvas = Node::Create("Canvas");
     canvas->AddComponent<Canvas>();
-    GameObject* panel = GameObject::Create("Panel", &canvas->transform);
-    auto* rect = panel->AddComponent<RectTransform>();
-    rect->sizeDelta = {200, 200};
-    rect->SetAnchoredPosition({0, 0});  // over the middle of the screen
+    Node* panel = Node::Create("Panel", &canvas->transform);
+    auto* rect = panel->AddComponent<UiRect>();
+    rect->sizeAdded = {200, 200};
+    rect->SetAnchorOffset({0, 0});  // over the middle of the screen
     panel->AddComponent<Image>();
     Tap({0, 0});
     EXPECT_TRUE(Balls().empty());
@@ -143,16 +143,16 @@ TEST_F(MatchTest, TheWeaponInHandPicksTheTemplateAndIsCounted) {
 TEST_F(MatchTest, StartLevelsUpQuietlyAndExperienceCarriesOver) {
     EXPECT_EQ(pc.m_iPlayerLevel, 1);
     EXPECT_EQ(game.ExpFullRange(), 200);
-    EXPECT_FALSE(Debug::Contains("Level Up!"));
+    EXPECT_FALSE(Log::Contains("Level Up!"));
     EXPECT_FALSE(game.IsPaused());
 
     game.AddExp(700);  // one level at most per gain
     EXPECT_EQ(pc.m_iPlayerLevel, 2);
     EXPECT_EQ(game.ExpValue(), 500);
     EXPECT_EQ(game.ExpFullRange(), 200);
-    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_EQ(Time::scale, 0);
     EXPECT_TRUE(game.IsPaused());
-    EXPECT_TRUE(Debug::Contains("Level Up! Level: 2"));
+    EXPECT_TRUE(Log::Contains("Level Up! Level: 2"));
 
     game.ResumeGame();
     match.t.Frames(1);
@@ -167,34 +167,34 @@ TEST_F(MatchTest, StartLevelsUpQuietlyAndExperienceCarriesOver) {
     EXPECT_EQ(pc.m_iPlayerLevel, 4);
     EXPECT_EQ(game.ExpValue(), 40);
     EXPECT_EQ(game.ExpFullRange(), 300);
-    EXPECT_EQ(Time::timeScale, 0);
-    EXPECT_TRUE(Debug::Contains("Level Up! Level: 4"));
+    EXPECT_EQ(Time::scale, 0);
+    EXPECT_TRUE(Log::Contains("Level Up! Level: 4"));
 
     game.ResumeGame();
     match.t.Frames(1);
     game.AddExp(100);  // below the range: no level
     EXPECT_EQ(pc.m_iPlayerLevel, 4);
     EXPECT_EQ(game.ExpValue(), 140);
-    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(Time::scale, 1);
 }
 
 TEST_F(MatchTest, KingFallWithoutFakeKings) {
-    EXPECT_EQ(game.KingTarget(), &match.king().gameObject());
+    EXPECT_EQ(game.KingTarget(), &match.king().node());
     EXPECT_FLOAT_EQ(game.GetKingTargetPosX(), 0);
     EXPECT_TRUE(game.KingFall());
     EXPECT_TRUE(match.king().IsReadyToFall());
 }
 
 TEST_F(MatchTest, FakeKingsAbsorbAttacksAndTheTargetMovesOn) {
-    GameObject* first = game.lstFakeKings[0].get();
-    GameObject* second = game.lstFakeKings[1].get();
+    Node* first = game.lstFakeKings[0].get();
+    Node* second = game.lstFakeKings[1].get();
     pc.AddBonus(8);  // one Life
     game.EnableFakeKing();
-    EXPECT_TRUE(first->activeSelf());
+    EXPECT_TRUE(first->active());
     EXPECT_EQ(game.KingTarget(), first);
     EXPECT_FLOAT_EQ(game.GetKingTargetPosX(), first->transform.position().x);
     game.EnableFakeKing();  // the second one shows, the target stays
-    EXPECT_TRUE(second->activeSelf());
+    EXPECT_TRUE(second->active());
     EXPECT_EQ(game.KingTarget(), first);
     match.t.Seconds(0.6f);
 
@@ -203,10 +203,10 @@ TEST_F(MatchTest, FakeKingsAbsorbAttacksAndTheTargetMovesOn) {
     EXPECT_EQ(game.KingTarget(), second);
     EXPECT_FALSE(pc.CheckHasSkill(BonusType::Skill_Life));
     match.t.Seconds(0.6f);
-    EXPECT_FALSE(first->activeSelf());
+    EXPECT_FALSE(first->active());
 
     EXPECT_FALSE(game.KingFall());  // absorbed with no Life left in the list
-    EXPECT_EQ(game.KingTarget(), &match.king().gameObject());
+    EXPECT_EQ(game.KingTarget(), &match.king().node());
     EXPECT_FALSE(match.king().IsReadyToFall());
     EXPECT_TRUE(game.KingFall());
     EXPECT_TRUE(match.king().IsReadyToFall());
@@ -216,17 +216,17 @@ TEST_F(MatchTest, FakeKingsAbsorbAttacksAndTheTargetMovesOn) {
 }
 
 TEST_F(MatchTest, GameOverCountsTheFinishedMatch) {
-    EXPECT_FALSE(PlayerPrefs::HasKey("RoundCount"));
+    EXPECT_FALSE(KeyValueStore::HasKey("RoundCount"));
     game.GameOver();
     EXPECT_TRUE(game.IsGameOver());
     EXPECT_FALSE(IndicatorShown());
-    EXPECT_EQ(PlayerPrefs::GetInt("RoundCount"), 1);
-    PlayerPrefs::SetInt("RoundCount", 4);
+    EXPECT_EQ(KeyValueStore::GetInt("RoundCount"), 1);
+    KeyValueStore::SetInt("RoundCount", 4);
     game.GameOver();
-    EXPECT_EQ(PlayerPrefs::GetInt("RoundCount"), 5);
-    PlayerPrefs::SetInt("RoundCount", -3);
+    EXPECT_EQ(KeyValueStore::GetInt("RoundCount"), 5);
+    KeyValueStore::SetInt("RoundCount", -3);
     game.GameOver();
-    EXPECT_EQ(PlayerPrefs::GetInt("RoundCount"), 1);
+    EXPECT_EQ(KeyValueStore::GetInt("RoundCount"), 1);
 
     Tap({0, 0});  // over: no more throws
     EXPECT_TRUE(Balls().empty());
@@ -235,9 +235,7 @@ TEST_F(MatchTest, GameOverCountsTheFinishedMatch) {
 TEST_F(MatchTest, LaunchIndicatorShowsTheWeaponInHand) {
     const char* expected[] = {"ball",  "bigball",  "wood",  "bombtolaunch",
                               "stone", "snowball", "poison"};
-    auto shown = [&] {
-        return game.ballToLaunch->GetComponent<SpriteRenderer>()->sprite()->path();
-    };
+    auto shown = [&] { return game.ballToLaunch->GetComponent<SpriteView>()->sprite()->path(); };
     for (int id = -1; id <= 5; ++id) {
         game.ChangeBallToLaunch(id);
         EXPECT_EQ(shown(), expected[id + 1]);
@@ -247,7 +245,7 @@ TEST_F(MatchTest, LaunchIndicatorShowsTheWeaponInHand) {
 }
 
 TEST_F(MatchTest, WindAndTowerOilAreForwarded) {
-    WindZone* zone = game.windSimulator->m_windZone.get();
+    WindArea* zone = game.windSimulator->m_windZone.get();
     ParticleSystem* petals = game.windSimulator->m_petalSystem.get();
     EXPECT_FALSE(zone->enabled());
     game.StartPetals();
@@ -271,12 +269,12 @@ TEST_F(MatchTest, WindAndTowerOilAreForwarded) {
     EXPECT_FALSE(petals->isEmitting());
 
     Fade* oil = game.towerOil.get();
-    EXPECT_FALSE(oil->gameObject().activeSelf());
+    EXPECT_FALSE(oil->node().active());
     game.ShowTowerOil();
-    EXPECT_TRUE(oil->gameObject().activeSelf());
+    EXPECT_TRUE(oil->node().active());
     match.t.Seconds(0.6f);
     EXPECT_EQ(oil->step(), Fade::Shown);
     game.HideTowerOil();
     match.t.Seconds(0.6f);
-    EXPECT_FALSE(oil->gameObject().activeSelf());
+    EXPECT_FALSE(oil->node().active());
 }

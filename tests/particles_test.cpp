@@ -5,7 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/motion/ParticleSystem.h"
-#include "platform/motion/WindZone.h"
+#include "platform/motion/WindArea.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -13,12 +13,12 @@ class ParticlesTest : public ::testing::Test {
 protected:
     // Emits straight up at 1 unit/s, no spread, long-lived: easy to follow.
     ParticleSystem* Fountain(Vec3 at = {}) {
-        GameObject* go = GameObject::Create("fountain");
+        Node* go = Node::Create("fountain");
         go->transform.SetPosition(at);
         auto* ps = go->AddComponent<ParticleSystem>();
         ps->coneAngle = 0;
         ps->startLifetime = {10, 10};
-        ps->rateOverTime = 10;
+        ps->emitRate = 10;
         return ps;
     }
 
@@ -27,12 +27,12 @@ protected:
 
 TEST_F(ParticlesTest, SimulateRunsTheEffectWhileTimeStandsStill) {
     ParticleSystem* ps = Fountain({1, 2, 0});
-    Time::timeScale = 0;
+    Time::scale = 0;
     t.Frames(30);
     EXPECT_EQ(ps->particleCount(), 0);  // scaled time does not move
 
     for (int i = 0; i < 65; ++i) {  // what a real-time effect does each frame
-        ps->Simulate(Time::unscaledDeltaTime);
+        ps->Advance(Time::realDeltaTime);
         t.Frames(1);
     }
     ASSERT_EQ(ps->particleCount(), 10);
@@ -54,7 +54,7 @@ TEST_F(ParticlesTest, SimulateRunsTheEffectWhileTimeStandsStill) {
 
 TEST_F(ParticlesTest, OneLongStepSpreadsBirthsOverIt) {
     ParticleSystem* ps = Fountain();
-    ps->Simulate(1.f);
+    ps->Advance(1.f);
     ASSERT_EQ(ps->particleCount(), 10);
     std::set<int> heights;
     for (const auto& p : ps->particles())
@@ -64,7 +64,7 @@ TEST_F(ParticlesTest, OneLongStepSpreadsBirthsOverIt) {
 
 TEST_F(ParticlesTest, BurstsFillThePoolAndAOneShotEndsWhenItsParticlesDie) {
     ParticleSystem* ps = Fountain();
-    ps->rateOverTime = 0;
+    ps->emitRate = 0;
     ps->bursts = {{0, 50}};
     ps->maxParticles = 20;
     ps->loop = false;
@@ -82,7 +82,7 @@ TEST_F(ParticlesTest, BurstsFillThePoolAndAOneShotEndsWhenItsParticlesDie) {
 
 TEST_F(ParticlesTest, StopLetsParticlesPlayOutAndPlayStartsAgain) {
     ParticleSystem* ps = Fountain();
-    ps->playOnAwake = false;
+    ps->playOnStart = false;
     t.Frames(30);
     EXPECT_EQ(ps->particleCount(), 0);
     ps->Play();
@@ -119,11 +119,11 @@ TEST_F(ParticlesTest, WindZonesPushParticlesAlongTheirForwardAxis) {
         SCOPED_TRACE(testing::Message()
                      << c.rotation.y << " on " << c.bZoneOn << " x" << c.fMultiplier);
         ParticleSystem* ps = Fountain();
-        ps->simulationSpace = ParticleSystem::SimulationSpace::World;
-        ps->externalForcesMultiplier = c.fMultiplier;
-        GameObject* area = GameObject::Create("wind");
+        ps->space = ParticleSystem::ParticleSpace::World;
+        ps->windResponse = c.fMultiplier;
+        Node* area = Node::Create("wind");
         area->transform.SetEulerAngles(c.rotation);
-        auto* zone = area->AddComponent<WindZone>();
+        auto* zone = area->AddComponent<WindArea>();
         zone->windMain = 2;
         zone->SetEnabled(c.bZoneOn);
         t.Frames(60);
@@ -132,7 +132,7 @@ TEST_F(ParticlesTest, WindZonesPushParticlesAlongTheirForwardAxis) {
             EXPECT_NEAR(p.velocity.x, c.fExpectedSign * 2 * c.fMultiplier * p.fAge, 1e-3);
             EXPECT_NEAR(p.velocity.y, 1, 1e-4);
         }
-        Destroy(&ps->gameObject());
+        Destroy(&ps->node());
         Destroy(area);
         t.Frames(1);
     }
@@ -140,7 +140,7 @@ TEST_F(ParticlesTest, WindZonesPushParticlesAlongTheirForwardAxis) {
 
 TEST_F(ParticlesTest, GravityAndLocalSpaceFollowTheObject) {
     ParticleSystem* ps = Fountain();
-    ps->gravityModifier = 0.5f;
+    ps->gravityScale = 0.5f;
     ps->Emit(1);
     t.Frames(30);
     const auto& p = ps->particles()[0];
@@ -149,7 +149,7 @@ TEST_F(ParticlesTest, GravityAndLocalSpaceFollowTheObject) {
     const Vec2 before = ps->WorldPosition(p);
     ps->transform().SetPosition({3, 0, 0});
     EXPECT_NEAR(ps->WorldPosition(p).x, before.x + 3, 1e-5);
-    ps->simulationSpace = ParticleSystem::SimulationSpace::World;
+    ps->space = ParticleSystem::ParticleSpace::World;
     ps->Clear();
     ps->Emit(1);
     EXPECT_NEAR(ps->WorldPosition(ps->particles()[0]).x, 3, 1e-5);

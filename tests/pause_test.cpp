@@ -4,11 +4,11 @@
 #include <string>
 
 #include "core/MainGame.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Time.h"
-#include "platform/services/Application.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/services/AppFocus.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiGroup.h"
 #include "tests/support/ScreensFixture.h"
 #include "ui/ChooseBonusButton.h"
 #include "ui/ChooseBonusPanel.h"
@@ -19,19 +19,19 @@ namespace {
 class PauseTest : public ::testing::Test {
 protected:
     explicit PauseTest(ScreensFixture::Options options = {}) : screens(options) {}
-    ~PauseTest() override { Application::Reset(); }
+    ~PauseTest() override { AppFocus::Reset(); }
 
     ScreensFixture screens;
     PauseController& pause = *screens.ctx.canvas->GetComponent<PauseController>();
-    GameObject& button = *pause.pauseButton;
-    GameObject& panel = pause.pausePanel->gameObject();
+    Node& button = *pause.pauseButton;
+    Node& panel = pause.pausePanel->node();
 
     unsigned long long Steps() { return screens.t.engine().PhysicsStepCount(); }
-    bool Frozen() const { return Time::timeScale == 0 && screens.game().IsPaused(); }
-    bool BonusPanelShown() const { return screens.bonusPanel().gameObject().activeSelf(); }
-    GameObject* Child(GameObject& parent, const std::string& sPath) {
+    bool Frozen() const { return Time::scale == 0 && screens.game().IsPaused(); }
+    bool BonusPanelShown() const { return screens.bonusPanel().node().active(); }
+    Node* Child(Node& parent, const std::string& sPath) {
         Transform* t = parent.transform.Find(sPath);
-        return t ? &t->gameObject() : nullptr;
+        return t ? &t->node() : nullptr;
     }
 };
 
@@ -46,14 +46,14 @@ struct SightCase {
     std::function<void(bool)> setVisible;
 };
 const SightCase kSightCases[] = {
-    {"window focus", [](bool b) { Application::SetWindowFocused(b); }},
-    {"app background", [](bool b) { Application::SetInBackground(!b); }},
+    {"window focus", [](bool b) { AppFocus::SetWindowFocused(b); }},
+    {"app background", [](bool b) { AppFocus::SetInBackground(!b); }},
 };
 
 TEST_F(PauseTest, OutOfSightPausesTheMatchAndBackInSightResumesIt) {
     for (const SightCase& c : kSightCases) {
         SCOPED_TRACE(c.sName);
-        ASSERT_EQ(Time::timeScale, 1);
+        ASSERT_EQ(Time::scale, 1);
         c.setVisible(false);
         screens.t.Frames(1);
         EXPECT_TRUE(Frozen());
@@ -62,11 +62,11 @@ TEST_F(PauseTest, OutOfSightPausesTheMatchAndBackInSightResumesIt) {
         const auto steps = Steps();
         screens.t.Frames(30);
         EXPECT_EQ(Steps(), steps);
-        EXPECT_FALSE(panel.activeSelf());
+        EXPECT_FALSE(panel.active());
 
         c.setVisible(true);
         screens.t.Frames(2);
-        EXPECT_EQ(Time::timeScale, 1);
+        EXPECT_EQ(Time::scale, 1);
         EXPECT_FALSE(screens.game().IsPaused());
         EXPECT_FALSE(pause.IsPausedForFocus());
         EXPECT_GT(Steps(), steps);
@@ -79,10 +79,10 @@ TEST_F(PauseTest, BonusChoicePauseOutlastsTheFocusComingBack) {
     ASSERT_TRUE(BonusPanelShown());
     ASSERT_TRUE(Frozen());
 
-    Application::SetWindowFocused(false);
+    AppFocus::SetWindowFocused(false);
     screens.t.Frames(5);
     EXPECT_FALSE(pause.IsPausedForFocus());
-    Application::SetWindowFocused(true);
+    AppFocus::SetWindowFocused(true);
     screens.t.Frames(5);
     EXPECT_TRUE(Frozen());
     EXPECT_TRUE(BonusPanelShown());
@@ -91,55 +91,55 @@ TEST_F(PauseTest, BonusChoicePauseOutlastsTheFocusComingBack) {
     screens.RealSeconds(1);
     screens.card(0).OnClickProc();
     screens.t.Frames(2);
-    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(Time::scale, 1);
     EXPECT_FALSE(screens.game().IsPaused());
 }
 
 TEST_F(PauseTest, MatchResumedWhileOutOfSightPausesAgainUntilBack) {
     screens.LevelUp();
     screens.t.Frames(1);
-    Application::SetInBackground(true);
+    AppFocus::SetInBackground(true);
     screens.t.Frames(1);
     // A bonus granted while away (an advert's reward) lifts the bonus choice's pause.
     screens.game().ResumeGame();
     screens.t.Frames(1);
     EXPECT_TRUE(Frozen());
     EXPECT_TRUE(pause.IsPausedForFocus());
-    Application::SetInBackground(false);
+    AppFocus::SetInBackground(false);
     screens.t.Frames(2);
-    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(Time::scale, 1);
 }
 
 TEST_F(PauseTest, PauseButtonOpensThePanelAndResumeClosesIt) {
-    ASSERT_TRUE(button.activeSelf());
+    ASSERT_TRUE(button.active());
     screens.TapElement(button);
     EXPECT_TRUE(Frozen());
     EXPECT_TRUE(pause.IsPanelOpen());
-    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_TRUE(panel.active());
     screens.t.Frames(1);
-    EXPECT_FALSE(button.activeSelf());
+    EXPECT_FALSE(button.active());
 
     // The panel's captions come from the language table.
     screens.RealSeconds(0.5f);
     EXPECT_EQ(Child(panel, "Panel/Title")->GetComponent<Text>()->text(), "Paused");
-    GameObject& resume = *Child(panel, "Panel/ResumeBtn");
+    Node& resume = *Child(panel, "Panel/ResumeBtn");
     EXPECT_EQ(Child(resume, "Caption")->GetComponent<Text>()->text(), "Resume");
 
     // Focus going and coming back leaves the player's pause alone.
-    Application::SetWindowFocused(false);
+    AppFocus::SetWindowFocused(false);
     screens.t.Frames(3);
-    Application::SetWindowFocused(true);
+    AppFocus::SetWindowFocused(true);
     screens.t.Frames(3);
     EXPECT_TRUE(Frozen());
-    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_TRUE(panel.active());
 
     const auto steps = Steps();
     screens.TapElement(resume);
-    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(Time::scale, 1);
     EXPECT_FALSE(pause.IsPanelOpen());
     screens.RealSeconds(0.5f);
-    EXPECT_FALSE(panel.activeSelf());
-    EXPECT_TRUE(button.activeSelf());
+    EXPECT_FALSE(panel.active());
+    EXPECT_TRUE(button.active());
     EXPECT_FALSE(screens.game().IsPaused());
     EXPECT_GT(Steps(), steps);
     EXPECT_EQ(screens.SoundCount("click"), 2);
@@ -148,34 +148,34 @@ TEST_F(PauseTest, PauseButtonOpensThePanelAndResumeClosesIt) {
 TEST_F(PauseTest, PauseButtonIsGoneUnderTheBonusChoiceAndAfterTheEnd) {
     screens.LevelUp();
     screens.t.Frames(1);
-    EXPECT_FALSE(button.activeSelf());
+    EXPECT_FALSE(button.active());
     // A click that slips through does not stack a second pause on the bonus choice.
     pause.OnPauseBtnClick();
     EXPECT_FALSE(pause.IsPanelOpen());
-    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_FALSE(panel.active());
 
     screens.game().ResumeGame();
     screens.t.Frames(2);
-    EXPECT_TRUE(button.activeSelf());
+    EXPECT_TRUE(button.active());
     screens.game().GameOver();
     screens.t.Frames(1);
-    EXPECT_FALSE(button.activeSelf());
-    Application::SetWindowFocused(false);
+    EXPECT_FALSE(button.active());
+    AppFocus::SetWindowFocused(false);
     screens.t.Frames(1);
-    EXPECT_EQ(Time::timeScale, 1);  // the king's fall and the results run on
+    EXPECT_EQ(Time::scale, 1);  // the king's fall and the results run on
 }
 
 TEST_F(PauseBeforeStartTest, MatchStartedOutOfSightWaitsForThePlayer) {
-    Application::SetWindowFocused(false);
+    AppFocus::SetWindowFocused(false);
     screens.t.Frames(3);
-    EXPECT_EQ(Time::timeScale, 1);
-    EXPECT_FALSE(button.activeSelf());
+    EXPECT_EQ(Time::scale, 1);
+    EXPECT_FALSE(button.active());
     screens.game().StartGame();
     screens.t.Frames(1);
     EXPECT_TRUE(Frozen());
-    Application::SetWindowFocused(true);
+    AppFocus::SetWindowFocused(true);
     screens.t.Frames(2);
-    EXPECT_EQ(Time::timeScale, 1);
-    EXPECT_TRUE(button.activeSelf());
+    EXPECT_EQ(Time::scale, 1);
+    EXPECT_TRUE(button.active());
 }
 }  // namespace

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/Collision2D.h"
-#include "platform/physics/Physics2D.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/PolygonCollider2D.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/PolygonCollider.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -27,60 +27,59 @@ public:
     int staysSinceExit = 0;  // the thrown ball's stuck counter
     unsigned long long triggerEnterStep = 0, triggerExitStep = 0;
     std::vector<std::string> others;
-    Collision2D lastEnter;
+    Contact lastEnter;
     std::function<void()> onEnter;
 
-    void OnCollisionEnter2D(const Collision2D& c) override {
+    void OnContactBegin(const Contact& c) override {
         ++enters;
         lastEnter = c;
-        others.push_back(c.gameObject->name);
+        others.push_back(c.node->name);
         if (onEnter)
             onEnter();
     }
-    void OnCollisionStay2D(const Collision2D&) override {
+    void OnContactStay(const Contact&) override {
         ++stays;
         ++staysSinceExit;
     }
-    void OnCollisionExit2D(const Collision2D&) override {
+    void OnContactEnd(const Contact&) override {
         ++exits;
         staysSinceExit = 0;
     }
-    void OnTriggerEnter2D(Collider2D& other) override {
+    void OnAreaEnter(Collider& other) override {
         ++triggerEnters;
         triggerEnterStep = Engine::Current().PhysicsStepCount();
         others.push_back(other.name());
         if (onEnter)
             onEnter();
     }
-    void OnTriggerStay2D(Collider2D&) override { ++triggerStays; }
-    void OnTriggerExit2D(Collider2D&) override {
+    void OnAreaStay(Collider&) override { ++triggerStays; }
+    void OnAreaExit(Collider&) override {
         ++triggerExits;
         triggerExitStep = Engine::Current().PhysicsStepCount();
     }
 };
 
-GameObject* Make(const std::string& sName, Vec2 pos) {
-    GameObject* go = GameObject::Create(sName);
+Node* Make(const std::string& sName, Vec2 pos) {
+    Node* go = Node::Create(sName);
     go->transform.SetPosition(pos);
     return go;
 }
 
 // A static box whose top lies at y = 0.
-GameObject* Floor(float fThickness = 1) {
-    GameObject* go = Make("floor", {0, -fThickness / 2});
-    go->AddComponent<BoxCollider2D>(Vec2{20, fThickness});
+Node* Floor(float fThickness = 1) {
+    Node* go = Make("floor", {0, -fThickness / 2});
+    go->AddComponent<BoxCollider>(Vec2{20, fThickness});
     return go;
 }
 
-Rigidbody2D* Ball(GameObject* go, float fRadius = 0.25f,
-                  RigidbodySleepMode2D sleep = RigidbodySleepMode2D::StartAwake) {
-    go->AddComponent<CircleCollider2D>(fRadius);
-    Rigidbody2D* rb = go->AddComponent<Rigidbody2D>();
+Body* Ball(Node* go, float fRadius = 0.25f, SleepMode sleep = SleepMode::StartAwake) {
+    go->AddComponent<CircleCollider>(fRadius);
+    Body* rb = go->AddComponent<Body>();
     rb->SetSleepMode(sleep);
     return rb;
 }
 
-bool Holds(const std::vector<Collider2D*>& v, const Collider2D* c) {
+bool Holds(const std::vector<Collider*>& v, const Collider* c) {
     return std::find(v.begin(), v.end(), c) != v.end();
 }
 
@@ -88,7 +87,7 @@ class PhysicsTest : public ::testing::Test {
 protected:
     // Steps until pred holds; false after fMaxSeconds.
     bool StepUntil(const std::function<bool()>& pred, float fMaxSeconds = 5) {
-        for (int i = 0; i < static_cast<int>(fMaxSeconds / Time::fixedDeltaTime); ++i) {
+        for (int i = 0; i < static_cast<int>(fMaxSeconds / Time::stepSeconds); ++i) {
             if (pred())
                 return true;
             t.PhysicsSteps(1);
@@ -105,31 +104,34 @@ protected:
 struct ImpulseCase {
     float mass;
     Vec2 push;  // the velocity change wanted
-    ForceMode2D mode;
+    bool bImpulse;
     Vec2 expectedDv;
 };
 
 TEST_F(PhysicsTest, ForcesAndImpulsesChangeVelocityByThePushOverMass) {
     const ImpulseCase cases[] = {
-        {1, {2, 3}, ForceMode2D::Impulse, {2, 3}},
-        {5, {2, 3}, ForceMode2D::Impulse, {2, 3}},
-        {5, {-2, 3}, ForceMode2D::Impulse, {-2, 3}},
-        {5, {0, 3}, ForceMode2D::Impulse, {0, 3}},
+        {1, {2, 3}, true, {2, 3}},
+        {5, {2, 3}, true, {2, 3}},
+        {5, {-2, 3}, true, {-2, 3}},
+        {5, {0, 3}, true, {0, 3}},
         // A continuous force acts for one step: heavier bodies drift less.
-        {1, {-6, 0}, ForceMode2D::Force, {-6 * 0.02f, 0}},
-        {5, {-6, 0}, ForceMode2D::Force, {-6 * 0.02f / 5, 0}},
+        {1, {-6, 0}, false, {-6 * 0.02f, 0}},
+        {5, {-6, 0}, false, {-6 * 0.02f / 5, 0}},
     };
     for (const ImpulseCase& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "mass " << c.mass << " push " << c.push.x << "," << c.push.y);
-        GameObject* go = Make("ball", {0, 5});
-        go->AddComponent<BoxCollider2D>(Vec2{0.5f, 0.3f});  // the size must not matter
-        Rigidbody2D* rb = go->AddComponent<Rigidbody2D>();
+        Node* go = Make("ball", {0, 5});
+        go->AddComponent<BoxCollider>(Vec2{0.5f, 0.3f});  // the size must not matter
+        Body* rb = go->AddComponent<Body>();
         rb->SetMass(c.mass);
         rb->SetGravityScale(0);
         EXPECT_FLOAT_EQ(rb->mass(), c.mass);
         // The game scales impulses by the mass, forces not.
-        rb->AddForce(c.mode == ForceMode2D::Impulse ? c.push * rb->mass() : c.push, c.mode);
+        if (c.bImpulse)
+            rb->ApplyImpulse(c.push * rb->mass());
+        else
+            rb->ApplyForce(c.push);
         t.PhysicsSteps(1);
         EXPECT_NEAR(rb->velocity().x, c.expectedDv.x, 1e-5f);
         EXPECT_NEAR(rb->velocity().y, c.expectedDv.y, 1e-5f);
@@ -144,10 +146,10 @@ TEST_F(PhysicsTest, AngularVelocityIsInDegreesPerSecondCounterClockwise) {
     for (float mirror : {0.f, 180.f})
         for (float spin : {45.f, -45.f, 90.f}) {
             SCOPED_TRACE(testing::Message() << "spin " << spin << " mirror " << mirror);
-            GameObject* go = Make("piece", {0, 5});
+            Node* go = Make("piece", {0, 5});
             go->transform.SetLocalEulerAngles({0, mirror, 0});
-            auto* shape = go->AddComponent<PolygonCollider2D>(triangle);
-            Rigidbody2D* rb = go->AddComponent<Rigidbody2D>();
+            auto* shape = go->AddComponent<PolygonCollider>(triangle);
+            Body* rb = go->AddComponent<Body>();
             rb->SetGravityScale(0);
             rb->SetAngularDrag(0);
             rb->SetAngularVelocity(spin);
@@ -157,7 +159,7 @@ TEST_F(PhysicsTest, AngularVelocityIsInDegreesPerSecondCounterClockwise) {
             EXPECT_NEAR(rb->rotation(), spin * 0.2f, 1e-3f);
             // A mirrored object's own z angle runs the other way round.
             EXPECT_NEAR(go->transform.eulerAngles().z,
-                        Mathf::Repeat360(mirror == 0 ? spin * 0.2f : -spin * 0.2f), 1e-2f);
+                        Math::Repeat360(mirror == 0 ? spin * 0.2f : -spin * 0.2f), 1e-2f);
             // The shape the world simulates is the one the transform shows.
             Bounds drawn{go->transform.TransformPoint(triangle[0]), {}};
             for (Vec2 v : triangle)
@@ -171,33 +173,33 @@ TEST_F(PhysicsTest, AngularVelocityIsInDegreesPerSecondCounterClockwise) {
 
 TEST_F(PhysicsTest, ABodyThatMaySleepRestsStopsStayingAndSleeps) {
     Floor();
-    GameObject* box = Make("box", {0, 1});
-    box->AddComponent<BoxCollider2D>(Vec2{0.5f, 0.5f});
-    Rigidbody2D* rb = box->AddComponent<Rigidbody2D>();
+    Node* box = Make("box", {0, 1});
+    box->AddComponent<BoxCollider>(Vec2{0.5f, 0.5f});
+    Body* rb = box->AddComponent<Body>();
     ContactLog* log = box->AddComponent<ContactLog>();
-    EXPECT_FALSE(rb->IsSleeping());
-    ASSERT_TRUE(StepUntil([&] { return rb->IsSleeping(); }));
+    EXPECT_FALSE(rb->IsAsleep());
+    ASSERT_TRUE(StepUntil([&] { return rb->IsAsleep(); }));
     EXPECT_NEAR(box->transform.position().y, 0.25f, 0.02f);
     const int stays = log->stays;
     EXPECT_GT(stays, 0);
     t.PhysicsSteps(50);
     EXPECT_EQ(log->stays, stays);  // a sleeping pair does not report
     EXPECT_EQ(log->exits, 0);      // nor does it part
-    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_TRUE(rb->IsAsleep());
 }
 
 TEST_F(PhysicsTest, SimulationSwitchedOffHoldsTheBodyAndOnDropsItFromWhereCodePutIt) {
     Floor();
-    GameObject* ball = Make("ball", {-1, 3});
-    Rigidbody2D* rb = Ball(ball);
+    Node* ball = Make("ball", {-1, 3});
+    Body* rb = Ball(ball);
     rb->SetSimulated(false);
     t.PhysicsSteps(20);
     EXPECT_FLOAT_EQ(ball->transform.position().y, 3);
-    EXPECT_TRUE(Physics2D::OverlapCircleAll({-1, 3}, 0).empty());
+    EXPECT_TRUE(Physics::CollidersInCircle({-1, 3}, 0).empty());
     // A box dropped through it meets nothing on the way.
-    GameObject* box = Make("box", {-1, 4});
-    box->AddComponent<BoxCollider2D>(Vec2{0.2f, 0.2f});
-    box->AddComponent<Rigidbody2D>();
+    Node* box = Make("box", {-1, 4});
+    box->AddComponent<BoxCollider>(Vec2{0.2f, 0.2f});
+    box->AddComponent<Body>();
     ContactLog* boxLog = box->AddComponent<ContactLog>();
     for (int i = 0; i < 50; ++i) {  // swing it as a tween would
         ball->transform.SetPosition({-1 + 0.04f * static_cast<float>(i), 3, 0});
@@ -208,15 +210,15 @@ TEST_F(PhysicsTest, SimulationSwitchedOffHoldsTheBodyAndOnDropsItFromWhereCodePu
     t.PhysicsSteps(10);
     EXPECT_NEAR(ball->transform.position().x, 0.96f, 1e-4f);
     EXPECT_LT(ball->transform.position().y, 3 - 0.1f);
-    EXPECT_TRUE(Holds(Physics2D::OverlapCircleAll(ball->transform.position().xy(), 0),
-                      ball->GetComponent<Collider2D>()));
+    EXPECT_TRUE(Holds(Physics::CollidersInCircle(ball->transform.position().xy(), 0),
+                      ball->GetComponent<Collider>()));
 }
 
 TEST_F(PhysicsTest, AFastBallDoesNotTunnelThroughAThinFloor) {
     for (float speed : {30.f, 60.f}) {
-        GameObject* floor = Floor(0.2f);
-        GameObject* ball = Make("ball", {0, 3});
-        Rigidbody2D* rb = Ball(ball, 0.1f);
+        Node* floor = Floor(0.2f);
+        Node* ball = Make("ball", {0, 3});
+        Body* rb = Ball(ball, 0.1f);
         rb->SetVelocity({0, -speed});
         ContactLog* log = ball->AddComponent<ContactLog>();
         t.PhysicsSteps(30);
@@ -230,14 +232,14 @@ TEST_F(PhysicsTest, AFastBallDoesNotTunnelThroughAThinFloor) {
 
 TEST_F(PhysicsTest, ARigidBodyAddedAtRunTimeFallsAndReportsItsLanding) {
     Floor();
-    GameObject* other = Make("other", {0, 1});
-    other->AddComponent<BoxCollider2D>(Vec2{1, 0.5f});
+    Node* other = Make("other", {0, 1});
+    other->AddComponent<BoxCollider>(Vec2{1, 0.5f});
     ContactLog* otherLog = other->AddComponent<ContactLog>();
     // A soldier: a root moved by code and a body child with the collider.
-    GameObject* root = Make("soldier", {0, 3});
-    GameObject* body = GameObject::Create("body", &root->transform);
+    Node* root = Make("soldier", {0, 3});
+    Node* body = Node::Create("body", &root->transform);
     body->tag = "FallingSoldier";
-    auto* collider = body->AddComponent<PolygonCollider2D>(
+    auto* collider = body->AddComponent<PolygonCollider>(
         std::vector<Vec2>{{-0.2f, -0.3f}, {0.2f, -0.3f}, {0.2f, 0.3f}, {-0.2f, 0.3f}});
     ContactLog* log = body->AddComponent<ContactLog>();
     t.PhysicsSteps(20);
@@ -245,64 +247,64 @@ TEST_F(PhysicsTest, ARigidBodyAddedAtRunTimeFallsAndReportsItsLanding) {
     EXPECT_EQ(collider->attachedRigidbody(), nullptr);
     const int bodies = world().BodyCount();
 
-    Rigidbody2D* rb = body->AddComponent<Rigidbody2D>();
+    Body* rb = body->AddComponent<Body>();
     EXPECT_EQ(collider->attachedRigidbody(), rb);
     EXPECT_EQ(world().BodyCount(), bodies);  // the static body made way for the new one
     ASSERT_TRUE(StepUntil([&] { return log->enters > 0; }, 2));
     EXPECT_EQ(log->others, std::vector<std::string>{"other"});
     ASSERT_EQ(otherLog->enters, 1);
-    EXPECT_EQ(otherLog->lastEnter.gameObject->tag, "FallingSoldier");
+    EXPECT_EQ(otherLog->lastEnter.node->tag, "FallingSoldier");
     EXPECT_EQ(otherLog->lastEnter.rigidbody, rb);
 }
 
 TEST_F(PhysicsTest, ACollapsingKingEnablesHisColliderAndBecomesDynamic) {
     Floor();
-    GameObject* king = Make("King", {0, 2});
-    auto* collider = king->AddComponent<PolygonCollider2D>(
+    Node* king = Make("King", {0, 2});
+    auto* collider = king->AddComponent<PolygonCollider>(
         std::vector<Vec2>{{-0.3f, -0.4f}, {0.3f, -0.4f}, {0, 0.4f}});
     collider->SetEnabled(false);
-    Rigidbody2D* rb = king->AddComponent<Rigidbody2D>();
-    rb->SetBodyType(RigidbodyType2D::Static);
+    Body* rb = king->AddComponent<Body>();
+    rb->SetBodyType(BodyType::Static);
     ContactLog* log = king->AddComponent<ContactLog>();
     // A ball passes through the king while his collider is off.
-    GameObject* ball = Make("ball", {0, 3});
+    Node* ball = Make("ball", {0, 3});
     Ball(ball, 0.1f);
     t.PhysicsSteps(100);
     EXPECT_EQ(log->enters, 0);
     EXPECT_FLOAT_EQ(king->transform.position().y, 2);
 
     collider->SetEnabled(true);
-    rb->SetBodyType(RigidbodyType2D::Dynamic);
-    rb->AddForce({0, 1}, ForceMode2D::Impulse);
+    rb->SetBodyType(BodyType::Dynamic);
+    rb->ApplyImpulse({0, 1});
     rb->SetAngularVelocity(90);
     EXPECT_NEAR(rb->velocity().y, 1, 1e-5f);  // mass 1
     EXPECT_TRUE(StepUntil(
         [&] { return std::count(log->others.begin(), log->others.end(), "floor") > 0; }, 3));
-    EXPECT_TRUE(StepUntil([&] { return rb->IsSleeping(); }, 10));
+    EXPECT_TRUE(StepUntil([&] { return rb->IsAsleep(); }, 10));
 }
 
 // ---- contact reports ---------------------------------------------------------------------
 
 TEST_F(PhysicsTest, ANeverSleepingBallGetsOneStayPerStepAndTheCountRestartsAfterAnExit) {
-    GameObject* floor = Floor();
+    Node* floor = Floor();
     ContactLog* floorLog = floor->AddComponent<ContactLog>();
-    GameObject* ball = Make("ball", {0, 0.5f});
+    Node* ball = Make("ball", {0, 0.5f});
     ball->tag = "Ball";
-    Ball(ball, 0.25f, RigidbodySleepMode2D::NeverSleep);
+    Ball(ball, 0.25f, SleepMode::NeverSleep);
     ContactLog* log = ball->AddComponent<ContactLog>();
     ASSERT_TRUE(StepUntil([&] { return log->enters == 1; }));
 
-    const Collision2D& c = log->lastEnter;
-    EXPECT_EQ(c.gameObject, floor);
-    EXPECT_EQ(c.collider, floor->GetComponent<Collider2D>());
-    EXPECT_EQ(c.otherCollider, ball->GetComponent<Collider2D>());
+    const Contact& c = log->lastEnter;
+    EXPECT_EQ(c.node, floor);
+    EXPECT_EQ(c.collider, floor->GetComponent<Collider>());
+    EXPECT_EQ(c.otherCollider, ball->GetComponent<Collider>());
     EXPECT_EQ(c.rigidbody, nullptr);
     ASSERT_GE(c.contactCount, 1);
     EXPECT_NEAR(c.GetContact(0).normal.y, 1, 1e-4f);  // away from the floor, to the ball
     EXPECT_NEAR(c.GetContact(0).point.y, 0, 0.02f);
     EXPECT_LT(c.relativeVelocity.y, 0);
     ASSERT_EQ(floorLog->enters, 1);
-    EXPECT_EQ(floorLog->lastEnter.gameObject->tag, "Ball");
+    EXPECT_EQ(floorLog->lastEnter.node->tag, "Ball");
     EXPECT_NEAR(floorLog->lastEnter.GetContact(0).normal.y, -1, 1e-4f);
 
     t.PhysicsSteps(200);
@@ -321,30 +323,30 @@ TEST_F(PhysicsTest, ANeverSleepingBallGetsOneStayPerStepAndTheCountRestartsAfter
 
 TEST_F(PhysicsTest, AColliderMovedByCodeIntoASleepingBodyReportsTheContact) {
     Floor();
-    GameObject* box = Make("box", {0, 0.3f});
-    box->AddComponent<BoxCollider2D>(Vec2{0.5f, 0.5f});
-    Rigidbody2D* rb = box->AddComponent<Rigidbody2D>();
+    Node* box = Make("box", {0, 0.3f});
+    box->AddComponent<BoxCollider>(Vec2{0.5f, 0.5f});
+    Body* rb = box->AddComponent<Body>();
     ContactLog* log = box->AddComponent<ContactLog>();
-    ASSERT_TRUE(StepUntil([&] { return rb->IsSleeping(); }));
+    ASSERT_TRUE(StepUntil([&] { return rb->IsAsleep(); }));
     // A child collider whose parent code moves, as a climbing soldier's body.
-    GameObject* soldier = Make("soldier", {5, 0.25f});
-    GameObject* body = GameObject::Create("body", &soldier->transform);
-    body->AddComponent<BoxCollider2D>(Vec2{0.4f, 0.4f});
+    Node* soldier = Make("soldier", {5, 0.25f});
+    Node* body = Node::Create("body", &soldier->transform);
+    body->AddComponent<BoxCollider>(Vec2{0.4f, 0.4f});
     ContactLog* bodyLog = body->AddComponent<ContactLog>();
     t.PhysicsSteps(5);
     EXPECT_EQ(log->enters, 1);  // the floor
     soldier->transform.SetPosition({0.4f, 0.25f, 0});
     t.PhysicsSteps(1);
-    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_FALSE(rb->IsAsleep());
     EXPECT_EQ(log->enters, 2);
     EXPECT_EQ(log->others.back(), "body");
     EXPECT_EQ(bodyLog->others, std::vector<std::string>{"box"});
 }
 
 TEST_F(PhysicsTest, AScaledFloorKeepsItsContactsWhileItsShapeChanges) {
-    GameObject* floor = Floor();
-    GameObject* ball = Make("ball", {0, 0.5f});
-    Ball(ball, 0.25f, RigidbodySleepMode2D::NeverSleep);
+    Node* floor = Floor();
+    Node* ball = Make("ball", {0, 0.5f});
+    Ball(ball, 0.25f, SleepMode::NeverSleep);
     ContactLog* log = ball->AddComponent<ContactLog>();
     ASSERT_TRUE(StepUntil([&] { return log->enters == 1; }));
     for (int i = 1; i <= 20; ++i) {
@@ -353,35 +355,35 @@ TEST_F(PhysicsTest, AScaledFloorKeepsItsContactsWhileItsShapeChanges) {
     }
     EXPECT_EQ(log->exits, 0);
     EXPECT_EQ(log->staysSinceExit, 20);
-    EXPECT_NEAR(floor->GetComponent<Collider2D>()->bounds().size.x, 40, 1e-3f);
+    EXPECT_NEAR(floor->GetComponent<Collider>()->bounds().size.x, 40, 1e-3f);
 }
 
 // The bomb: its first contact destroys it, whatever else it touches in the same step.
 class SelfDestroyer : public Behaviour {
 public:
-    void OnCollisionEnter2D(const Collision2D&) override { Destroy(&gameObject()); }
+    void OnContactBegin(const Contact&) override { Destroy(&node()); }
 };
 
 TEST_F(PhysicsTest, ABombDestroyedByItsFirstContactFinishesThatContactAndIsGoneAfterTheStep) {
-    GameObject* floor = Floor();
+    Node* floor = Floor();
     ContactLog* floorLog = floor->AddComponent<ContactLog>();
-    GameObject* crate = Make("crate", {0.45f, 0.25f});
-    crate->AddComponent<BoxCollider2D>(Vec2{0.5f, 0.5f});
+    Node* crate = Make("crate", {0.45f, 0.25f});
+    crate->AddComponent<BoxCollider>(Vec2{0.5f, 0.5f});
     ContactLog* crateLog = crate->AddComponent<ContactLog>();
     // Behaviours before and after the destroyer count through these (the logs are freed).
     int firstEnters = 0, lastEnters = 0;
     // Built as a template, collider before body, touching the floor and the crate at once.
-    Template bombTemplate("Bomb", [&](GameObject& root) {
+    Template bombTemplate("Bomb", [&](Node& root) {
         root.tag = "Ball";
-        root.AddComponent<BoxCollider2D>(Vec2{0.5f, 0.5f});
-        root.AddComponent<Rigidbody2D>();
+        root.AddComponent<BoxCollider>(Vec2{0.5f, 0.5f});
+        root.AddComponent<Body>();
         root.AddComponent<ContactLog>()->onEnter = [&] { ++firstEnters; };
         root.AddComponent<SelfDestroyer>();
         root.AddComponent<ContactLog>()->onEnter = [&] { ++lastEnters; };
     });
-    GameObject* bomb = bombTemplate.Instantiate({0, 0.2f, 0});
-    Ref<GameObject> handle = bomb;
-    ASSERT_NE(bomb->GetComponent<Collider2D>()->attachedRigidbody(), nullptr);
+    Node* bomb = bombTemplate.Spawn({0, 0.2f, 0});
+    Ref<Node> handle = bomb;
+    ASSERT_NE(bomb->GetComponent<Collider>()->attachedRigidbody(), nullptr);
     const int bodies = world().BodyCount();
     t.PhysicsSteps(1);
     // Its first contact reached all its behaviours; its second reached only the survivor.
@@ -398,10 +400,10 @@ TEST_F(PhysicsTest, ABombDestroyedByItsFirstContactFinishesThatContactAndIsGoneA
 TEST_F(PhysicsTest, TheOtherSideOfAContactStillHearsOfItWhenItsObjectIsDestroyed) {
     // Either side may be called first: try the ground destroying the ball, and the reverse.
     for (bool bGroundDestroys : {true, false}) {
-        GameObject* ground = Floor();
-        GameObject* ball = Make("ball", {0, 0.24f});
+        Node* ground = Floor();
+        Node* ball = Make("ball", {0, 0.24f});
         Ball(ball);
-        Ref<GameObject> victim = bGroundDestroys ? ball : ground;
+        Ref<Node> victim = bGroundDestroys ? ball : ground;
         int groundEnters = 0, ballEnters = 0;
         ground->AddComponent<ContactLog>()->onEnter = [&] {
             ++groundEnters;
@@ -423,10 +425,10 @@ TEST_F(PhysicsTest, TheOtherSideOfAContactStillHearsOfItWhenItsObjectIsDestroyed
 }
 
 TEST_F(PhysicsTest, ADeactivatedObjectLeavesTheWorldAndOnlyTheOtherSideHearsTheExit) {
-    GameObject* floor = Floor();
+    Node* floor = Floor();
     ContactLog* floorLog = floor->AddComponent<ContactLog>();
-    GameObject* ball = Make("ball", {0, 0.25f});
-    Ball(ball, 0.25f, RigidbodySleepMode2D::NeverSleep);
+    Node* ball = Make("ball", {0, 0.25f});
+    Ball(ball, 0.25f, SleepMode::NeverSleep);
     ContactLog* ballLog = ball->AddComponent<ContactLog>();
     t.PhysicsSteps(5);
     ASSERT_EQ(floorLog->enters, 1);
@@ -436,8 +438,7 @@ TEST_F(PhysicsTest, ADeactivatedObjectLeavesTheWorldAndOnlyTheOtherSideHearsTheE
     const int stays = floorLog->stays;
     t.PhysicsSteps(5);
     EXPECT_EQ(floorLog->stays, stays);
-    EXPECT_FALSE(
-        Holds(Physics2D::OverlapCircleAll({0, 0.25f}, 0), ball->GetComponent<Collider2D>()));
+    EXPECT_FALSE(Holds(Physics::CollidersInCircle({0, 0.25f}, 0), ball->GetComponent<Collider>()));
     ball->SetActive(true);
     t.PhysicsSteps(1);
     EXPECT_EQ(floorLog->enters, 2);
@@ -447,12 +448,12 @@ TEST_F(PhysicsTest, ADeactivatedObjectLeavesTheWorldAndOnlyTheOtherSideHearsTheE
 TEST_F(PhysicsTest, TriggersReportEnterStayAndExitAlsoToEachOther) {
     for (bool bBallIsTrigger : {false, true}) {
         SCOPED_TRACE(bBallIsTrigger ? "trigger ball" : "solid ball");
-        GameObject* area = Make("area", {0, 0});
-        area->AddComponent<BoxCollider2D>(Vec2{4, 1})->SetIsTrigger(true);
+        Node* area = Make("area", {0, 0});
+        area->AddComponent<BoxCollider>(Vec2{4, 1})->SetIsTrigger(true);
         ContactLog* areaLog = area->AddComponent<ContactLog>();
-        GameObject* ball = Make("ball", {0, 2});
+        Node* ball = Make("ball", {0, 2});
         Ball(ball, 0.1f)->SetVelocity({0, -5});
-        ball->GetComponent<Collider2D>()->SetIsTrigger(bBallIsTrigger);
+        ball->GetComponent<Collider>()->SetIsTrigger(bBallIsTrigger);
         ContactLog* ballLog = ball->AddComponent<ContactLog>();
         ASSERT_TRUE(StepUntil([&] { return ballLog->triggerExits > 0; }, 3));
         EXPECT_EQ(ballLog->triggerEnters, 1);
@@ -473,18 +474,18 @@ TEST_F(PhysicsTest, TriggersReportEnterStayAndExitAlsoToEachOther) {
 // ---- shapes and queries ------------------------------------------------------------------
 
 TEST_F(PhysicsTest, AChildColliderFollowsItsMovedAndTurnedRoot) {
-    GameObject* root = Make("root", {0, 0});
-    GameObject* child = GameObject::Create("child", &root->transform);
+    Node* root = Make("root", {0, 0});
+    Node* child = Node::Create("child", &root->transform);
     child->transform.SetLocalPosition({1, 0, 0});
-    auto* box = child->AddComponent<BoxCollider2D>(Vec2{0.2f, 0.2f});
+    auto* box = child->AddComponent<BoxCollider>(Vec2{0.2f, 0.2f});
     t.PhysicsSteps(1);
     root->transform.SetPosition({3, 2, 0});
     root->transform.SetEulerAngles({0, 0, 90});
     t.PhysicsSteps(1);
     EXPECT_NEAR(box->bounds().center.x, 3, 1e-4f);
     EXPECT_NEAR(box->bounds().center.y, 3, 1e-4f);
-    EXPECT_TRUE(Holds(Physics2D::OverlapCircleAll({3, 3}, 0), box));
-    EXPECT_FALSE(Holds(Physics2D::OverlapCircleAll({1, 0}, 0.5f), box));
+    EXPECT_TRUE(Holds(Physics::CollidersInCircle({3, 3}, 0), box));
+    EXPECT_FALSE(Holds(Physics::CollidersInCircle({1, 0}, 0.5f), box));
 }
 
 TEST_F(PhysicsTest, ScaleAndMirroringApplyToShapes) {
@@ -500,22 +501,22 @@ TEST_F(PhysicsTest, ScaleAndMirroringApplyToShapes) {
         {{0, 0, 180}, {1, 1, 1}, -1, 0, -1, 0},  // a plain half turn
     };
     for (const Case& c : cases) {
-        GameObject* go = Make("tri", {0, 0});
+        Node* go = Make("tri", {0, 0});
         go->transform.SetLocalEulerAngles(c.euler);
         go->transform.SetLocalScale(c.scale);
-        auto* tri = go->AddComponent<PolygonCollider2D>(std::vector<Vec2>{{0, 0}, {1, 0}, {0, 1}});
+        auto* tri = go->AddComponent<PolygonCollider>(std::vector<Vec2>{{0, 0}, {1, 0}, {0, 1}});
         const Bounds b = tri->bounds();
         EXPECT_NEAR(b.min().x, c.minX, 1e-4f);
         EXPECT_NEAR(b.max().x, c.maxX, 1e-4f);
         EXPECT_NEAR(b.min().y, c.minY, 1e-4f);
         EXPECT_NEAR(b.max().y, c.maxY, 1e-4f);
         // Near the right angle lies inside; near the far corner of the box does not.
-        EXPECT_TRUE(Holds(
-            Physics2D::OverlapCircleAll(go->transform.TransformPoint({0.2f, 0.2f, 0}).xy(), 0),
-            tri));
-        EXPECT_FALSE(Holds(
-            Physics2D::OverlapCircleAll(go->transform.TransformPoint({0.8f, 0.8f, 0}).xy(), 0),
-            tri));
+        EXPECT_TRUE(
+            Holds(Physics::CollidersInCircle(go->transform.TransformPoint({0.2f, 0.2f, 0}).xy(), 0),
+                  tri));
+        EXPECT_FALSE(
+            Holds(Physics::CollidersInCircle(go->transform.TransformPoint({0.8f, 0.8f, 0}).xy(), 0),
+                  tri));
         Destroy(go);
         t.PhysicsSteps(1);
     }
@@ -523,36 +524,36 @@ TEST_F(PhysicsTest, ScaleAndMirroringApplyToShapes) {
 
 TEST_F(PhysicsTest, ARadiusZeroQueryFindsOnlyCollidersCoveringTheCentre) {
     const Vec2 p{1, 1};
-    auto* box = Make("box", {1.2f, 1})->AddComponent<BoxCollider2D>(Vec2{1, 1});
-    auto* circle = Make("circle", {0.8f, 1.1f})->AddComponent<CircleCollider2D>(0.3f);
-    auto* trigger = Make("gem", {1, 1})->AddComponent<CircleCollider2D>(0.1f);
+    auto* box = Make("box", {1.2f, 1})->AddComponent<BoxCollider>(Vec2{1, 1});
+    auto* circle = Make("circle", {0.8f, 1.1f})->AddComponent<CircleCollider>(0.3f);
+    auto* trigger = Make("gem", {1, 1})->AddComponent<CircleCollider>(0.1f);
     trigger->SetIsTrigger(true);
-    auto* near = Make("near", {1.35f, 1})->AddComponent<CircleCollider2D>(0.3f);  // 0.05 short
-    auto* off = Make("off", {1, 1})->AddComponent<BoxCollider2D>(Vec2{1, 1});
+    auto* near = Make("near", {1.35f, 1})->AddComponent<CircleCollider>(0.3f);  // 0.05 short
+    auto* off = Make("off", {1, 1})->AddComponent<BoxCollider>(Vec2{1, 1});
     off->SetEnabled(false);
-    GameObject* hidden = Make("hidden", {1, 1});
-    auto* hiddenBox = hidden->AddComponent<BoxCollider2D>(Vec2{1, 1});
+    Node* hidden = Make("hidden", {1, 1});
+    auto* hiddenBox = hidden->AddComponent<BoxCollider>(Vec2{1, 1});
     hidden->SetActive(false);
-    auto* edge = Make("edge", {1.5f, 1})->AddComponent<BoxCollider2D>(Vec2{1, 1});  // p on it
+    auto* edge = Make("edge", {1.5f, 1})->AddComponent<BoxCollider>(Vec2{1, 1});  // p on it
 
-    std::vector<Collider2D*> found = Physics2D::OverlapCircleAll(p, 0);
+    std::vector<Collider*> found = Physics::CollidersInCircle(p, 0);
     EXPECT_EQ(found.size(), 4u);
-    for (Collider2D* c : {static_cast<Collider2D*>(box), static_cast<Collider2D*>(circle),
-                          static_cast<Collider2D*>(trigger), static_cast<Collider2D*>(edge)})
+    for (Collider* c : {static_cast<Collider*>(box), static_cast<Collider*>(circle),
+                        static_cast<Collider*>(trigger), static_cast<Collider*>(edge)})
         EXPECT_TRUE(Holds(found, c)) << c->name();
     EXPECT_FALSE(Holds(found, near));
     EXPECT_FALSE(Holds(found, off));
     EXPECT_FALSE(Holds(found, hiddenBox));
-    Physics2D::OverlapCircleAll(p, 0.1f, found);
+    Physics::CollidersInCircle(p, 0.1f, found);
     EXPECT_TRUE(Holds(found, near));
     EXPECT_EQ(found.size(), 5u);
 }
 
 TEST_F(PhysicsTest, ClosestPointOnAConcavePolygon) {
     // An L: the notch at the upper right is outside.
-    GameObject* go = Make("L", {10, 0});
+    Node* go = Make("L", {10, 0});
     go->transform.SetEulerAngles({0, 0, 90});
-    auto* poly = go->AddComponent<PolygonCollider2D>(
+    auto* poly = go->AddComponent<PolygonCollider>(
         std::vector<Vec2>{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
     poly->SetOffset({-1, -1});
     // Local (x, y) lands at world (10 - (y - 1), x - 1).
@@ -571,37 +572,37 @@ TEST_F(PhysicsTest, ClosestPointOnAConcavePolygon) {
         EXPECT_NEAR(got.x, world(c.expected).x, 1e-4f);
         EXPECT_NEAR(got.y, world(c.expected).y, 1e-4f);
     }
-    EXPECT_FALSE(Holds(Physics2D::OverlapCircleAll(world({1.6f, 1.5f}), 0.4f), poly));
-    EXPECT_TRUE(Holds(Physics2D::OverlapCircleAll(world({1.6f, 1.5f}), 0.55f), poly));
+    EXPECT_FALSE(Holds(Physics::CollidersInCircle(world({1.6f, 1.5f}), 0.4f), poly));
+    EXPECT_TRUE(Holds(Physics::CollidersInCircle(world({1.6f, 1.5f}), 0.55f), poly));
 }
 
 TEST_F(PhysicsTest, OutlinesBeyondEightCornersSplitAndBrokenOnesAreRefused) {
     std::vector<Vec2> ring;
     for (int i = 0; i < 12; ++i) {
-        const float a = 2 * Mathf::PI * static_cast<float>(i) / 12;
+        const float a = 2 * Math::PI * static_cast<float>(i) / 12;
         ring.push_back({std::cos(a), std::sin(a)});
     }
-    auto* round = Make("round", {0, 0})->AddComponent<PolygonCollider2D>(ring);
-    std::vector<Collider2D*> found = Physics2D::OverlapCircleAll({0.95f, 0}, 0);
+    auto* round = Make("round", {0, 0})->AddComponent<PolygonCollider>(ring);
+    std::vector<Collider*> found = Physics::CollidersInCircle({0.95f, 0}, 0);
     EXPECT_TRUE(Holds(found, round));
     EXPECT_NEAR(round->bounds().size.x, 2, 1e-4f);
 
-    Debug::Clear();
+    Log::Clear();
     auto* flat = Make("flat", {5, 0})
-                     ->AddComponent<PolygonCollider2D>(std::vector<Vec2>{{0, 0}, {1, 0}, {2, 0}});
+                     ->AddComponent<PolygonCollider>(std::vector<Vec2>{{0, 0}, {1, 0}, {2, 0}});
     auto* bow =
         Make("bow", {8, 0})
-            ->AddComponent<PolygonCollider2D>(std::vector<Vec2>{{0, 0}, {1, 1}, {1, 0}, {0, 1}});
-    EXPECT_TRUE(Debug::Contains("PolygonCollider2D on 'flat' has no shape"));
-    EXPECT_TRUE(Debug::Contains("PolygonCollider2D on 'bow' has no shape"));
+            ->AddComponent<PolygonCollider>(std::vector<Vec2>{{0, 0}, {1, 1}, {1, 0}, {0, 1}});
+    EXPECT_TRUE(Log::Contains("PolygonCollider on 'flat' has no shape"));
+    EXPECT_TRUE(Log::Contains("PolygonCollider on 'bow' has no shape"));
     t.PhysicsSteps(2);
-    EXPECT_FALSE(Holds(Physics2D::OverlapCircleAll({6, 0}, 0.5f), flat));
-    EXPECT_FALSE(Holds(Physics2D::OverlapCircleAll({8.5f, 0.5f}, 0.5f), bow));
+    EXPECT_FALSE(Holds(Physics::CollidersInCircle({6, 0}, 0.5f), flat));
+    EXPECT_FALSE(Holds(Physics::CollidersInCircle({8.5f, 0.5f}, 0.5f), bow));
 }
 
 TEST_F(PhysicsTest, DebugShapesListEveryColliderOutlineInWorldCoordinates) {
-    Make("box", {2, 3})->AddComponent<BoxCollider2D>(Vec2{2, 2});
-    GameObject* ball = Make("ball", {0, 5});
+    Make("box", {2, 3})->AddComponent<BoxCollider>(Vec2{2, 2});
+    Node* ball = Make("ball", {0, 5});
     Ball(ball, 0.5f);
     const auto shapes = world().DebugShapes();
     ASSERT_EQ(shapes.size(), 2u);

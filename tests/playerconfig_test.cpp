@@ -7,9 +7,9 @@
 #include "core/GameEvents.h"
 #include "core/MainGame.h"
 #include "core/PlayerConfig.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/render/Sprite.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 #include "tests/support/MatchFixture.h"
 
 // The fixture's bonus table grants these on a first pick (level 0).
@@ -49,7 +49,7 @@ protected:
     PlayerConfig& pc = match.game().playerConfig;
 
     std::string LauncherSprite() const {
-        const SpriteRenderer* sprite = match.game().ballToLaunch->GetComponent<SpriteRenderer>();
+        const SpriteView* sprite = match.game().ballToLaunch->GetComponent<SpriteView>();
         return sprite && sprite->sprite() ? sprite->sprite()->path() : "";
     }
 };

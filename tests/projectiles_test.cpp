@@ -7,10 +7,10 @@
 #include "enemies/Soldier.h"
 #include "enemies/SoldierManager.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Template.h"
-#include "platform/physics/Collision2D.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Contact.h"
 #include "projectiles/Ball.h"
 #include "projectiles/Bomb.h"
 #include "projectiles/PoisonBottle.h"
@@ -34,32 +34,32 @@ protected:
     MainGame& game = f.game();
 
     // A thrown object of the weapon id as the match controller makes it, gate closed.
-    GameObject* Throw(int iWeapon, Vec3 at, Vec2 force = {}) {
-        GameObject* obj = game.prefabBall[static_cast<size_t>(iWeapon + 1)]->Instantiate(at);
+    Node* Throw(int iWeapon, Vec3 at, Vec2 force = {}) {
+        Node* obj = game.prefabBall[static_cast<size_t>(iWeapon + 1)]->Spawn(at);
         obj->GetComponent<Ball>()->OnThrow(force);
         game.playerConfig.EnableThrowBall(false);
         return obj;
     }
     // Held still where it is put, so that only the contacts a test delivers reach it.
-    GameObject* Held(int iWeapon, Vec3 at) {
-        GameObject* obj = Throw(iWeapon, at);
-        obj->GetComponent<Rigidbody2D>()->SetSimulated(false);
+    Node* Held(int iWeapon, Vec3 at) {
+        Node* obj = Throw(iWeapon, at);
+        obj->GetComponent<Body>()->SetSimulated(false);
         return obj;
     }
     DamageProbe* Probe(Vec3 at) {
-        GameObject* body = GameObject::Create("probe");
+        Node* body = Node::Create("probe");
         body->tag = "Soldier";
         body->transform.SetPosition(at);
         return body->AddComponent<DamageProbe>();
     }
     // Delivers a contact report from other to the receiver's behaviour.
-    static void Touch(Behaviour& receiver, GameObject& other) {
-        Collision2D c;
-        c.gameObject = &other;
-        receiver.OnCollisionEnter2D(c);
+    static void Touch(Behaviour& receiver, Node& other) {
+        Contact c;
+        c.node = &other;
+        receiver.OnContactBegin(c);
     }
-    static GameObject* Thing(const std::string& sName, const std::string& sTag) {
-        GameObject* obj = GameObject::Create(sName);
+    static Node* Thing(const std::string& sName, const std::string& sTag) {
+        Node* obj = Node::Create(sName);
         obj->tag = sTag;
         return obj;
     }
@@ -77,12 +77,12 @@ TEST_F(ProjectilesTest, BlastsReachEveryEnemyWithinTheirRadiusAndNoneBeyond) {
     for (const Case& c : {Case{kBomb, 1.0f, 4, "explosion(Clone)", "bom"},
                           Case{kPoison, 1.5f, 1, "gascloud(Clone)", "gas"}}) {
         const Vec3 p{0.5f, -1, 0};
-        GameObject* projectile = Held(c.weapon, p);
+        Node* projectile = Held(c.weapon, p);
         DamageProbe* inside = Probe(p + Vec3{0.3f, 0.2f, 0});
         DamageProbe* edge = Probe(p + Vec3{0, -c.radius, 0});
         DamageProbe* outside = Probe(p + Vec3{c.radius + 0.05f, 0, 0});
-        Ref<GameObject> ref(projectile);
-        Touch(*projectile->GetComponent<Ball>(), inside->gameObject());
+        Ref<Node> ref(projectile);
+        Touch(*projectile->GetComponent<Ball>(), inside->node());
         EXPECT_EQ(inside->hits, std::vector<int>{c.damage}) << c.sound;
         EXPECT_EQ(edge->hits, std::vector<int>{c.damage}) << c.sound;
         EXPECT_TRUE(outside->hits.empty()) << c.sound;
@@ -91,7 +91,7 @@ TEST_F(ProjectilesTest, BlastsReachEveryEnemyWithinTheirRadiusAndNoneBeyond) {
         EXPECT_FALSE(ref);
         EXPECT_EQ(f.Count(c.effect), 1) << c.effect;
         for (DamageProbe* probe : {inside, edge, outside})
-            Destroy(&probe->gameObject());
+            Destroy(&probe->node());
     }
     EXPECT_TRUE(game.playerConfig.ThrowEnable());  // both released the gate
     f.t().Seconds(1.6f);
@@ -102,7 +102,7 @@ TEST_F(ProjectilesTest, BlastsReachEveryEnemyWithinTheirRadiusAndNoneBeyond) {
 
 TEST_F(ProjectilesTest, OtherThrownObjectsNeverSetOffABombBottleOrSnowball) {
     for (int weapon : {kBomb, kPoison, kSnowBall}) {
-        GameObject* projectile = Held(weapon, {0, 0, 0});
+        Node* projectile = Held(weapon, {0, 0, 0});
         Ball& ball = *projectile->GetComponent<Ball>();
         DamageProbe* near = Probe({0.2f, 0, 0});
         Touch(ball, *Thing("ball(Clone)", "Ball"));
@@ -112,7 +112,7 @@ TEST_F(ProjectilesTest, OtherThrownObjectsNeverSetOffABombBottleOrSnowball) {
         Touch(ball, *Thing("Ledge R1", "Untagged"));  // the next contact with anything else
         EXPECT_TRUE(projectile->IsDestroying()) << weapon;
         EXPECT_EQ(near->hits.size(), weapon == kSnowBall ? 0u : 1u) << weapon;
-        Destroy(&near->gameObject());
+        Destroy(&near->node());
         f.t().Frames(1);
     }
     EXPECT_EQ(f.Sound("bom") + f.Sound("gas") + f.Sound("snowball"), 3);
@@ -126,7 +126,7 @@ TEST_F(ProjectilesTest, ABombThrownOntoASoldierExplodesOnceAndDefeatsIt) {
     neighbour.Stop();
     Soldier& far = f.Climbing(SoldierKind::Normal, {-1.5f, -1});
     far.Stop();
-    Ref<GameObject> bomb(Throw(kBomb, {1, 0.2f}));
+    Ref<Node> bomb(Throw(kBomb, {1, 0.2f}));
     ASSERT_TRUE(f.RunUntil([&] { return !bomb; }, 1));
     EXPECT_EQ(target.Hp(), 0);
     EXPECT_EQ(neighbour.Hp(), 0);
@@ -137,8 +137,8 @@ TEST_F(ProjectilesTest, ABombThrownOntoASoldierExplodesOnceAndDefeatsIt) {
 }
 
 TEST_F(ProjectilesTest, TheFlameFlickersUprightWhileTheBombSpins) {
-    GameObject* bomb = Throw(kBomb, {0, 2, 0}, {0, 3});
-    GameObject* fire = bomb->GetComponent<Bomb>()->m_fire.get();
+    Node* bomb = Throw(kBomb, {0, 2, 0}, {0, 3});
+    Node* fire = bomb->GetComponent<Bomb>()->m_fire.get();
     ASSERT_NE(fire, nullptr);
     std::vector<float> angles;
     for (int i = 0; i < 20; ++i) {
@@ -161,7 +161,7 @@ TEST_F(ProjectilesTest, AStoneCrossesTwoSoldiersThenBreaksOnTheGround) {
     Soldier& lower = f.Climbing(SoldierKind::Normal, {1, -2});
     upper.Stop();
     lower.Stop();
-    Ref<GameObject> stone(Throw(kStone, {1, 1.5f}));
+    Ref<Node> stone(Throw(kStone, {1, 1.5f}));
     ASSERT_TRUE(f.RunUntil([&] { return !stone; }, 2));
     EXPECT_EQ(upper.Hp(), 0);
     EXPECT_EQ(lower.Hp(), 0);
@@ -179,7 +179,7 @@ TEST_F(ProjectilesTest, AStoneCrossesTwoSoldiersThenBreaksOnTheGround) {
 TEST_F(ProjectilesTest, ASnowballOnTheTowerWallBurstsAndFreezesNothing) {
     Soldier& nearby = f.Climbing(SoldierKind::Normal, {0.6f, -0.9f});
     nearby.Stop();
-    Ref<GameObject> snowball(Throw(kSnowBall, {1.76f, -0.4f}));  // onto a ledge of the face
+    Ref<Node> snowball(Throw(kSnowBall, {1.76f, -0.4f}));  // onto a ledge of the face
     ASSERT_TRUE(f.RunUntil([&] { return !snowball; }, 1));
     EXPECT_EQ(f.Sound("snowball"), 1);
     EXPECT_EQ(f.Count("snowburst(Clone)"), 1);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Debug.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/core/Screen.h"
 #include "platform/motion/Tween.h"
 #include "platform/render/Camera.h"
@@ -19,7 +19,7 @@
 #include "platform/render/LineBreaker.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 #include "platform/render/TextureCache.h"
 #include "platform/services/Resources.h"
 #include "tests/support/FrameCapture.h"
@@ -36,7 +36,7 @@ std::filesystem::path ShotFile(const std::string& sName) {
 }
 
 Camera* MakeCamera(Vec3 pos = {0, 0, -10}) {
-    GameObject* go = GameObject::Create("Main Camera");
+    Node* go = Node::Create("Main Camera");
     go->tag = "MainCamera";
     go->transform.SetPosition(pos);
     Camera* cam = go->AddComponent<Camera>();
@@ -61,38 +61,38 @@ TEST_F(RenderTest, ScreenToWorldPointAcrossScreenSizes) {
         const float halfW = 5.68f * c.w / c.h;
         EXPECT_EQ(cam->pixelWidth(), c.w);
         EXPECT_EQ(cam->pixelHeight(), c.h);
-        Vec3 lo = cam->ScreenToWorldPoint({0, 0, 10});
+        Vec3 lo = cam->ScreenToWorld({0, 0, 10});
         EXPECT_NEAR(lo.x, -halfW, 1e-4f);
         EXPECT_NEAR(lo.y, -5.68f, 1e-4f);
         EXPECT_NEAR(lo.z, 0.f, 1e-5f);
-        Vec3 mid = cam->ScreenToWorldPoint({c.w / 2.f, c.h / 2.f, 0});
+        Vec3 mid = cam->ScreenToWorld({c.w / 2.f, c.h / 2.f, 0});
         EXPECT_NEAR(mid.x, 0.f, 1e-5f);
         EXPECT_NEAR(mid.y, 0.f, 1e-5f);
-        Vec3 hi = cam->ScreenToWorldPoint({float(c.w), float(c.h), 0});
+        Vec3 hi = cam->ScreenToWorld({float(c.w), float(c.h), 0});
         EXPECT_NEAR(hi.x, halfW, 1e-4f);
         EXPECT_NEAR(hi.y, 5.68f, 1e-4f);
-        Vec3 back = cam->WorldToScreenPoint({1.f, 2.f, 0});
-        Vec3 again = cam->ScreenToWorldPoint(back);
+        Vec3 back = cam->WorldToScreen({1.f, 2.f, 0});
+        Vec3 again = cam->ScreenToWorld(back);
         EXPECT_NEAR(again.x, 1.f, 1e-4f);
         EXPECT_NEAR(again.y, 2.f, 1e-4f);
     }
     // The camera's position and size move and zoom the view.
     Camera* cam = Camera::main();
     cam->transform().SetPosition({0.5f, 1.f, -10});
-    cam->orthographicSize = 2.84f;
-    Vec3 p = cam->ScreenToWorldPoint({Screen::width / 2.f, float(Screen::height), 0});
+    cam->size = 2.84f;
+    Vec3 p = cam->ScreenToWorld({Screen::width / 2.f, float(Screen::height), 0});
     EXPECT_NEAR(p.x, 0.5f, 1e-5f);
     EXPECT_NEAR(p.y, 1.f + 2.84f, 1e-4f);
 }
 
 TEST_F(RenderTest, MainCameraPrefersTheTag) {
     EXPECT_EQ(Camera::main(), nullptr);
-    GameObject* other = GameObject::Create("Other");
+    Node* other = Node::Create("Other");
     Camera* plain = other->AddComponent<Camera>();
     EXPECT_EQ(Camera::main(), plain);
     Camera* tagged = MakeCamera();
     EXPECT_EQ(Camera::main(), tagged);
-    tagged->gameObject().SetActive(false);
+    tagged->node().SetActive(false);
     EXPECT_EQ(Camera::main(), plain);
 }
 
@@ -103,12 +103,12 @@ TEST_F(RenderTest, DrawOrderIsLayerThenOrderThenCreation) {
     auto* d = FrameTest::PlaceSprite("t_red", {}, SortingLayer::Foreground, 0);
     auto* e = FrameTest::PlaceSprite("t_red", {}, SortingLayer::Default, 0);
     FrameTest::PlaceSprite("t_red", {})->SetEnabled(false);
-    FrameTest::PlaceSprite("t_red", {})->gameObject().SetActive(false);
+    FrameTest::PlaceSprite("t_red", {})->node().SetActive(false);
     auto* rs = t.engine().GetSystem<RenderSystem>();
     EXPECT_EQ(rs->SortedRenderers(), (std::vector<Renderer*>{b, c, a, e, d}));
     a->sortingOrder = 1;
     EXPECT_EQ(rs->SortedRenderers(), (std::vector<Renderer*>{b, c, e, a, d}));
-    Destroy(&c->gameObject());
+    Destroy(&c->node());
     t.Frames(1);
     EXPECT_EQ(rs->SortedRenderers(), (std::vector<Renderer*>{b, e, a, d}));
 }
@@ -189,7 +189,7 @@ TEST_F(RenderTest, TurnedSpritesAndLargeTexturesMapExactly) {
 
     // A screen-filling texture keeps every part in place: the patch near its top right
     // corner (the view shows x 40..680 and y 212..1348 of it).
-    split->gameObject().SetActive(false);
+    split->node().SetActive(false);
     FrameTest::PlaceSprite("t_big", {0, 0, 0});
     shot = Shot("big");
     EXPECT_TRUE(shot.At(600, 1136 - 208).Near(kBlue));
@@ -284,7 +284,7 @@ TEST_F(RenderTest, SpritesRasteriseCrispAtTheDrawnSizeAndReuseSteps) {
     t.engine().GetSystem<RenderSystem>()->EnableOffscreen();
     t.Frames(1);
     size_t before = t.engine().GetSystem<RenderSystem>()->textures()->size();
-    DOScale(sr->transform(), 2.f, 1.f);
+    Tween::Scale(sr->transform(), 2.f, 1.f);
     t.Seconds(1.2f);
     size_t after = t.engine().GetSystem<RenderSystem>()->textures()->size();
     EXPECT_LE(after - before, 5u);
@@ -329,18 +329,18 @@ TEST_F(RenderTest, ResourcesLoadByPathAndCacheForTheRun) {
     ASSERT_NE(png, nullptr);
     EXPECT_EQ(png->nativeSize(), Vec2(10, 10));
 
-    Debug::Clear();
+    Log::Clear();
     EXPECT_EQ(Resources::LoadSprite("t_missing"), nullptr);
     EXPECT_EQ(Resources::LoadSprite("t_missing"), nullptr);
-    EXPECT_EQ(Debug::Count("Sprite not found: t_missing"), 1);
+    EXPECT_EQ(Log::Count("Sprite not found: t_missing"), 1);
     EXPECT_EQ(Resources::LoadSprite("t_broken"), nullptr);
-    EXPECT_TRUE(Debug::Contains("Sprite t_broken: cannot read"));
+    EXPECT_TRUE(Log::Contains("Sprite t_broken: cannot read"));
     EXPECT_EQ(Resources::LoadSprite(""), nullptr);
 
     EXPECT_EQ(Resources::LoadText("data/t_both"), "<xml/>");
     EXPECT_EQ(Resources::LoadText("data/t_txtonly"), "only text");
     EXPECT_EQ(Resources::LoadText("data/t_none"), std::nullopt);
-    EXPECT_TRUE(Debug::Contains("Text resource not found: data/t_none"));
+    EXPECT_TRUE(Log::Contains("Text resource not found: data/t_none"));
 
     // A missing sprite draws nothing, without failing.
     MakeCamera();
@@ -418,7 +418,7 @@ protected:
     // A window of the given size with a red sprite at the world's centre; its first frame.
     FrameCapture Open(int iWidth, int iHeight, const std::string& sShot) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        Debug::SetEcho(false);
+        Log::SetEcho(false);
         Resources::SetRoots(TestSprites::Root().string());
         PlatformOptions options;
         options.bHeadless = false;
@@ -460,7 +460,7 @@ TEST_F(WindowTest, WindowDrawsScreenshotsAndReadsThePointer) {
     e.type = SDL_MOUSEBUTTONUP;
     SDL_PushEvent(&e);
     engine->Tick(1.f / 60.f);
-    EXPECT_TRUE(Input::GetPointerUp());
+    EXPECT_TRUE(Input::Released());
     EXPECT_EQ(Input::pointerPosition(), Vec2(100, 600));
 
     SDL_Event f{};
@@ -469,12 +469,12 @@ TEST_F(WindowTest, WindowDrawsScreenshotsAndReadsThePointer) {
     f.tfinger.y = 0.25f;
     SDL_PushEvent(&f);
     engine->Tick(1.f / 60.f);
-    EXPECT_TRUE(Input::GetPointerDown());
-    EXPECT_FALSE(Input::GetPointerUp());
+    EXPECT_TRUE(Input::Pressed());
+    EXPECT_FALSE(Input::Released());
     f.type = SDL_FINGERUP;
     SDL_PushEvent(&f);
     engine->Tick(1.f / 60.f);
-    EXPECT_TRUE(Input::GetPointerUp());
+    EXPECT_TRUE(Input::Released());
     EXPECT_EQ(Input::pointerPosition(), Vec2(225, 600));
 
     SDL_Event q{};
@@ -508,16 +508,16 @@ TEST_F(WindowTest, WideWindowsShowThePortraitGameBetweenBars) {
     };
     // The area starts (1136 - 360) / 2 = 388 pixels in.
     click(388 + 100, 200);
-    EXPECT_TRUE(Input::GetPointerUp());
+    EXPECT_TRUE(Input::Released());
     EXPECT_EQ(Input::pointerPosition(), Vec2(100, 440));
     click(50, 200);  // on the left bar: nothing at all
-    EXPECT_FALSE(Input::GetPointerDown());
-    EXPECT_FALSE(Input::GetPointerUp());
+    EXPECT_FALSE(Input::Pressed());
+    EXPECT_FALSE(Input::Released());
     // A press over the game released over a bar ends at the area's edge.
     mouse(SDL_MOUSEBUTTONDOWN, 388 + 10, 300);
     mouse(SDL_MOUSEBUTTONUP, 20, 300);
     engine->Tick(1.f / 60.f);
-    EXPECT_TRUE(Input::GetPointerUp());
+    EXPECT_TRUE(Input::Released());
     EXPECT_EQ(Input::pointerPosition(), Vec2(0, 340));
 }
 

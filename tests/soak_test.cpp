@@ -25,16 +25,16 @@
 #include "enemies/Sorcerer.h"
 #include "platform/Platform.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
-#include "platform/services/PlayerPrefs.h"
-#include "scenes/Scenes.h"
+#include "platform/services/KeyValueStore.h"
+#include "scenes/GameScenes.h"
 #include "tools/autoplay/AutoPlayer.h"
 
 namespace {
@@ -72,7 +72,7 @@ public:
 
     void OnSceneLoaded() override {
         Engine& engine = Engine::Current();
-        if (engine.ActiveSceneName() != Scenes::kGameScene)
+        if (engine.ActiveSceneName() != GameScenes::kGameScene)
             return;
         Counts c;
         c.objects = engine.ObjectCount();
@@ -92,20 +92,20 @@ public:
 std::string DescribeField() {
     std::ostringstream out;
     Engine& engine = Engine::Current();
-    out << "scene " << engine.ActiveSceneName() << ", time scale " << Time::timeScale;
+    out << "scene " << engine.ActiveSceneName() << ", time scale " << Time::scale;
     if (const MainGame* game = MainGame::Instance())
         out << ", started " << game->IsGameStart() << ", over " << game->IsGameOver() << ", paused "
             << game->IsPaused();
     if (const SoldierManager* manager = SoldierManager::Instance())
         out << "\nwave " << manager->WaveIndex() << ", soldiers counted " << manager->SoldierCount()
             << ", sorcerers counted " << manager->SorcererCount();
-    for (const Soldier* s : engine.FindObjectsOfType<Soldier>()) {
+    for (const Soldier* s : engine.FindAll<Soldier>()) {
         const Vec3 p = s->transform().position();
         out << "\n  soldier at (" << p.x << ", " << p.y << ") action "
             << static_cast<int>(s->Action()) << " hp " << s->Hp() << " frozen "
             << static_cast<int>(s->Frozen()) << " attackable " << s->CanBeAttacked();
     }
-    for (const Sorcerer* s : engine.FindObjectsOfType<Sorcerer>()) {
+    for (const Sorcerer* s : engine.FindAll<Sorcerer>()) {
         const Vec3 p = s->transform().position();
         out << "\n  sorcerer at (" << p.x << ", " << p.y << ") hp " << s->Hp() << " attackable "
             << s->CanBeAttacked() << " step " << s->MoveStep();
@@ -126,13 +126,13 @@ protected:
                   ("crownkeep_soak_" + std::to_string(::getpid()))) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        Debug::SetEcho(false);
-        Debug::Clear();
+        Log::SetEcho(false);
+        Log::Clear();
         std::filesystem::remove_all(profile);
         PlatformOptions options;
         options.sProfileDir = profile.string();
         engine = Platform::CreateEngine(options);
-        Time::timeScale = 1;
+        Time::scale = 1;
         Input::Reset();
         Screen::width = kScreenWidth;
         Screen::height = kScreenHeight;
@@ -140,7 +140,7 @@ protected:
     }
     ~SoakTest() override {
         engine.reset();
-        PlayerPrefs::Close();
+        KeyValueStore::Close();
         std::filesystem::remove_all(profile);
     }
 
@@ -154,8 +154,8 @@ TEST_F(SoakTest, MatchesBackToBackLeaveNothingBehindAcrossReloads) {
     // run ends on that reload.
     AutoPlayer* player = engine->AddSystem(std::make_unique<AutoPlayer>(matches + 1));
     ReloadAudit* audit = engine->AddSystem(std::make_unique<ReloadAudit>());
-    Scenes::RegisterAll();
-    engine->LoadSceneNow(Scenes::kTitleScene);
+    GameScenes::RegisterAll();
+    engine->LoadSceneNow(GameScenes::kTitleScene);
     long frames = 0, matchStart = 0;
     int finished = 0;
     for (; frames - matchStart < kFramesPerMatch && !engine->quitRequested &&
@@ -194,7 +194,7 @@ TEST_F(SoakTest, MatchesBackToBackLeaveNothingBehindAcrossReloads) {
         const size_t later = audit->loads.size() - 1 - middle;
         EXPECT_LT(audit->loads.back().textures - audit->loads[middle].textures, 2 * later);
     }
-    for (const Debug::Line& line : Debug::Lines())
-        EXPECT_NE(line.level, Debug::Level::Error) << line.text;
+    for (const Log::Entry& line : Log::Entries())
+        EXPECT_NE(line.level, Log::Level::Error) << line.text;
 }
 }  // namespace

@@ -8,13 +8,13 @@
 #include "core/MainGame.h"
 #include "enemies/Soldier.h"
 #include "enemies/SoldierManager.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/motion/Animator.h"
-#include "platform/physics/PolygonCollider2D.h"
-#include "platform/physics/Rigidbody2D.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/PolygonCollider.h"
+#include "platform/render/SpriteView.h"
 #include "scenes/ThrownTemplates.h"
 #include "tests/support/SoldierFixture.h"
 
@@ -24,11 +24,9 @@ protected:
     SoldierFixture f;
 
     static bool ColliderOn(const Soldier& s) {
-        return s.GetComponent<PolygonCollider2D>()->isActiveAndEnabled();
+        return s.GetComponent<PolygonCollider>()->IsRunning();
     }
-    static Color Tint(const Soldier& s) {
-        return s.GetComponent<SpriteRenderer>()->materialColor();
-    }
+    static Color Tint(const Soldier& s) { return s.GetComponent<SpriteView>()->materialColor(); }
     int HitSounds() const {
         int n = 0;
         for (int i = 0; i < 5; ++i)
@@ -100,7 +98,7 @@ TEST_F(SoldierTest, RisesClimbsInAlternateStrokesWithRestsJumpsAtTheTopAndWalksT
     ASSERT_TRUE(f.RunUntil([&] { return s.Action() == SoldierAction::ChaseTheKing; }, 1));
     EXPECT_EQ(s.velocity, -2);
     EXPECT_FALSE(ColliderOn(s));
-    const SpriteRenderer* sprite = s.GetComponent<SpriteRenderer>();
+    const SpriteView* sprite = s.GetComponent<SpriteView>();
     EXPECT_EQ(sprite->sortingLayerID, 0);
     EXPECT_EQ(sprite->sortingOrder, 0);
 
@@ -121,7 +119,7 @@ TEST_F(SoldierTest, AFakeKingAbsorbsTheAttackThenTheRealKingFallsAndEveryoneStop
     ASSERT_TRUE(f.RunUntil([&] { return !firstAlive; }, 2));
     EXPECT_FALSE(f.game().IsGameOver());
     EXPECT_EQ(f.Sound("fight"), 1);
-    EXPECT_EQ(f.game().KingTarget(), &f.match.king().gameObject());
+    EXPECT_EQ(f.game().KingTarget(), &f.match.king().node());
 
     Soldier& climber = f.Climbing(SoldierKind::Normal, {1.5f, 0});
     Soldier& second = f.Walking(SoldierKind::Normal, -1.5f);
@@ -155,7 +153,7 @@ TEST_F(SoldierTest, ABallThatHitsDropsAGemAndTheFallClipRemovesTheSoldier) {
     const int counted = f.manager().SoldierCount();
     f.t().PhysicsSteps(1);
     // A ball dropped onto the soldier's head.
-    ThrownTemplates::ByWeapon()[0]->Instantiate({0.5f, -0.3f, 0});
+    ThrownTemplates::ByWeapon()[0]->Spawn({0.5f, -0.3f, 0});
     ASSERT_TRUE(f.RunUntil([&] { return s.Hp() == 0; }, 1));
     EXPECT_EQ(BarrelSounds(), 1);
     EXPECT_EQ(f.Gems(), 1);
@@ -252,8 +250,8 @@ TEST_F(SoldierTest, TheThirdSnowballFreezesToDeathAndTheBlockFellsTheSoldierBelo
         f.Touch(s, "snowball(Clone)", "SnowBall");
     EXPECT_EQ(s.Frozen(), Soldier::FrozenStatus::Freeze);
     EXPECT_EQ(s.Hp(), -3);
-    EXPECT_EQ(s.gameObject().tag, "FallingSoldier");
-    EXPECT_NE(s.GetComponent<Rigidbody2D>(), nullptr);
+    EXPECT_EQ(s.node().tag, "FallingSoldier");
+    EXPECT_NE(s.GetComponent<Body>(), nullptr);
     EXPECT_EQ(s.Action(), SoldierAction::Fall);
     EXPECT_EQ(s.velocity, -4);
     EXPECT_EQ(s.BodyAnimator()->speed, 0);
@@ -278,7 +276,7 @@ TEST_F(SoldierTest, WithOilARestingSoldierSlidesDownAtAQuarterOfItsSpeed) {
     y = SoldierFixture::Y(s);
     f.t().PhysicsSteps(5);
     ASSERT_EQ(s.Action(), SoldierAction::Rest);
-    EXPECT_NEAR(SoldierFixture::Y(s), y - 5 * Time::fixedDeltaTime * s.velocity * 0.25f, 1e-4f);
+    EXPECT_NEAR(SoldierFixture::Y(s), y - 5 * Time::stepSeconds * s.velocity * 0.25f, 1e-4f);
 }
 
 TEST_F(SoldierTest, StopFreezesTheSoldierAndItsAnimation) {

@@ -19,27 +19,27 @@
 #include "enemies/SorcererWind.h"
 #include "enemies/WindSimulator.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scenes.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/motion/Animator.h"
 #include "platform/motion/ParticleSystem.h"
-#include "platform/motion/WindZone.h"
-#include "platform/physics/Collider2D.h"
-#include "platform/physics/Collision2D.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "platform/motion/WindArea.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/services/PlayerPrefs.h"
+#include "platform/render/SpriteView.h"
+#include "platform/services/KeyValueStore.h"
 #include "platform/services/Resources.h"
 #include "projectiles/Ball.h"
 #include "projectiles/Stone.h"
 #include "scenes/ArcadeBuilder.h"
 #include "scenes/BattlefieldBuilder.h"
 #include "scenes/EnemiesBuilder.h"
-#include "scenes/Scenes.h"
+#include "scenes/GameScenes.h"
 #include "scenes/SorcererTemplates.h"
 #include "tests/support/FrameCapture.h"
 #include "tests/support/SoldierFixture.h"
@@ -57,8 +57,8 @@ protected:
         const Template* tmpl = kind == SoldierKind::SorcererFog
                                    ? SorcererTemplates::SorcererFogTemplate()
                                    : SorcererTemplates::SorcererWindTemplate();
-        GameObject* root = tmpl->Instantiate({iSide == 1 ? 3.5f : -3.0f, -4.23f, 0});
-        return *root->GetComponentInChildren<Sorcerer>();
+        Node* root = tmpl->Spawn({iSide == 1 ? 3.5f : -3.0f, -4.23f, 0});
+        return *root->FindInChildren<Sorcerer>();
     }
     // One that has walked in and stands, attackable.
     Sorcerer& Standing(SoldierKind kind, int iSide = 0) {
@@ -74,11 +74,11 @@ protected:
         return s;
     }
     static void Touch(Sorcerer& s, const std::string& sName, const std::string& sTag) {
-        GameObject* other = GameObject::Create(sName);
+        Node* other = Node::Create(sName);
         other->tag = sTag;
-        Collision2D c;
-        c.gameObject = other;
-        s.OnCollisionEnter2D(c);
+        Contact c;
+        c.node = other;
+        s.OnContactBegin(c);
         Destroy(other);
     }
     static bool Defeated(const Sorcerer& s) {
@@ -86,24 +86,24 @@ protected:
         return animator->IsInState("Sorcerer_die");
     }
     static std::string BodySprite(const Sorcerer& s) {
-        const Sprite* sprite = s.GetComponent<SpriteRenderer>()->sprite();
+        const Sprite* sprite = s.GetComponent<SpriteView>()->sprite();
         return sprite ? sprite->path() : "";
     }
-    SpriteRenderer* FogSprite() const {
-        std::vector<GameObject*> fogs = f.match.Named("fog(Clone)");
-        return fogs.empty() ? nullptr : fogs[0]->GetComponentInChildren<SpriteRenderer>();
+    SpriteView* FogSprite() const {
+        std::vector<Node*> fogs = f.match.Named("fog(Clone)");
+        return fogs.empty() ? nullptr : fogs[0]->FindInChildren<SpriteView>();
     }
-    WindZone& Zone() const { return *f.match.ctx.windSimulator->m_windZone; }
+    WindArea& Zone() const { return *f.match.ctx.windSimulator->m_windZone; }
     ParticleSystem& Petals() const { return *f.match.ctx.windSimulator->m_petalSystem; }
     // Explosions find sorcerers by tag and distance; stones by their trigger area.
     void Blast(const Sorcerer& s) {
         f.manager().HitSoldiersByExplosion(s.transform().position(), 1, 4);
     }
     void StoneThrough(Sorcerer& s) {
-        GameObject* stone = game.prefabBall[kStone + 1]->Instantiate({0, 0, 0});
-        stone->GetComponent<Rigidbody2D>()->SetSimulated(false);
+        Node* stone = game.prefabBall[kStone + 1]->Spawn({0, 0, 0});
+        stone->GetComponent<Body>()->SetSimulated(false);
         game.playerConfig.EnableThrowBall(false);
-        stone->GetComponent<Stone>()->OnTriggerEnter2D(*s.GetComponent<Collider2D>());
+        stone->GetComponent<Stone>()->OnAreaEnter(*s.GetComponent<Collider>());
         Destroy(stone);
     }
     int Gems() const { return f.Gems(); }
@@ -130,7 +130,7 @@ TEST_F(SorcererTest, WalkingInNothingHurtsItThenOneBallDefeatsEitherKind) {
             EXPECT_NEAR(at.y, -4.23f, 1e-4f);
 
             const int gems = Gems();
-            Ref<GameObject> root(s.objSoldier);
+            Ref<Node> root(s.objSoldier);
             Touch(s, "ball(Clone)", "Ball");
             EXPECT_TRUE(Defeated(s));
             EXPECT_FALSE(s.CanBeAttacked());
@@ -149,17 +149,17 @@ TEST_F(SorcererTest, ABombOrBottleTouchingItSparesItButTheBlastDefeatsIt) {
     for (SoldierKind kind : kKinds) {
         for (int weapon : {2, 5}) {
             Sorcerer& s = Standing(kind);
-            GameObject* projectile = game.prefabBall[static_cast<size_t>(weapon + 1)]->Instantiate(
+            Node* projectile = game.prefabBall[static_cast<size_t>(weapon + 1)]->Spawn(
                 s.transform().position() + Vec3{0.3f, 0.2f, 0});
-            projectile->GetComponent<Rigidbody2D>()->SetSimulated(false);
+            projectile->GetComponent<Body>()->SetSimulated(false);
             game.playerConfig.EnableThrowBall(false);
-            Collision2D toSorcerer;
-            toSorcerer.gameObject = projectile;
-            s.OnCollisionEnter2D(toSorcerer);
+            Contact toSorcerer;
+            toSorcerer.node = projectile;
+            s.OnContactBegin(toSorcerer);
             EXPECT_FALSE(Defeated(s)) << projectile->name;
-            Collision2D toProjectile;
-            toProjectile.gameObject = &s.gameObject();
-            projectile->GetComponent<Ball>()->OnCollisionEnter2D(toProjectile);
+            Contact toProjectile;
+            toProjectile.node = &s.node();
+            projectile->GetComponent<Ball>()->OnContactBegin(toProjectile);
             EXPECT_TRUE(Defeated(s)) << projectile->name;
             f.t().Seconds(1.3f);
         }
@@ -173,8 +173,8 @@ TEST_F(SorcererTest, TheFogIsCastOnceAtARandomHeightAndStays) {
         EXPECT_EQ(FogSprite(), nullptr);
         ASSERT_TRUE(f.RunUntil([&] { return FogSprite() != nullptr; }, 2));
         EXPECT_EQ(BodySprite(s), "sorcerer1_magic_l");
-        EXPECT_EQ(s.GetComponent<SpriteRenderer>()->flipX, i % 2 == 1);
-        GameObject* fog = f.match.Named("fog(Clone)")[0];
+        EXPECT_EQ(s.GetComponent<SpriteView>()->flipX, i % 2 == 1);
+        Node* fog = f.match.Named("fog(Clone)")[0];
         const Vec3 at = fog->transform.position();
         EXPECT_EQ(at.x, 0);
         EXPECT_GE(at.y, -3.0f);
@@ -194,7 +194,7 @@ TEST_F(SorcererTest, TheFogIsCastOnceAtARandomHeightAndStays) {
 
 TEST_F(SorcererTest, ASnowballMakesTheFogHalfTransparentUntilTheSlowDownEnds) {
     Sorcerer& s = Casting(SoldierKind::SorcererFog);
-    SpriteRenderer* fog = FogSprite();
+    SpriteView* fog = FogSprite();
     ASSERT_NE(fog, nullptr);
     Touch(s, "snowball(Clone)", "SnowBall");
     EXPECT_EQ(s.Frozen(), Sorcerer::FrozenStatus::SlowDown);
@@ -205,14 +205,14 @@ TEST_F(SorcererTest, ASnowballMakesTheFogHalfTransparentUntilTheSlowDownEnds) {
     f.t().Seconds(0.2f);
     EXPECT_FLOAT_EQ(fog->materialColor().a, 1);
     EXPECT_EQ(s.Frozen(), Sorcerer::FrozenStatus::None);
-    EXPECT_EQ(s.GetComponent<SpriteRenderer>()->materialColor(), Color::white());
+    EXPECT_EQ(s.GetComponent<SpriteView>()->materialColor(), Color::white());
 }
 
 TEST_F(SorcererTest, DefeatFadesTheFogAndRemovesItASecondLater) {
     Sorcerer& s = Casting(SoldierKind::SorcererFog);
-    GameObject* fogRoot = f.match.Named("fog(Clone)")[0];
-    Ref<GameObject> ref(fogRoot);
-    Animator* animator = fogRoot->GetComponentInChildren<Animator>();
+    Node* fogRoot = f.match.Named("fog(Clone)")[0];
+    Ref<Node> ref(fogRoot);
+    Animator* animator = fogRoot->FindInChildren<Animator>();
     f.t().Seconds(1.5f);  // faded in
     EXPECT_FALSE(animator->GetBool("bDisappear"));
     Touch(s, "ball(Clone)", "Ball");
@@ -249,7 +249,7 @@ TEST_F(SorcererTest, OneDefeatedBeforeCastingLeavesNoFog) {
 TEST_F(SorcererTest, TheWindBlowsFifteenSecondsThenRestsThree) {
     Sorcerer& s = Casting(SoldierKind::SorcererWind);
     auto& wind = static_cast<SorcererWind&>(s);
-    GameObject* ring = wind.objMagicRing.get();
+    Node* ring = wind.objMagicRing.get();
     EXPECT_TRUE(Petals().isPlaying());
     for (int phase = 0; phase < 3; ++phase) {
         const int dir = game.WindDirection();
@@ -257,7 +257,7 @@ TEST_F(SorcererTest, TheWindBlowsFifteenSecondsThenRestsThree) {
         EXPECT_TRUE(Zone().enabled());
         EXPECT_GT(dir == 2 ? Zone().Force().x : -Zone().Force().x, 0) << Zone().Force().x;
         EXPECT_NEAR(Zone().Force().y, 0, 1e-4f);
-        EXPECT_TRUE(ring->activeSelf());
+        EXPECT_TRUE(ring->active());
         EXPECT_EQ(BodySprite(s), "sorcerer2_magic");
         EXPECT_EQ(f.Sound("windmagic"), phase + 1);
         f.t().Seconds(14.8f);
@@ -265,7 +265,7 @@ TEST_F(SorcererTest, TheWindBlowsFifteenSecondsThenRestsThree) {
         f.t().Seconds(0.3f);
         EXPECT_EQ(game.WindDirection(), 0);
         EXPECT_FALSE(Zone().enabled());
-        EXPECT_FALSE(ring->activeSelf());
+        EXPECT_FALSE(ring->active());
         EXPECT_EQ(BodySprite(s), "sorcerer2_stand");
         f.t().Seconds(2.7f);
         EXPECT_EQ(game.WindDirection(), 0);
@@ -275,14 +275,14 @@ TEST_F(SorcererTest, TheWindBlowsFifteenSecondsThenRestsThree) {
 
 TEST_F(SorcererTest, TheRingTurnsOnceAboutTheViewAxisEveryThreeSeconds) {
     Sorcerer& s = Casting(SoldierKind::SorcererWind);
-    const MagicRing* ring = s.objSoldier->GetComponentInChildren<MagicRing>();
+    const MagicRing* ring = s.objSoldier->FindInChildren<MagicRing>();
     ASSERT_NE(ring, nullptr);
     auto angle = [&] {
         const Vec3 forward = ring->transform().rotation() * Vec3{1, 0, 0};
-        return std::atan2(forward.y, forward.x) * Mathf::Rad2Deg;
+        return std::atan2(forward.y, forward.x) * Math::Rad2Deg;
     };
     const float before = angle();
-    const int quarter = static_cast<int>(std::lround(0.75f / Time::fixedDeltaTime));
+    const int quarter = static_cast<int>(std::lround(0.75f / Time::stepSeconds));
     f.t().PhysicsSteps(quarter);
     float turned = angle() - before;
     turned += turned < 0 ? 360.f : 0.f;
@@ -291,8 +291,8 @@ TEST_F(SorcererTest, TheRingTurnsOnceAboutTheViewAxisEveryThreeSeconds) {
 
 TEST_F(SorcererTest, ASnowballStopsThePushAtOnceAndItsEndBringsBackOnlyTheArea) {
     Sorcerer& s = Casting(SoldierKind::SorcererWind);
-    GameObject* ball = game.prefabBall[0]->Instantiate({0, 0, 0});
-    ball->GetComponent<Rigidbody2D>()->SetGravityScale(0);
+    Node* ball = game.prefabBall[0]->Spawn({0, 0, 0});
+    ball->GetComponent<Body>()->SetGravityScale(0);
     game.playerConfig.EnableThrowBall(false);
     Touch(s, "snowball(Clone)", "SnowBall");
     EXPECT_EQ(game.WindDirection(), 0);
@@ -300,7 +300,7 @@ TEST_F(SorcererTest, ASnowballStopsThePushAtOnceAndItsEndBringsBackOnlyTheArea) 
     f.t().Seconds(5.2f);
     EXPECT_TRUE(Zone().enabled());
     EXPECT_EQ(game.WindDirection(), 0);
-    EXPECT_NEAR(ball->GetComponent<Rigidbody2D>()->velocity().x, 0, 1e-4f);
+    EXPECT_NEAR(ball->GetComponent<Body>()->velocity().x, 0, 1e-4f);
     Destroy(ball);
 }
 
@@ -312,7 +312,7 @@ TEST_F(SorcererTest, DefeatingTheWindSorcererStopsWindAndPetalsAtOnce) {
     EXPECT_EQ(game.WindDirection(), 0);
     EXPECT_FALSE(Zone().enabled());
     EXPECT_FALSE(Petals().isEmitting());
-    EXPECT_FALSE(static_cast<SorcererWind&>(s).objMagicRing->activeSelf());
+    EXPECT_FALSE(static_cast<SorcererWind&>(s).objMagicRing->active());
     EXPECT_EQ(BodySprite(s), "sorcerer2_stand");
     f.t().Seconds(20);  // no wind phase comes back
     EXPECT_EQ(f.Sound("windmagic"), 1);
@@ -367,25 +367,25 @@ protected:
                "<item>7</item></Sorcerers><IsCharge>0</IsCharge></WaveData></WaveDatas>"
                "</BattleConfig>";
         Resources::SetRoots(root.string());
-        PlayerPrefs::SetDirectory((root / "prefs").string());
-        PlayerPrefs::Close();
-        SceneManager::RegisterScene("SorcererSpawn", [this] {
-            Scenes::BuildPersistentServices();
+        KeyValueStore::SetDirectory((root / "prefs").string());
+        KeyValueStore::Close();
+        Scenes::Register("SorcererSpawn", [this] {
+            GameScenes::BuildPersistentServices();
             BattlefieldBuilder::Build(ctx);
             ArcadeBuilder::Build(ctx);  // starts the match: no finished match is stored
             EnemiesBuilder::Build(ctx);
         });
-        t.LoadScene("SorcererSpawn");
+        t.LoadSceneNow("SorcererSpawn");
         t.Frames(1);
     }
     ~SorcererSpawnTest() override {
         Resources::SetRoots("");
-        PlayerPrefs::Close();
+        KeyValueStore::Close();
         std::filesystem::remove_all(root);
     }
     static std::vector<Sorcerer*> Alive() {
         std::vector<Sorcerer*> out;
-        for (GameObject* body : GameObject::FindGameObjectsWithTag("Soldier"))
+        for (Node* body : Node::FindTagged("Soldier"))
             if (auto* s = body->GetComponent<Sorcerer>(); s && !body->IsDestroying())
                 out.push_back(s);
         return out;
@@ -413,7 +413,7 @@ TEST_F(SorcererSpawnTest, ARemovedSorcererFreesItsPlaceAtOnceAndStopsCountingLat
     EXPECT_TRUE(manager.SorcererWindExist());
     const int side = wind->Direction() - 1;
     Run(3, [&] { return wind->CanBeAttacked(); });
-    Ref<GameObject> windRoot(wind->objSoldier);
+    Ref<Node> windRoot(wind->objSoldier);
     wind->OnHit(1);
     Run(2, [&] { return !windRoot; });
     ASSERT_FALSE(windRoot);
@@ -436,8 +436,8 @@ TEST_F(SorcererSpawnTest, ARemovedSorcererFreesItsPlaceAtOnceAndStopsCountingLat
 }
 
 TEST_F(SorcererSpawnTest, TheFogHidesPartOfTheFieldAndTheWindCarriesThePetals) {
-    Run(12, [&] { return GameObject::Find("fog(Clone)") && ctx.mainGame->WindDirection() != 0; });
-    GameObject* fog = GameObject::Find("fog(Clone)");
+    Run(12, [&] { return Node::Find("fog(Clone)") && ctx.mainGame->WindDirection() != 0; });
+    Node* fog = Node::Find("fog(Clone)");
     ASSERT_NE(fog, nullptr);
     ASSERT_NE(ctx.mainGame->WindDirection(), 0);
     t.Seconds(2);  // faded in; petals on their way down
@@ -446,11 +446,10 @@ TEST_F(SorcererSpawnTest, TheFogHidesPartOfTheFieldAndTheWindCarriesThePetals) {
     FrameCapture shot = FrameCapture::Take(t.engine(), shotFile);
     ASSERT_FALSE(shot.empty());
     // The fog's middle band is pale and even: the tower and the sky behind it do not show.
-    const Vec2 centre = ctx.gameCamera->WorldToScreenPoint(fog->transform.position()).xy();
+    const Vec2 centre = ctx.gameCamera->WorldToScreen(fog->transform.position()).xy();
     const FrameCapture::Rgb mid = shot.At(static_cast<int>(centre.x), static_cast<int>(centre.y));
     EXPECT_GT(mid.r + mid.g + mid.b, 3 * 200);
-    const Vec2 left =
-        ctx.gameCamera->WorldToScreenPoint(Vec2{-1.2f, fog->transform.position().y}).xy();
+    const Vec2 left = ctx.gameCamera->WorldToScreen(Vec2{-1.2f, fog->transform.position().y}).xy();
     EXPECT_TRUE(shot.At(static_cast<int>(left.x), static_cast<int>(left.y)).Near(mid, 30));
 
     // Petals drift with the wind.

@@ -12,15 +12,15 @@
 #include "enemies/Soldier.h"
 #include "enemies/SoldierManager.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
-#include "platform/services/PlayerPrefs.h"
+#include "platform/services/KeyValueStore.h"
 #include "platform/services/Resources.h"
-#include "scenes/Scenes.h"
+#include "scenes/GameScenes.h"
 #include "scenes/SoldierTemplates.h"
 #include "tests/support/TestEngine.h"
 
@@ -54,8 +54,8 @@ std::string WaveFile(const std::vector<int>& times, const std::vector<Entry>& en
 }
 
 // Stands in for a sorcerer: a body tagged "Soldier" that does nothing.
-const Template kSorcererStandIn("sorcerer", [](GameObject& root) {
-    GameObject::Create("Body", &root.transform)->tag = "Soldier";
+const Template kSorcererStandIn("sorcerer", [](Node& root) {
+    Node::Create("Body", &root.transform)->tag = "Soldier";
 });
 
 class SpawnerTest : public ::testing::Test {
@@ -68,7 +68,7 @@ protected:
 
     ~SpawnerTest() override {
         Resources::SetRoots("");
-        PlayerPrefs::Close();
+        KeyValueStore::Close();
         std::filesystem::remove_all(root);
     }
 
@@ -79,14 +79,14 @@ protected:
         std::filesystem::create_directories(root / "data");
         std::ofstream(root / "data" / "battleconfig.xml") << WaveFile(times, entries);
         Resources::SetRoots(root.string());
-        PlayerPrefs::SetDirectory((root / "prefs").string());
-        PlayerPrefs::Close();
-        Scenes::BuildPersistentServices();
-        GameObject* cam = GameObject::Create("Main Camera");
+        KeyValueStore::SetDirectory((root / "prefs").string());
+        KeyValueStore::Close();
+        GameScenes::BuildPersistentServices();
+        Node* cam = Node::Create("Main Camera");
         cam->tag = "MainCamera";
         cam->AddComponent<Camera>();
-        game = GameObject::Create("MainGame")->AddComponent<MainGame>();
-        manager = GameObject::Create("SoldierManager")->AddComponent<SoldierManager>();
+        game = Node::Create("MainGame")->AddComponent<MainGame>();
+        manager = Node::Create("SoldierManager")->AddComponent<SoldierManager>();
         const std::vector<const Template*> soldiers = SoldierTemplates::ByKind();
         for (size_t i = 0; i < soldiers.size(); ++i)
             manager->prefabSoldier[i] = soldiers[i];
@@ -101,12 +101,11 @@ protected:
         return audio ? audio->CountPlayed("sound/" + sName) : 0;
     }
     // Roots of the live climbing soldiers, oldest first.
-    static std::vector<GameObject*> Soldiers() {
-        std::vector<GameObject*> out;
-        for (GameObject* body : GameObject::FindGameObjectsWithTag("Soldier"))
+    static std::vector<Node*> Soldiers() {
+        std::vector<Node*> out;
+        for (Node* body : Node::FindTagged("Soldier"))
             if (body->GetComponent<Soldier>() && !body->IsDestroying())
-                out.push_back(body->transform.parent() ? &body->transform.parent()->gameObject()
-                                                       : body);
+                out.push_back(body->transform.parent() ? &body->transform.parent()->node() : body);
         return out;
     }
     static std::vector<Vec3> Sorcerers() {
@@ -188,7 +187,7 @@ TEST_F(SpawnerTest, AChargeOpensTheWaveWithSixOfTheFirstKindAboveTheCap) {
     t.PhysicsSteps(2);
     EXPECT_EQ(manager->SoldierCount(), 6);
     EXPECT_EQ(Sound("charge"), 1);
-    std::vector<GameObject*> charged = Soldiers();
+    std::vector<Node*> charged = Soldiers();
     ASSERT_EQ(charged.size(), 6u);
     for (size_t i = 0; i < charged.size(); ++i) {
         EXPECT_EQ(charged[i]->name, "heavyhelmetsoldier(Clone)");
@@ -218,8 +217,8 @@ TEST_F(SpawnerTest, AnExplosionHitsWhatLiesWithinItsRadiusMeasuredInThreeDimensi
                           {{0, 0.9f, 0.5f}, false}};  // near in the plane, far in depth
     std::vector<Soldier*> soldiers;
     for (size_t i = 0; i < std::size(cases); ++i) {
-        GameObject* obj = SoldierTemplates::ByKind()[0]->Instantiate({0, -5, 0});
-        soldiers.push_back(obj->GetComponentInChildren<Soldier>());
+        Node* obj = SoldierTemplates::ByKind()[0]->Spawn({0, -5, 0});
+        soldiers.push_back(obj->FindInChildren<Soldier>());
     }
     t.Frames(1);
     for (size_t i = 0; i < soldiers.size(); ++i) {
@@ -296,11 +295,11 @@ TEST_F(SpawnerTest, AKindWithoutATemplateOrOutOfRangeIsSkippedWithALogLine) {
     EXPECT_EQ(manager->SoldierCount(), 0);
     EXPECT_EQ(manager->SorcererCount(), 0);
     EXPECT_FALSE(manager->SorcererPosTaken(0) || manager->SorcererPosTaken(1));
-    EXPECT_TRUE(Debug::Contains("unknown enemy kind 9"));
-    EXPECT_TRUE(Debug::Contains("no template for enemy kind 6"));
+    EXPECT_TRUE(Log::Contains("unknown enemy kind 9"));
+    EXPECT_TRUE(Log::Contains("no template for enemy kind 6"));
     t.Seconds(28);
     EXPECT_EQ(manager->WaveIndex(), 1);
-    EXPECT_TRUE(Debug::Contains("unknown enemy kind -1"));
+    EXPECT_TRUE(Log::Contains("unknown enemy kind -1"));
     EXPECT_EQ(manager->SoldierCount(), 0);
     EXPECT_EQ(Sound("charge"), 0);
 }

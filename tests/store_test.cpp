@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "data/ProfileConfig.h"
-#include "platform/core/Debug.h"
-#include "platform/services/PlayerPrefs.h"
+#include "platform/core/Log.h"
+#include "platform/services/KeyValueStore.h"
 
 namespace fs = std::filesystem;
 
@@ -48,18 +48,18 @@ protected:
         std::string tmpl = (fs::temp_directory_path() / "crownkeep-store-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         m_dir = tmpl;
-        PlayerPrefs::SetDirectory(m_dir.string());
-        Debug::SetEcho(false);
-        Debug::Clear();
+        KeyValueStore::SetDirectory(m_dir.string());
+        Log::SetEcho(false);
+        Log::Clear();
     }
 
     void TearDown() override {
-        PlayerPrefs::Close();
+        KeyValueStore::Close();
         fs::remove_all(m_dir);
-        Debug::SetEcho(true);
+        Log::SetEcho(true);
     }
 
-    fs::path StoreFile() const { return m_dir / PlayerPrefs::kFileName; }
+    fs::path StoreFile() const { return m_dir / KeyValueStore::kFileName; }
 
     std::vector<fs::path> FilesStartingWith(const std::string& prefix) const {
         std::vector<fs::path> found;
@@ -71,8 +71,8 @@ protected:
 
     int ErrorLines() const {
         int n = 0;
-        for (const auto& line : Debug::Lines())
-            n += line.level == Debug::Level::Error ? 1 : 0;
+        for (const auto& line : Log::Entries())
+            n += line.level == Log::Level::Error ? 1 : 0;
         return n;
     }
 
@@ -81,30 +81,30 @@ protected:
 
 TEST_F(StoreTest, ValuesSurviveCloseAndReopen) {
     const std::string withNul("a\0b", 3);
-    PlayerPrefs::SetInt("zero", 0);
-    PlayerPrefs::SetInt("min", INT_MIN);
-    PlayerPrefs::SetInt("max", INT_MAX);
-    PlayerPrefs::SetInt("overwritten", 1);
-    PlayerPrefs::SetInt("overwritten", 2);
-    PlayerPrefs::SetString("kindChanged", "text first");
-    PlayerPrefs::SetInt("kindChanged", 9);
-    PlayerPrefs::SetString("empty", "");
-    PlayerPrefs::SetString("date", "20240512");
-    PlayerPrefs::SetString("unicode", "投掷物被卡住了。");
-    PlayerPrefs::SetString("nul", withNul);
-    PlayerPrefs::Close();
+    KeyValueStore::SetInt("zero", 0);
+    KeyValueStore::SetInt("min", INT_MIN);
+    KeyValueStore::SetInt("max", INT_MAX);
+    KeyValueStore::SetInt("overwritten", 1);
+    KeyValueStore::SetInt("overwritten", 2);
+    KeyValueStore::SetString("kindChanged", "text first");
+    KeyValueStore::SetInt("kindChanged", 9);
+    KeyValueStore::SetString("empty", "");
+    KeyValueStore::SetString("date", "20240512");
+    KeyValueStore::SetString("unicode", "投掷物被卡住了。");
+    KeyValueStore::SetString("nul", withNul);
+    KeyValueStore::Close();
     ASSERT_TRUE(fs::exists(StoreFile()));
 
-    EXPECT_EQ(PlayerPrefs::GetInt("zero", -1), 0);
-    EXPECT_EQ(PlayerPrefs::GetInt("min", -1), INT_MIN);
-    EXPECT_EQ(PlayerPrefs::GetInt("max", -1), INT_MAX);
-    EXPECT_EQ(PlayerPrefs::GetInt("overwritten", -1), 2);
-    EXPECT_EQ(PlayerPrefs::GetInt("kindChanged", -1), 9);
-    EXPECT_EQ(PlayerPrefs::GetString("empty", "default"), "");
-    EXPECT_EQ(PlayerPrefs::GetString("date"), "20240512");
-    EXPECT_EQ(PlayerPrefs::GetString("unicode"), "投掷物被卡住了。");
-    EXPECT_EQ(PlayerPrefs::GetString("nul"), withNul);
-    EXPECT_EQ(PlayerPrefs::StorePath(), StoreFile().string());
+    EXPECT_EQ(KeyValueStore::GetInt("zero", -1), 0);
+    EXPECT_EQ(KeyValueStore::GetInt("min", -1), INT_MIN);
+    EXPECT_EQ(KeyValueStore::GetInt("max", -1), INT_MAX);
+    EXPECT_EQ(KeyValueStore::GetInt("overwritten", -1), 2);
+    EXPECT_EQ(KeyValueStore::GetInt("kindChanged", -1), 9);
+    EXPECT_EQ(KeyValueStore::GetString("empty", "default"), "");
+    EXPECT_EQ(KeyValueStore::GetString("date"), "20240512");
+    EXPECT_EQ(KeyValueStore::GetString("unicode"), "投掷物被卡住了。");
+    EXPECT_EQ(KeyValueStore::GetString("nul"), withNul);
+    EXPECT_EQ(KeyValueStore::StorePath(), StoreFile().string());
     EXPECT_EQ(ErrorLines(), 0);
 }
 
@@ -117,28 +117,28 @@ TEST_F(StoreTest, ReadsAnswerTheDefaultForAbsentKeysAndTheOtherKind) {
         bool bHasKey;
     } cases[] = {
         {"absent", [] {}, -5, "dflt", false},
-        {"int read as text", [] { PlayerPrefs::SetInt("k", 7); }, 7, "dflt", true},
-        {"digits read as int", [] { PlayerPrefs::SetString("k", "12"); }, -5, "12", true},
+        {"int read as text", [] { KeyValueStore::SetInt("k", 7); }, 7, "dflt", true},
+        {"digits read as int", [] { KeyValueStore::SetString("k", "12"); }, -5, "12", true},
         {"deleted int",
          [] {
-             PlayerPrefs::SetInt("k", 7);
-             PlayerPrefs::DeleteKey("k");
+             KeyValueStore::SetInt("k", 7);
+             KeyValueStore::DeleteKey("k");
          },
          -5, "dflt", false},
         {"deleted text",
          [] {
-             PlayerPrefs::SetString("k", "x");
-             PlayerPrefs::DeleteKey("k");
+             KeyValueStore::SetString("k", "x");
+             KeyValueStore::DeleteKey("k");
          },
          -5, "dflt", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PlayerPrefs::DeleteKey("k");
+        KeyValueStore::DeleteKey("k");
         c.write();
-        EXPECT_EQ(PlayerPrefs::GetInt("k", -5), c.iExpected);
-        EXPECT_EQ(PlayerPrefs::GetString("k", "dflt"), c.sExpected);
-        EXPECT_EQ(PlayerPrefs::HasKey("k"), c.bHasKey);
+        EXPECT_EQ(KeyValueStore::GetInt("k", -5), c.iExpected);
+        EXPECT_EQ(KeyValueStore::GetString("k", "dflt"), c.sExpected);
+        EXPECT_EQ(KeyValueStore::HasKey("k"), c.bHasKey);
     }
     EXPECT_EQ(ErrorLines(), 0);
 }
@@ -151,21 +151,21 @@ TEST_F(StoreTest, KeysWithQuotesAndSqlAreStoredLiterally) {
         "line\nbreak", "BonusLevel6", "BonusLevel60",
     };
     for (size_t i = 0; i < keys.size(); ++i)
-        PlayerPrefs::SetInt(keys[i], static_cast<int>(i));
-    PlayerPrefs::SetString("sql value", "'); DELETE FROM prefs; --");
-    PlayerPrefs::DeleteKey("x'); DROP TABLE prefs; --");
-    PlayerPrefs::Close();
+        KeyValueStore::SetInt(keys[i], static_cast<int>(i));
+    KeyValueStore::SetString("sql value", "'); DELETE FROM prefs; --");
+    KeyValueStore::DeleteKey("x'); DROP TABLE prefs; --");
+    KeyValueStore::Close();
 
     for (size_t i = 0; i < keys.size(); ++i) {
         SCOPED_TRACE(keys[i]);
         const bool bDeleted = keys[i] == "x'); DROP TABLE prefs; --";
-        EXPECT_EQ(PlayerPrefs::GetInt(keys[i], -1), bDeleted ? -1 : static_cast<int>(i));
+        EXPECT_EQ(KeyValueStore::GetInt(keys[i], -1), bDeleted ? -1 : static_cast<int>(i));
     }
-    EXPECT_EQ(PlayerPrefs::GetString("sql value"), "'); DELETE FROM prefs; --");
+    EXPECT_EQ(KeyValueStore::GetString("sql value"), "'); DELETE FROM prefs; --");
     // Wildcards and case must not widen a look-up.
-    EXPECT_FALSE(PlayerPrefs::HasKey("ab"));
-    EXPECT_FALSE(PlayerPrefs::HasKey("x"));
-    EXPECT_FALSE(PlayerPrefs::HasKey("ROUNDCOUNT"));
+    EXPECT_FALSE(KeyValueStore::HasKey("ab"));
+    EXPECT_FALSE(KeyValueStore::HasKey("x"));
+    EXPECT_FALSE(KeyValueStore::HasKey("ROUNDCOUNT"));
     EXPECT_EQ(ErrorLines(), 0);
 }
 
@@ -177,8 +177,8 @@ TEST_F(StoreTest, CommittedWritesSurviveSigkill) {
     if (pid == 0) {
         close(fds[0]);
         for (int i = 1;; ++i) {
-            PlayerPrefs::SetInt("Counter", i);
-            PlayerPrefs::SetString("CounterText", std::to_string(i));
+            KeyValueStore::SetInt("Counter", i);
+            KeyValueStore::SetString("CounterText", std::to_string(i));
             if (write(fds[1], &i, sizeof i) != sizeof i)
                 _exit(1);
         }
@@ -198,10 +198,10 @@ TEST_F(StoreTest, CommittedWritesSurviveSigkill) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     ASSERT_GE(iLast, 200);
 
-    const int iStored = PlayerPrefs::GetInt("Counter", -1);
+    const int iStored = KeyValueStore::GetInt("Counter", -1);
     EXPECT_GE(iStored, iLast);
     EXPECT_LE(iStored, iLast + 1);
-    const int iText = std::stoi(PlayerPrefs::GetString("CounterText", "-1"));
+    const int iText = std::stoi(KeyValueStore::GetString("CounterText", "-1"));
     EXPECT_GE(iText, iStored - 1);
     EXPECT_LE(iText, iStored);
     EXPECT_TRUE(FilesStartingWith("profile.db.damaged-").empty());
@@ -238,10 +238,10 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
          true, ""},
         {"store with a garbled page",
          [](const fs::path& file) {
-             PlayerPrefs::SetDirectory(file.parent_path().string());
+             KeyValueStore::SetDirectory(file.parent_path().string());
              for (int i = 0; i < 20; ++i)
-                 PlayerPrefs::SetInt("Key" + std::to_string(i), i);
-             PlayerPrefs::Close();
+                 KeyValueStore::SetInt("Key" + std::to_string(i), i);
+             KeyValueStore::Close();
              std::string bytes = ReadBytes(file);
              ASSERT_GE(bytes.size(), 8192u);
              bytes.replace(4096, 4096, std::string(4096, '\xa5'));
@@ -254,15 +254,15 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
         SCOPED_TRACE(c.name);
         const fs::path dir = m_dir / c.name;
         fs::create_directories(dir);
-        const fs::path file = dir / PlayerPrefs::kFileName;
+        const fs::path file = dir / KeyValueStore::kFileName;
         c.damage(file);
         if (!c.log.empty())
             WriteBytes(file.string() + "-wal", c.log);
         const std::string original = ReadBytes(file);
-        PlayerPrefs::SetDirectory(dir.string());
-        Debug::Clear();
+        KeyValueStore::SetDirectory(dir.string());
+        Log::Clear();
 
-        EXPECT_EQ(PlayerPrefs::GetInt("Key3", -1), -1);
+        EXPECT_EQ(KeyValueStore::GetInt("Key3", -1), -1);
         std::vector<fs::path> aside;
         for (const auto& entry : fs::directory_iterator(dir)) {
             const std::string name = entry.path().filename().string();
@@ -274,8 +274,8 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_EQ(ReadBytes(aside[0]), original);
             EXPECT_EQ(ErrorLines(), 1);
-            EXPECT_TRUE(Debug::Contains("is damaged"));
-            EXPECT_TRUE(Debug::Contains(aside[0].string()));
+            EXPECT_TRUE(Log::Contains("is damaged"));
+            EXPECT_TRUE(Log::Contains(aside[0].string()));
             // The log belongs to the damaged file: it goes aside rather than into the fresh one.
             if (!c.log.empty()) {
                 EXPECT_EQ(ReadBytes(aside[0].string() + "-wal"), c.log);
@@ -285,9 +285,9 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
             EXPECT_EQ(ErrorLines(), 0);
         }
 
-        PlayerPrefs::SetInt("Key3", 33);
-        PlayerPrefs::Close();
-        EXPECT_EQ(PlayerPrefs::GetInt("Key3", -1), 33);
+        KeyValueStore::SetInt("Key3", 33);
+        KeyValueStore::Close();
+        EXPECT_EQ(KeyValueStore::GetInt("Key3", -1), 33);
         EXPECT_EQ(ErrorLines(), c.bDamaged ? 1 : 0);
     }
 }
@@ -316,12 +316,12 @@ TEST_F(StoreTest, DefaultFolderFollowsXdgDataHomeThenHome) {
             setenv("XDG_DATA_HOME", c.xdg, 1);
         else
             unsetenv("XDG_DATA_HOME");
-        PlayerPrefs::SetDirectory("");
-        EXPECT_EQ(PlayerPrefs::StorePath(), c.expected.string());
-        PlayerPrefs::SetInt("Language", 2);
+        KeyValueStore::SetDirectory("");
+        EXPECT_EQ(KeyValueStore::StorePath(), c.expected.string());
+        KeyValueStore::SetInt("Language", 2);
         EXPECT_TRUE(fs::is_regular_file(c.expected));
     }
-    PlayerPrefs::SetDirectory(m_dir.string());
+    KeyValueStore::SetDirectory(m_dir.string());
     const auto restore = [](const char* name, const std::optional<std::string>& value) {
         if (value)
             setenv(name, value->c_str(), 1);
@@ -334,12 +334,12 @@ TEST_F(StoreTest, DefaultFolderFollowsXdgDataHomeThenHome) {
 
 TEST_F(StoreTest, UnusableFolderKeepsValuesForTheRun) {
     WriteBytes(m_dir / "plain-file", "x");
-    PlayerPrefs::SetDirectory((m_dir / "plain-file" / "sub").string());
-    PlayerPrefs::SetInt("BestRecord", 61);
-    EXPECT_EQ(PlayerPrefs::GetInt("BestRecord", -1), 61);
-    EXPECT_EQ(PlayerPrefs::StorePath(), "");
+    KeyValueStore::SetDirectory((m_dir / "plain-file" / "sub").string());
+    KeyValueStore::SetInt("BestRecord", 61);
+    EXPECT_EQ(KeyValueStore::GetInt("BestRecord", -1), 61);
+    EXPECT_EQ(KeyValueStore::StorePath(), "");
     EXPECT_EQ(ErrorLines(), 1);
-    EXPECT_TRUE(Debug::Contains("kept for this run only"));
+    EXPECT_TRUE(Log::Contains("kept for this run only"));
 }
 
 using ProfileConfigTest = StoreTest;
@@ -376,12 +376,12 @@ TEST_F(ProfileConfigTest, GettersReadTheStoreAtEachCall) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.iStored));
-        PlayerPrefs::SetInt(c.key, c.iStored);
+        KeyValueStore::SetInt(c.key, c.iStored);
         EXPECT_EQ(c.read(), c.iExpected);
     }
-    PlayerPrefs::SetString("TodayDate", "20240512");
+    KeyValueStore::SetString("TodayDate", "20240512");
     EXPECT_EQ(profile.TodayDateString(), "20240512");
-    PlayerPrefs::SetInt("TodayDate", 20240513);
+    KeyValueStore::SetInt("TodayDate", 20240513);
     EXPECT_EQ(profile.TodayDateString(), "");
 }
 
@@ -401,12 +401,12 @@ TEST_F(ProfileConfigTest, SettersWriteTheirKeys) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         c.write();
-        EXPECT_EQ(PlayerPrefs::GetInt(c.key, -100), c.iStored);
+        EXPECT_EQ(KeyValueStore::GetInt(c.key, -100), c.iStored);
     }
     profile.SetTodayDateString("20240512");
-    EXPECT_EQ(PlayerPrefs::GetString("TodayDate"), "20240512");
+    EXPECT_EQ(KeyValueStore::GetString("TodayDate"), "20240512");
     // Kept for the next run without any save.
-    PlayerPrefs::Close();
+    KeyValueStore::Close();
     EXPECT_EQ(profile.RoundCount(), 1);
     EXPECT_EQ(profile.TodayDateString(), "20240512");
 }
@@ -415,16 +415,16 @@ TEST_F(ProfileConfigTest, AddBonusLevelCountsUpToThree) {
     ProfileConfig profile;
     for (int iExpected : {1, 2, 3, 3}) {
         profile.AddBonusLevel(6);
-        EXPECT_EQ(PlayerPrefs::GetInt("BonusLevel6", -100), iExpected);
+        EXPECT_EQ(KeyValueStore::GetInt("BonusLevel6", -100), iExpected);
         EXPECT_EQ(profile.GetBonusLevel(6), iExpected);
     }
-    EXPECT_FALSE(PlayerPrefs::HasKey("BonusLevel60"));
+    EXPECT_FALSE(KeyValueStore::HasKey("BonusLevel60"));
     EXPECT_EQ(profile.GetBonusLevel(7), 0);
 
-    PlayerPrefs::SetInt("BonusLevel7", -4);
+    KeyValueStore::SetInt("BonusLevel7", -4);
     EXPECT_EQ(profile.GetBonusLevel(7), 0);
     profile.AddBonusLevel(7);
-    EXPECT_EQ(PlayerPrefs::GetInt("BonusLevel7", -100), 1);
+    EXPECT_EQ(KeyValueStore::GetInt("BonusLevel7", -100), 1);
 }
 
 }  // namespace

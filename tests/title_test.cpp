@@ -14,13 +14,13 @@
 #include "platform/ads/AdsSdk.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scenes.h"
 #include "platform/services/Device.h"
-#include "platform/services/PlayerPrefs.h"
+#include "platform/services/KeyValueStore.h"
 #include "platform/services/Resources.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "scenes/TitleSceneBuilder.h"
 #include "tests/support/TestEngine.h"
 #include "ui/LoginScene.h"
@@ -40,46 +40,46 @@ protected:
 
     void SetUp() override {
         const std::filesystem::path prefs = TestRoot() / "prefs";
-        PlayerPrefs::SetDirectory(prefs.string());
-        PlayerPrefs::Close();
-        std::filesystem::remove(prefs / PlayerPrefs::kFileName);
-        SceneManager::RegisterScene("TitleScene", [] { TitleSceneBuilder::Build(); });
-        SceneManager::RegisterScene("GameScene", [this] { ++gameSceneBuilds; });
+        KeyValueStore::SetDirectory(prefs.string());
+        KeyValueStore::Close();
+        std::filesystem::remove(prefs / KeyValueStore::kFileName);
+        Scenes::Register("TitleScene", [] { TitleSceneBuilder::Build(); });
+        Scenes::Register("GameScene", [this] { ++gameSceneBuilds; });
         Launch();
     }
     void TearDown() override {
         t.reset();
         Resources::SetRoots("");
-        PlayerPrefs::Close();
+        KeyValueStore::Close();
         std::filesystem::remove_all(TestRoot());
     }
 
     // Quits and starts the game again: a fresh engine over the stored profile.
     void Launch() {
         t.reset();
-        PlayerPrefs::Close();
+        KeyValueStore::Close();
         t = std::make_unique<TestEngine>();
-        t->LoadScene("TitleScene");
+        t->LoadSceneNow("TitleScene");
         t->Frames(1);
     }
 
     // An object of the scene by name, shown or not.
-    GameObject& Find(const std::string& sName) const {
+    Node& Find(const std::string& sName) const {
         for (const auto& obj : t->engine().Objects())
             if (obj->name == sName)
                 return *obj;
         ADD_FAILURE() << "no object " << sName;
         return *t->engine().Objects().front();
     }
-    LoginScene& login() const { return *FindObjectOfType<LoginScene>(); }
-    GameObject& panel() const { return *login().m_objPrivacyPanel; }
+    LoginScene& login() const { return *FindFirst<LoginScene>(); }
+    Node& panel() const { return *login().m_objPrivacyPanel; }
     void TapElement(const std::string& sName) {
-        t->Tap(Find(sName).GetComponent<RectTransform>()->GetScreenRect().center());
+        t->Tap(Find(sName).GetComponent<UiRect>()->GetScreenRect().center());
         t->Frames(1);
     }
     // A button's caption: the text under its object.
     std::string CaptionOf(const std::string& sName) {
-        return Find(sName).GetComponentInChildren<Text>(true)->text();
+        return Find(sName).FindInChildren<Text>(true)->text();
     }
     int Played(const std::string& sClip) const {
         return t->engine().GetSystem<AudioSystem>()->CountPlayed(sClip);
@@ -88,7 +88,7 @@ protected:
 }  // namespace
 
 TEST_F(TitleTest, FirstLaunchAsksForAgreementBeforeStartOrAdvertising) {
-    EXPECT_TRUE(panel().activeSelf());
+    EXPECT_TRUE(panel().active());
     EXPECT_TRUE(login().InPrivacyShow());
     EXPECT_EQ(Played("sound/login"), 1);
     EXPECT_FALSE(AdsSdk::IsInitialised());
@@ -101,11 +101,11 @@ TEST_F(TitleTest, FirstLaunchAsksForAgreementBeforeStartOrAdvertising) {
     EXPECT_EQ(Played("sound/click"), 0);
 
     TapElement("AgreeButton");
-    EXPECT_FALSE(panel().activeSelf());
+    EXPECT_FALSE(panel().active());
     EXPECT_FALSE(login().InPrivacyShow());
     EXPECT_TRUE(AdsSdk::IsInitialised());
     EXPECT_TRUE(AdManager::Instance()->m_rewardVideo);
-    EXPECT_EQ(PlayerPrefs::GetInt("PrivacyAgreed", 0), 1);
+    EXPECT_EQ(KeyValueStore::GetInt("PrivacyAgreed", 0), 1);
 
     // The start button works at once and hands over through the scene loader's fade.
     TapElement("StartButton");
@@ -115,7 +115,7 @@ TEST_F(TitleTest, FirstLaunchAsksForAgreementBeforeStartOrAdvertising) {
     EXPECT_EQ(gameSceneBuilds, 1);
 
     Launch();
-    EXPECT_FALSE(panel().activeSelf());
+    EXPECT_FALSE(panel().active());
     EXPECT_FALSE(login().InPrivacyShow());
     EXPECT_TRUE(AdsSdk::IsInitialised());
 }
@@ -123,20 +123,20 @@ TEST_F(TitleTest, FirstLaunchAsksForAgreementBeforeStartOrAdvertising) {
 TEST_F(TitleTest, DenyQuitsWithoutStoringAnything) {
     TapElement("DenyButton");
     EXPECT_TRUE(t->engine().quitRequested);
-    EXPECT_FALSE(PlayerPrefs::HasKey("PrivacyAgreed"));
+    EXPECT_FALSE(KeyValueStore::HasKey("PrivacyAgreed"));
     EXPECT_FALSE(AdsSdk::IsInitialised());
 
     Launch();
-    EXPECT_TRUE(panel().activeSelf());
+    EXPECT_TRUE(panel().active());
     EXPECT_TRUE(login().InPrivacyShow());
 }
 
 TEST_F(TitleTest, DetailsOpensThePolicyPageAndKeepsThePanel) {
     TapElement("DetailButton");
     EXPECT_EQ(Device::LastOpenedURL(), CROWNKEEP_PRIVACY_URL);
-    EXPECT_TRUE(panel().activeSelf());
+    EXPECT_TRUE(panel().active());
     EXPECT_TRUE(login().InPrivacyShow());
-    EXPECT_FALSE(PlayerPrefs::HasKey("PrivacyAgreed"));
+    EXPECT_FALSE(KeyValueStore::HasKey("PrivacyAgreed"));
 }
 
 TEST_F(TitleTest, TitleBobsInTwoSecondLegsBetweenItsStartAndFourTenthsAbove) {
@@ -178,7 +178,7 @@ TEST_F(TitleTest, LanguageChoiceChangesEveryCaptionAtOnceAndIsRemembered) {
     EXPECT_EQ(CaptionOf("Title"), "Crown Keep");
 
     TapElement("Language2");
-    EXPECT_EQ(PlayerPrefs::GetInt("Language", -1), 2);
+    EXPECT_EQ(KeyValueStore::GetInt("Language", -1), 2);
     EXPECT_EQ(CaptionOf("StartButton"), "开始游戏");
     EXPECT_EQ(CaptionOf("Title"), "王冠要塞");
     EXPECT_EQ(CaptionOf("AgreeButton"),
@@ -191,11 +191,11 @@ TEST_F(TitleTest, LanguageChoiceChangesEveryCaptionAtOnceAndIsRemembered) {
     EXPECT_EQ(CaptionOf("StartButton"), "开始游戏");
     TapElement("Language1");
     EXPECT_EQ(CaptionOf("StartButton"), "Start Game");
-    EXPECT_EQ(PlayerPrefs::GetInt("Language", -1), 1);
+    EXPECT_EQ(KeyValueStore::GetInt("Language", -1), 1);
 }
 
 TEST_F(TitleTest, DamagedDataFileIsNamedOnTheTitleScreen) {
-    EXPECT_FALSE(Find("DataNotice").activeSelf());
+    EXPECT_FALSE(Find("DataNotice").active());
 
     const std::filesystem::path data = TestRoot() / "damaged" / "data";
     std::filesystem::create_directories(data);
@@ -205,8 +205,8 @@ TEST_F(TitleTest, DamagedDataFileIsNamedOnTheTitleScreen) {
     Resources::SetRoots((TestRoot() / "damaged").string());
     Launch();
 
-    GameObject& notice = Find("DataNotice");
-    ASSERT_TRUE(notice.activeSelf());
+    Node& notice = Find("DataNotice");
+    ASSERT_TRUE(notice.active());
     EXPECT_NE(CaptionOf("DataNotice").find("damaged"), std::string::npos);
     EXPECT_NE(Find("Detail").GetComponent<Text>()->text().find("bonusconfig"), std::string::npos);
     // The title still works: the language table loaded before the damaged file.

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiGroup.h"
+#include "platform/ui/UiInput.h"
+#include "platform/ui/UiRect.h"
 #include "scenes/ScreensBuilder.h"
 #include "tests/support/TestEngine.h"
 #include "ui/SceneLoader.h"
@@ -21,29 +21,29 @@ namespace {
 class TransitionsTest : public ::testing::Test {
 protected:
     TestEngine t;
-    GameObject* panel = nullptr;
+    Node* panel = nullptr;
     UIFadeTransition* fade = nullptr;
     UIZoomTransition* zoom = nullptr;
-    CanvasGroup* group = nullptr;
+    UiGroup* group = nullptr;
     int clicks = 0;
 
     TransitionsTest() {
-        GameObject::Create("Main Camera")->AddComponent<Camera>();
-        GameObject* canvas = GameObject::Create("Canvas");
+        Node::Create("Main Camera")->AddComponent<Camera>();
+        Node* canvas = Node::Create("Canvas");
         canvas->AddComponent<Canvas>();
-        canvas->AddComponent<RectTransform>();
-        panel = GameObject::Create("Panel", &canvas->transform);
-        panel->AddComponent<RectTransform>()->sizeDelta = {200, 200};
+        canvas->AddComponent<UiRect>();
+        panel = Node::Create("Panel", &canvas->transform);
+        panel->AddComponent<UiRect>()->sizeAdded = {200, 200};
         panel->AddComponent<Image>();
         panel->AddComponent<Button>()->onClick.AddListener([this] { ++clicks; });
-        group = panel->AddComponent<CanvasGroup>();
+        group = panel->AddComponent<UiGroup>();
         fade = panel->AddComponent<UIFadeTransition>();
         zoom = panel->AddComponent<UIZoomTransition>();
         t.Frames(1);
     }
-    ~TransitionsTest() override { Time::timeScale = 1; }
+    ~TransitionsTest() override { Time::scale = 1; }
 
-    Vec2 Centre() const { return panel->GetComponent<RectTransform>()->GetScreenRect().center(); }
+    Vec2 Centre() const { return panel->GetComponent<UiRect>()->GetScreenRect().center(); }
     void TapPanel() {
         t.Tap(Centre());
         t.Frames(1);
@@ -53,7 +53,7 @@ protected:
 }  // namespace
 
 TEST_F(TransitionsTest, FadeInRunsOnRealTimeWhilePausedAndBlocksButtonsUntilItEnds) {
-    Time::timeScale = 0;
+    Time::scale = 0;
     fade->ShowIn();
     EXPECT_FLOAT_EQ(group->alpha, 0);
     EXPECT_FALSE(group->interactable);
@@ -80,15 +80,15 @@ TEST_F(TransitionsTest, FadeOutHalfwayJumpsToOpaqueAndEndsInactiveButInteractabl
     EXPECT_FALSE(group->interactable);
     t.Frames(16);
     EXPECT_NEAR(group->alpha, 0.5f, 0.02f);
-    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(panel->active());
     t.Frames(15);
     EXPECT_FLOAT_EQ(group->alpha, 0);
-    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(panel->active());
     EXPECT_TRUE(group->interactable);
 }
 
 TEST_F(TransitionsTest, ZoomRunsOnRealTimeAndAZoomOutEndsSmallAndInactive) {
-    Time::timeScale = 0;
+    Time::scale = 0;
     zoom->ShowIn();
     t.Frames(1);
     EXPECT_FLOAT_EQ(Scale(), 0.9f);
@@ -101,10 +101,10 @@ TEST_F(TransitionsTest, ZoomRunsOnRealTimeAndAZoomOutEndsSmallAndInactive) {
     zoom->ShowOut();
     t.Frames(31);
     EXPECT_FLOAT_EQ(Scale(), 0.9f);
-    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(panel->active());
 
     zoom->ShowIn();
-    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(panel->active());
     t.Frames(1);
     EXPECT_FLOAT_EQ(Scale(), 0.9f);
 }
@@ -127,21 +127,21 @@ protected:
 
     SceneLoaderTest() {
         s_builds = s_clicks = 0;
-        SceneManager::RegisterScene("LoaderScene", [] {
+        Scenes::Register("LoaderScene", [] {
             ++s_builds;
-            GameObject::Create("Main Camera")->AddComponent<Camera>();
-            GameObject* canvas = GameObject::Create("Canvas");
+            Node::Create("Main Camera")->AddComponent<Camera>();
+            Node* canvas = Node::Create("Canvas");
             canvas->AddComponent<Canvas>();
-            canvas->AddComponent<RectTransform>();
-            GameObject* button = GameObject::Create("Button", &canvas->transform);
-            button->AddComponent<RectTransform>()->sizeDelta = {300, 300};
+            canvas->AddComponent<UiRect>();
+            Node* button = Node::Create("Button", &canvas->transform);
+            button->AddComponent<UiRect>()->sizeAdded = {300, 300};
             button->AddComponent<Image>();
             button->AddComponent<Button>()->onClick.AddListener([] { ++s_clicks; });
             ScreensBuilder::BuildSceneLoader();
         });
-        t.LoadScene("LoaderScene");
+        t.LoadSceneNow("LoaderScene");
     }
-    SceneLoader* Loader() const { return FindObjectOfType<SceneLoader>(); }
+    SceneLoader* Loader() const { return FindFirst<SceneLoader>(); }
     float CoverAlpha() const { return Loader()->canvasGroup->alpha; }
 };
 }  // namespace
@@ -158,9 +158,9 @@ TEST_F(SceneLoaderTest, CoverFadesOutAtTheStartAndNeverCatchesTaps) {
     }
     EXPECT_EQ(s_clicks, 3);
     EXPECT_FLOAT_EQ(CoverAlpha(), 0);
-    EXPECT_TRUE(Loader()->gameObject().activeSelf());
+    EXPECT_TRUE(Loader()->node().active());
     EXPECT_FALSE(Loader()->needSetActive);
-    EXPECT_FALSE(EventSystem::IsPointerOverUIObject({20, 20}));
+    EXPECT_FALSE(UiInput::IsPointerOverUIObject({20, 20}));
 }
 
 TEST_F(SceneLoaderTest, TwoQuickRequestsLoadTheSceneOnce) {

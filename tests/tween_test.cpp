@@ -13,21 +13,22 @@ namespace {
 class TweenTest : public ::testing::Test {
 protected:
     TestEngine t;
-    GameObject* go = GameObject::Create("panel");
+    Node* go = Node::Create("panel");
 };
 
 TEST_F(TweenTest, SineEaseOutMoveAtItsMidpoint) {
     go->transform.SetPosition({-6, 0, 0});
-    DOMoveX(go->transform, 0, 1).SetEase(Ease::OutSine);
+    Tween::MoveX(go->transform, 0, 1).SetEase(Ease::OutSine);
     t.Frames(30);  // half a second
-    EXPECT_NEAR(go->transform.position().x, -6 + 6 * std::sin(Mathf::PI / 4), 1e-3);
+    EXPECT_NEAR(go->transform.position().x, -6 + 6 * std::sin(Math::PI / 4), 1e-3);
     t.Frames(40);
     EXPECT_FLOAT_EQ(go->transform.position().x, 0);
 }
 
 TEST_F(TweenTest, YoyoLoopTurnsAtItsEnds) {
     go->transform.SetPosition({-1, 3, 0});
-    Tween tw = DOMoveX(go->transform, 1, 1).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    Tween tw =
+        Tween::MoveX(go->transform, 1, 1).SetEase(Ease::InOutSine).SetLoops(-1, LoopMode::Yoyo);
     t.Frames(60);
     EXPECT_NEAR(go->transform.position().x, 1, 1e-3);
     t.Frames(30);
@@ -47,10 +48,10 @@ TEST_F(TweenTest, YoyoLoopTurnsAtItsEnds) {
 TEST_F(TweenTest, SequenceRunsInOrderAndCallsBackOnce) {
     go->transform.SetPosition({-4.2f, 0, 0});
     int calls = 0;
-    Tween::NewSequence()
-        .Append(DOMoveX(go->transform, 0, 0.5f).SetEase(Ease::OutSine))
-        .Append(DOScale(go->transform, 1.2f, 2))
-        .Append(DOMoveX(go->transform, 4.2f, 0.5f).SetEase(Ease::InSine))
+    Tween::Chain()
+        .Append(Tween::MoveX(go->transform, 0, 0.5f).SetEase(Ease::OutSine))
+        .Append(Tween::Scale(go->transform, 1.2f, 2))
+        .Append(Tween::MoveX(go->transform, 4.2f, 0.5f).SetEase(Ease::InSine))
         .OnComplete([&] { ++calls; });
     t.Seconds(0.5f);
     EXPECT_NEAR(go->transform.position().x, 0, 1e-3);
@@ -69,11 +70,11 @@ TEST_F(TweenTest, SequenceRunsInOrderAndCallsBackOnce) {
 }
 
 TEST_F(TweenTest, RealTimeTweenFinishesWhileTimeStandsStill) {
-    Time::timeScale = 0;
+    Time::scale = 0;
     bool done = false, scaledDone = false;
-    GameObject* other = GameObject::Create("other");
-    DOScale(go->transform, 2, 0.5f).SetUpdate(true).OnComplete([&] { done = true; });
-    DOScale(other->transform, 2, 0.5f).OnComplete([&] { scaledDone = true; });
+    Node* other = Node::Create("other");
+    Tween::Scale(go->transform, 2, 0.5f).UseRealTime(true).OnComplete([&] { done = true; });
+    Tween::Scale(other->transform, 2, 0.5f).OnComplete([&] { scaledDone = true; });
     t.Seconds(0.6f);
     EXPECT_TRUE(done);
     EXPECT_FALSE(scaledDone);
@@ -82,7 +83,7 @@ TEST_F(TweenTest, RealTimeTweenFinishesWhileTimeStandsStill) {
 
 TEST_F(TweenTest, TweenDiesWithItsTarget) {
     bool done = false;
-    Tween tw = DOMoveX(go->transform, 5, 1).OnComplete([&] { done = true; });
+    Tween tw = Tween::MoveX(go->transform, 5, 1).OnComplete([&] { done = true; });
     Destroy(go);
     t.Seconds(1.5f);
     EXPECT_FALSE(done);

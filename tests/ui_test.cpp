@@ -6,23 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Debug.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 #include "platform/render/TextCache.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiGroup.h"
+#include "platform/ui/UiInput.h"
+#include "platform/ui/UiRect.h"
 #include "tests/support/FrameCapture.h"
 #include "tests/support/FrameTest.h"
 #include "tests/support/TestEngine.h"
@@ -33,24 +33,24 @@ using Rgb = FrameCapture::Rgb;
 constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0};
 constexpr Vec2 kCentre{320, 568};
 
-GameObject* MakeCanvas(int iOrder = 0) {
-    GameObject* go = GameObject::Create("Canvas");
+Node* MakeCanvas(int iOrder = 0) {
+    Node* go = Node::Create("Canvas");
     go->AddComponent<Canvas>()->sortingOrder = iOrder;
     return go;
 }
 
 // An element centred on its anchor point.
-GameObject* MakeElement(const std::string& sName, GameObject* pParent, Vec2 pos, Vec2 size) {
-    GameObject* go = GameObject::Create(sName, &pParent->transform);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->sizeDelta = size;
-    rt->SetAnchoredPosition(pos);
+Node* MakeElement(const std::string& sName, Node* pParent, Vec2 pos, Vec2 size) {
+    Node* go = Node::Create(sName, &pParent->transform);
+    auto* rt = go->AddComponent<UiRect>();
+    rt->sizeAdded = size;
+    rt->SetAnchorOffset(pos);
     return go;
 }
 
-Image* MakeImage(GameObject* pParent, Vec2 pos, Vec2 size, const Sprite* pSprite = nullptr,
+Image* MakeImage(Node* pParent, Vec2 pos, Vec2 size, const Sprite* pSprite = nullptr,
                  Color c = Color::white()) {
-    GameObject* go = MakeElement("Image", pParent, pos, size);
+    Node* go = MakeElement("Image", pParent, pos, size);
     Image* img = go->AddComponent<Image>(pSprite);
     img->SetColor(c);
     return img;
@@ -58,9 +58,9 @@ Image* MakeImage(GameObject* pParent, Vec2 pos, Vec2 size, const Sprite* pSprite
 
 struct ClickCounter {
     int n = 0;
-    Button* Make(GameObject* pParent, Vec2 pos, Vec2 size) {
+    Button* Make(Node* pParent, Vec2 pos, Vec2 size) {
         Image* img = MakeImage(pParent, pos, size, nullptr, Color::Hex("#ffb23f"));
-        Button* b = img->gameObject().AddComponent<Button>();
+        Button* b = img->node().AddComponent<Button>();
         b->onClick.AddListener([this] { ++n; });
         return b;
     }
@@ -144,55 +144,55 @@ TEST_F(UiTest, CanvasScalesTheReferenceToTheScreen) {
          {0, 518, 100, 100}},
         {"stretch", 720, 1280, {}, {0.5f, 0.5f}, {0, 0}, {0, 0}, true, {0, 0, 720, 1280}},
     };
-    GameObject* canvas = MakeCanvas();
+    Node* canvas = MakeCanvas();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Screen::width = c.w;
         Screen::height = c.h;
-        auto* rt = MakeElement(c.name, canvas, {}, c.size)->GetComponent<RectTransform>();
+        auto* rt = MakeElement(c.name, canvas, {}, c.size)->GetComponent<UiRect>();
         rt->pivot = c.pivot;
         if (c.bStretch)
             rt->Stretch();
         else
             rt->SetAnchor(c.anchor, c.size);
-        rt->SetAnchoredPosition(c.pos);
+        rt->SetAnchorOffset(c.pos);
         ExpectRect(rt->GetScreenRect(), c.want);
     }
 }
 
 TEST_F(UiTest, AnchoredPositionHoldsWhenTheScreenChanges) {
-    GameObject* canvas = MakeCanvas();
-    auto* rt = MakeElement("top", canvas, {}, {100, 50})->GetComponent<RectTransform>();
+    Node* canvas = MakeCanvas();
+    auto* rt = MakeElement("top", canvas, {}, {100, 50})->GetComponent<UiRect>();
     rt->SetAnchor({0.5f, 1}, {100, 50});
     rt->pivot = {0.5f, 1};
-    rt->SetAnchoredPosition({0, -20});
+    rt->SetAnchorOffset({0, -20});
     ExpectRect(rt->GetScreenRect(), {270, 1066, 100, 50});
     Screen::width = 640;
     Screen::height = 1400;  // a taller phone: the canvas grows to 1400 units high
     ExpectRect(rt->GetScreenRect(), {270, 1330, 100, 50});
-    EXPECT_EQ(rt->anchoredPosition(), Vec2(0, -20));
+    EXPECT_EQ(rt->anchorOffset(), Vec2(0, -20));
 }
 
 TEST_F(UiTest, ChildrenLayOutInTheirParentAndFollowItsScale) {
-    GameObject* canvas = MakeCanvas();
-    GameObject* panel = MakeElement("panel", canvas, {}, {200, 100});
-    auto* corner = MakeElement("corner", panel, {}, {20, 20})->GetComponent<RectTransform>();
+    Node* canvas = MakeCanvas();
+    Node* panel = MakeElement("panel", canvas, {}, {200, 100});
+    auto* corner = MakeElement("corner", panel, {}, {20, 20})->GetComponent<UiRect>();
     corner->pivot = {0, 1};
     corner->SetAnchor({0, 1}, {20, 20});
-    corner->SetAnchoredPosition({0, 0});
+    corner->SetAnchorOffset({0, 0});
     ExpectRect(corner->GetScreenRect(), {220, 598, 20, 20});
     panel->transform.SetLocalScale({2, 2, 1});
     ExpectRect(corner->GetScreenRect(), {120, 628, 40, 40});
 }
 
 TEST_F(UiTest, ElementWorldPositionsAreInWorldUnits) {
-    GameObject* canvas = MakeCanvas();
-    GameObject* title = MakeElement("title", canvas, {0, 0}, {100, 100});
+    Node* canvas = MakeCanvas();
+    Node* title = MakeElement("title", canvas, {0, 0}, {100, 100});
     EXPECT_NEAR(title->transform.position().y, 0.f, 1e-5f);
     // One world unit up is 100 reference pixels at the reference screen.
     title->transform.SetPosition(title->transform.position() + Vec3{0, 1, 0});
-    auto* rt = title->GetComponent<RectTransform>();
-    EXPECT_NEAR(rt->anchoredPosition().y, 100.f, 1e-3f);
+    auto* rt = title->GetComponent<UiRect>();
+    EXPECT_NEAR(rt->anchorOffset().y, 100.f, 1e-3f);
     ExpectRect(rt->GetScreenRect(), {270, 618, 100, 100});
     title->transform.SetPosition({-4.2f, 1, 0});
     EXPECT_LT(rt->GetScreenRect().xMax(), 0.f);  // off the left edge
@@ -201,52 +201,51 @@ TEST_F(UiTest, ElementWorldPositionsAreInWorldUnits) {
 TEST_F(UiTest, RaycastCountsOnlyActiveVisibleTargets) {
     struct Case {
         const char* name;
-        void (*setup)(Image& img, CanvasGroup& group);
+        void (*setup)(Image& img, UiGroup& group);
         bool bOver;
     };
     const Case cases[] = {
-        {"plain", [](Image&, CanvasGroup&) {}, true},
-        {"not a target", [](Image& i, CanvasGroup&) { i.raycastTarget = false; }, false},
-        {"inactive", [](Image& i, CanvasGroup&) { i.gameObject().SetActive(false); }, false},
-        {"disabled", [](Image& i, CanvasGroup&) { i.SetEnabled(false); }, false},
-        {"transparent group", [](Image&, CanvasGroup& g) { g.alpha = 0; }, false},
-        {"faint group", [](Image&, CanvasGroup& g) { g.alpha = 0.05f; }, true},
-        {"group lets taps through", [](Image&, CanvasGroup& g) { g.blocksRaycasts = false; },
-         false},
-        {"non-interactable group still covers",
-         [](Image&, CanvasGroup& g) { g.interactable = false; }, true},
-        {"transparent image still counts",
-         [](Image& i, CanvasGroup&) { i.SetColor(Color::clear()); }, true},
+        {"plain", [](Image&, UiGroup&) {}, true},
+        {"not a target", [](Image& i, UiGroup&) { i.raycastTarget = false; }, false},
+        {"inactive", [](Image& i, UiGroup&) { i.node().SetActive(false); }, false},
+        {"disabled", [](Image& i, UiGroup&) { i.SetEnabled(false); }, false},
+        {"transparent group", [](Image&, UiGroup& g) { g.alpha = 0; }, false},
+        {"faint group", [](Image&, UiGroup& g) { g.alpha = 0.05f; }, true},
+        {"group lets taps through", [](Image&, UiGroup& g) { g.blocksRaycasts = false; }, false},
+        {"non-interactable group still covers", [](Image&, UiGroup& g) { g.interactable = false; },
+         true},
+        {"transparent image still counts", [](Image& i, UiGroup&) { i.SetColor(Color::clear()); },
+         true},
         {"canvas inactive",
-         [](Image& i, CanvasGroup&) { i.transform().root().gameObject().SetActive(false); }, false},
+         [](Image& i, UiGroup&) { i.transform().root().node().SetActive(false); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameObject* canvas = MakeCanvas();
-        GameObject* panel = MakeElement("panel", canvas, {}, {640, 1136});
-        auto* group = panel->AddComponent<CanvasGroup>();
+        Node* canvas = MakeCanvas();
+        Node* panel = MakeElement("panel", canvas, {}, {640, 1136});
+        auto* group = panel->AddComponent<UiGroup>();
         Image* img = MakeImage(panel, {0, 0}, {100, 100});
         c.setup(*img, *group);
-        EXPECT_EQ(EventSystem::IsPointerOverUIObject(kCentre), c.bOver);
-        EXPECT_FALSE(EventSystem::IsPointerOverUIObject({10, 10}));
+        EXPECT_EQ(UiInput::IsPointerOverUIObject(kCentre), c.bOver);
+        EXPECT_FALSE(UiInput::IsPointerOverUIObject({10, 10}));
         Destroy(canvas);
         t.Frames(1);
     }
 }
 
 TEST_F(UiTest, RaycastFollowsRotationAndThePointer) {
-    GameObject* canvas = MakeCanvas();
+    Node* canvas = MakeCanvas();
     Image* img = MakeImage(canvas, {0, 0}, {200, 20});
     img->transform().SetLocalEulerAngles({0, 0, 90});  // now 20 wide, 200 high
-    EXPECT_TRUE(EventSystem::IsPointerOverUIObject(kCentre + Vec2{0, 90}));
-    EXPECT_FALSE(EventSystem::IsPointerOverUIObject(kCentre + Vec2{90, 0}));
+    EXPECT_TRUE(UiInput::IsPointerOverUIObject(kCentre + Vec2{0, 90}));
+    EXPECT_FALSE(UiInput::IsPointerOverUIObject(kCentre + Vec2{90, 0}));
     Tap(kCentre + Vec2{0, 90});
-    EXPECT_TRUE(EventSystem::IsPointerOverUIObject());
-    EXPECT_EQ(t.engine().GetSystem<EventSystem>()->Raycast(kCentre), img);
+    EXPECT_TRUE(UiInput::IsPointerOverUIObject());
+    EXPECT_EQ(t.engine().GetSystem<UiInput>()->Raycast(kCentre), img);
 }
 
 TEST_F(UiTest, ButtonClicksOnPressAndReleaseOverIt) {
-    GameObject* canvas = MakeCanvas();
+    Node* canvas = MakeCanvas();
     ClickCounter clicks;
     Button* button = clicks.Make(canvas, {0, 0}, {200, 80});
     Tap(kCentre);
@@ -274,7 +273,7 @@ TEST_F(UiTest, ButtonClicksOnPressAndReleaseOverIt) {
     EXPECT_EQ(clicks.n, 2);
 
     // The caption on the button passes its taps to the button.
-    GameObject* caption = MakeElement("caption", &button->gameObject(), {}, {150, 40});
+    Node* caption = MakeElement("caption", &button->node(), {}, {150, 40});
     caption->AddComponent<Text>("OK");
     Tap(kCentre);
     EXPECT_EQ(clicks.n, 3);
@@ -284,18 +283,18 @@ TEST_F(UiTest, ButtonClicksOnPressAndReleaseOverIt) {
 }
 
 TEST_F(UiTest, NoClickInsideANonInteractableGroup) {
-    GameObject* canvas = MakeCanvas();
-    GameObject* panel = MakeElement("panel", canvas, {}, {400, 400});
-    auto* outer = panel->AddComponent<CanvasGroup>();
-    GameObject* inner = MakeElement("inner", panel, {}, {400, 400});
-    auto* innerGroup = inner->AddComponent<CanvasGroup>();
+    Node* canvas = MakeCanvas();
+    Node* panel = MakeElement("panel", canvas, {}, {400, 400});
+    auto* outer = panel->AddComponent<UiGroup>();
+    Node* inner = MakeElement("inner", panel, {}, {400, 400});
+    auto* innerGroup = inner->AddComponent<UiGroup>();
     ClickCounter clicks;
     Button* button = clicks.Make(inner, {0, 0}, {200, 80});
     outer->interactable = false;
     Tap(kCentre);
     EXPECT_EQ(clicks.n, 0);
     EXPECT_FALSE(button->IsInteractable());
-    EXPECT_TRUE(EventSystem::IsPointerOverUIObject(kCentre));  // it still covers the field
+    EXPECT_TRUE(UiInput::IsPointerOverUIObject(kCentre));  // it still covers the field
     outer->interactable = true;
     innerGroup->interactable = false;
     Tap(kCentre);
@@ -311,24 +310,24 @@ TEST_F(UiTest, NoClickInsideANonInteractableGroup) {
 }
 
 TEST_F(UiTest, CoversOnTopDecideWhetherTapsReachTheButton) {
-    GameObject* canvas = MakeCanvas();
+    Node* canvas = MakeCanvas();
     ClickCounter clicks;
     clicks.Make(canvas, {0, 0}, {200, 80});
     // A full-screen dark cover above it, as a scene loader keeps: transparent, it lets taps
     // through; once it fades in, it catches them.
-    GameObject* coverCanvas = MakeCanvas(10);
-    GameObject* cover = MakeElement("cover", coverCanvas, {}, {0, 0});
-    cover->GetComponent<RectTransform>()->Stretch();
-    auto* group = cover->AddComponent<CanvasGroup>();
+    Node* coverCanvas = MakeCanvas(10);
+    Node* cover = MakeElement("cover", coverCanvas, {}, {0, 0});
+    cover->GetComponent<UiRect>()->Stretch();
+    auto* group = cover->AddComponent<UiGroup>();
     cover->AddComponent<Image>()->SetColor(Color::black());
     group->alpha = 0;
     Tap(kCentre);
     EXPECT_EQ(clicks.n, 1);
-    EXPECT_FALSE(EventSystem::IsPointerOverUIObject({10, 10}));
+    EXPECT_FALSE(UiInput::IsPointerOverUIObject({10, 10}));
     group->alpha = 1;
     Tap(kCentre);
     EXPECT_EQ(clicks.n, 1);
-    EXPECT_TRUE(EventSystem::IsPointerOverUIObject({10, 10}));
+    EXPECT_TRUE(UiInput::IsPointerOverUIObject({10, 10}));
     // The same cover with its raycast flag off never catches taps.
     group->alpha = 1;
     cover->GetComponent<Image>()->raycastTarget = false;
@@ -342,7 +341,7 @@ TEST_F(UiTest, CoversOnTopDecideWhetherTapsReachTheButton) {
 }
 
 TEST_F(UiTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
-    GameObject* canvas = MakeCanvas();
+    Node* canvas = MakeCanvas();
     ClickCounter clicks;
     Button* button = clicks.Make(canvas, {0, 0}, {200, 80});
     button->onClick.RemoveAllListeners();
@@ -350,7 +349,7 @@ TEST_F(UiTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
     button->onClick.AddListener([&] { ++clicks.n; });
     Tap(kCentre);
     EXPECT_EQ(clicks.n, 1);
-    EXPECT_TRUE(Debug::Contains("Click handler failed: boom"));
+    EXPECT_TRUE(Log::Contains("Click handler failed: boom"));
 }
 
 TEST_F(UiTest, FillAmountDrawsThatShareOfTheWidthFromTheLeft) {
@@ -359,7 +358,7 @@ TEST_F(UiTest, FillAmountDrawsThatShareOfTheWidthFromTheLeft) {
         float fill;
         int redUntil;  // last red column, from x 220; -1: nothing drawn
     };
-    GameObject* canvas = MakeCanvas();
+    Node* canvas = MakeCanvas();
     Image* bar = MakeImage(canvas, {0, 0}, {200, 100}, Resources::LoadSprite("t_red"));
     for (Case c : {Case{Image::Type::Filled, 0.5f, 320}, Case{Image::Type::Filled, 0.25f, 270},
                    Case{Image::Type::Filled, 0.f, -1}, Case{Image::Type::Filled, 1.5f, 420},
@@ -388,23 +387,23 @@ TEST_F(UiTest, FillAmountDrawsThatShareOfTheWidthFromTheLeft) {
 }
 
 TEST_F(UiTest, GroupAlphaMultipliesDownTheTree) {
-    GameObject* canvas = MakeCanvas();
-    GameObject* outer = MakeElement("outer", canvas, {}, {400, 400});
-    outer->AddComponent<CanvasGroup>()->alpha = 0.5f;
-    GameObject* inner = MakeElement("inner", outer, {}, {400, 400});
-    inner->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Node* canvas = MakeCanvas();
+    Node* outer = MakeElement("outer", canvas, {}, {400, 400});
+    outer->AddComponent<UiGroup>()->alpha = 0.5f;
+    Node* inner = MakeElement("inner", outer, {}, {400, 400});
+    inner->AddComponent<UiGroup>()->alpha = 0.5f;
     MakeImage(inner, {0, 0}, {100, 100}, nullptr, {1, 0, 0, 1});
     EXPECT_TRUE(Shot("alpha").At(320, 568).Near({64, 0, 0}, 4));
 }
 
 TEST_F(UiTest, InterfaceDrawsOverTheWorldAndCanvasesBySortingOrder) {
-    GameObject* cam = GameObject::Create("Main Camera");
+    Node* cam = Node::Create("Main Camera");
     cam->AddComponent<Camera>()->backgroundColor = Color::black();
-    GameObject* world = GameObject::Create("world");
-    auto* sr = world->AddComponent<SpriteRenderer>(Resources::LoadSprite("t_red"));
+    Node* world = Node::Create("world");
+    auto* sr = world->AddComponent<SpriteView>(Resources::LoadSprite("t_red"));
     sr->sortingLayerID = SortingLayer::Effects;
-    GameObject* top = MakeCanvas(5);
-    GameObject* bottom = MakeCanvas(0);
+    Node* top = MakeCanvas(5);
+    Node* bottom = MakeCanvas(0);
     MakeImage(top, {0, 0}, {20, 20}, nullptr, {0, 1, 0, 1});
     MakeImage(bottom, {0, 0}, {40, 40}, nullptr, {0, 0, 1, 1});
     FrameCapture shot = Shot("stack");
@@ -414,18 +413,18 @@ TEST_F(UiTest, InterfaceDrawsOverTheWorldAndCanvasesBySortingOrder) {
 }
 
 TEST_F(UiTest, SetNativeSizeUsesTheSpritePixels) {
-    GameObject* canvas = MakeCanvas();
+    Node* canvas = MakeCanvas();
     Image* icon = MakeImage(canvas, {0, 0}, {10, 10}, Resources::LoadSprite("t_tall"));
     icon->SetNativeSize();
-    EXPECT_EQ(icon->rectTransform()->sizeDelta, Vec2(50, 80));
-    GameObject* panel = MakeElement("panel", canvas, {}, {200, 100});
+    EXPECT_EQ(icon->rectTransform()->sizeAdded, Vec2(50, 80));
+    Node* panel = MakeElement("panel", canvas, {}, {200, 100});
     Image* stretched = MakeImage(panel, {0, 0}, {0, 0}, Resources::LoadSprite("t_tall"));
     stretched->rectTransform()->Stretch();
     stretched->SetNativeSize();
     EXPECT_EQ(stretched->rectTransform()->rect().size(), Vec2(50, 80));
     Image* none = MakeImage(canvas, {0, 0}, {10, 10});
     none->SetNativeSize();  // no sprite: the size stays
-    EXPECT_EQ(none->rectTransform()->sizeDelta, Vec2(10, 10));
+    EXPECT_EQ(none->rectTransform()->sizeAdded, Vec2(10, 10));
 }
 
 TEST_F(UiTest, TheShippedFontDrawsCjkAndInfinity) {
@@ -437,18 +436,18 @@ TEST_F(UiTest, TheShippedFontDrawsCjkAndInfinity) {
     TTF_CloseFont(font);
     TTF_Quit();
 
-    GameObject* canvas = MakeCanvas();
-    GameObject* a = MakeElement("cjk", canvas, {0, 200}, {400, 80});
+    Node* canvas = MakeCanvas();
+    Node* a = MakeElement("cjk", canvas, {0, 200}, {400, 80});
     Text* cjk = a->AddComponent<Text>("投掷物被卡住了。");
     cjk->SetColor(Color::white());
     cjk->fontSize = 40;
-    GameObject* b = MakeElement("inf", canvas, {0, -200}, {100, 80});
+    Node* b = MakeElement("inf", canvas, {0, -200}, {100, 80});
     Text* inf = b->AddComponent<Text>("∞");
     inf->SetColor(Color::white());
     inf->fontSize = 40;
     FrameCapture shot = Shot("font");
-    Rect cjkRect = a->GetComponent<RectTransform>()->GetScreenRect();
-    Rect infRect = b->GetComponent<RectTransform>()->GetScreenRect();
+    Rect cjkRect = a->GetComponent<UiRect>()->GetScreenRect();
+    Rect infRect = b->GetComponent<UiRect>()->GetScreenRect();
     EXPECT_GT(shot.CountDifferent(cjkRect, kBlack), 400);
     EXPECT_GT(shot.CountDifferent(infRect, kBlack), 60);
     // Nothing outside the two captions.
@@ -457,17 +456,17 @@ TEST_F(UiTest, TheShippedFontDrawsCjkAndInfinity) {
 
 TEST_F(UiTest, TextAlignsInItsRectangleAndBreaksLines) {
     struct Case {
-        TextAnchor anchor;
+        TextAlign anchor;
         Vec2 inkCentreNear;  // expected ink centre, relative to the rectangle's corners
     };
-    GameObject* canvas = MakeCanvas();
-    GameObject* box = MakeElement("box", canvas, {}, {400, 300});  // x 120..520, y 418..718
+    Node* canvas = MakeCanvas();
+    Node* box = MakeElement("box", canvas, {}, {400, 300});  // x 120..520, y 418..718
     Text* text = box->AddComponent<Text>("Ab");
     text->SetColor(Color::white());
     text->fontSize = 40;
     for (Case c :
-         {Case{TextAnchor::UpperLeft, {120, 718}}, Case{TextAnchor::MiddleCenter, {320, 568}},
-          Case{TextAnchor::LowerRight, {520, 418}}}) {
+         {Case{TextAlign::UpperLeft, {120, 718}}, Case{TextAlign::MiddleCenter, {320, 568}},
+          Case{TextAlign::LowerRight, {520, 418}}}) {
         SCOPED_TRACE(int(c.anchor));
         text->alignment = c.anchor;
         Rect ink = Shot("align").BoundsOfDifferent(kBlack);
@@ -475,7 +474,7 @@ TEST_F(UiTest, TextAlignsInItsRectangleAndBreaksLines) {
         EXPECT_LT(Vec2::Distance(ink.center(), c.inkCentreNear), 60.f);
         EXPECT_TRUE(ink.x >= 119 && ink.xMax() <= 521 && ink.y >= 417 && ink.yMax() <= 719);
     }
-    text->alignment = TextAnchor::UpperLeft;
+    text->alignment = TextAlign::UpperLeft;
     float oneLine = Shot("line1").BoundsOfDifferent(kBlack).height;
     text->SetText("Ab\nAb");
     float twoLines = Shot("line2").BoundsOfDifferent(kBlack).height;
@@ -488,8 +487,8 @@ TEST_F(UiTest, TextAlignsInItsRectangleAndBreaksLines) {
 }
 
 TEST_F(UiTest, RenderedTextIsCachedAndNotRasterisedEachFrame) {
-    GameObject* canvas = MakeCanvas();
-    GameObject* box = MakeElement("box", canvas, {}, {400, 100});
+    Node* canvas = MakeCanvas();
+    Node* box = MakeElement("box", canvas, {}, {400, 100});
     Text* text = box->AddComponent<Text>("0:00");
     auto* rs = t.engine().GetSystem<RenderSystem>();
     rs->EnableOffscreen();
@@ -499,7 +498,7 @@ TEST_F(UiTest, RenderedTextIsCachedAndNotRasterisedEachFrame) {
     t.Frames(10);
     // A zoom and a fade stretch and fade the same glyphs.
     box->transform.SetLocalScale({0.9f, 0.9f, 1});
-    box->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    box->AddComponent<UiGroup>()->alpha = 0.5f;
     t.Frames(5);
     EXPECT_EQ(rs->texts()->rasterisedCount(), first);
     text->SetText("0:01");
@@ -514,7 +513,7 @@ TEST_F(UiTest, RenderedTextIsCachedAndNotRasterisedEachFrame) {
 // program as ui_demo.png so it can be looked at.
 TEST(UiDemoTest, SceneOfSpritesTextAndAButton) {
     TestEngine t;
-    GameObject* cam = GameObject::Create("Main Camera");
+    Node* cam = Node::Create("Main Camera");
     cam->tag = "MainCamera";
     cam->transform.SetPosition({0, 0, -10});
     cam->AddComponent<Camera>();
@@ -533,26 +532,26 @@ TEST(UiDemoTest, SceneOfSpritesTextAndAButton) {
         true;
     FrameTest::PlaceSprite("ball", {1.4f, 2.2f, 0}, SortingLayer::Default, 4);
 
-    GameObject* canvas = MakeCanvas();
-    GameObject* bar = MakeElement("expbar", canvas, {}, {560, 28});
-    bar->GetComponent<RectTransform>()->SetAnchor({0.5f, 1}, {560, 28});
-    bar->GetComponent<RectTransform>()->SetAnchoredPosition({0, -40});
+    Node* canvas = MakeCanvas();
+    Node* bar = MakeElement("expbar", canvas, {}, {560, 28});
+    bar->GetComponent<UiRect>()->SetAnchor({0.5f, 1}, {560, 28});
+    bar->GetComponent<UiRect>()->SetAnchorOffset({0, -40});
     bar->AddComponent<Image>(Resources::LoadSprite("expbar_bg"));
     Image* fill = MakeImage(bar, {0, 0}, {552, 20}, Resources::LoadSprite("expbar_fill"));
     fill->type = Image::Type::Filled;
     fill->fillAmount = 0.6f;
-    GameObject* clock = MakeElement("clock", canvas, {}, {200, 50});
-    clock->GetComponent<RectTransform>()->SetAnchor({0.5f, 1}, {200, 50});
-    clock->GetComponent<RectTransform>()->SetAnchoredPosition({0, -90});
+    Node* clock = MakeElement("clock", canvas, {}, {200, 50});
+    clock->GetComponent<UiRect>()->SetAnchor({0.5f, 1}, {200, 50});
+    clock->GetComponent<UiRect>()->SetAnchorOffset({0, -90});
     Text* clockText = clock->AddComponent<Text>("1:05");
     clockText->fontSize = 40;
-    clockText->alignment = TextAnchor::MiddleCenter;
+    clockText->alignment = TextAlign::MiddleCenter;
     clockText->SetColor(Color::white());
     clockText->outlineColor = Color::Hex("#2b2118");
-    GameObject* counter = MakeElement("counter", canvas, {-250, 450}, {120, 50});
+    Node* counter = MakeElement("counter", canvas, {-250, 450}, {120, 50});
     Text* inf = counter->AddComponent<Text>("x ∞");
     inf->fontSize = 36;
-    inf->alignment = TextAnchor::MiddleLeft;
+    inf->alignment = TextAlign::MiddleLeft;
     inf->SetColor(Color::white());
     inf->outlineColor = Color::Hex("#2b2118");
 
@@ -560,19 +559,19 @@ TEST(UiDemoTest, SceneOfSpritesTextAndAButton) {
     Button* button = clicks.Make(canvas, {0, -380}, {240, 80});
     button->GetComponent<Image>()->SetSprite(Resources::LoadSprite("button"));
     button->GetComponent<Image>()->SetColor(Color::white());
-    GameObject* caption = MakeElement("caption", &button->gameObject(), {0, 4}, {240, 80});
+    Node* caption = MakeElement("caption", &button->node(), {0, 4}, {240, 80});
     Text* captionText = caption->AddComponent<Text>("开始游戏");
     captionText->fontSize = 34;
-    captionText->alignment = TextAnchor::MiddleCenter;
+    captionText->alignment = TextAlign::MiddleCenter;
     captionText->SetColor(Color::Hex("#3a2a1a"));
-    GameObject* note = MakeElement("note", canvas, {0, -460}, {560, 80});
+    Node* note = MakeElement("note", canvas, {0, -460}, {560, 80});
     Text* noteText = note->AddComponent<Text>("投掷物被卡住了。\nTap the field to throw");
     noteText->fontSize = 26;
-    noteText->alignment = TextAnchor::UpperCenter;
+    noteText->alignment = TextAlign::UpperCenter;
     noteText->SetColor(Color::white());
     noteText->outlineColor = Color::Hex("#2b2118");
 
-    t.Tap(button->GetComponent<RectTransform>()->GetScreenRect().center());
+    t.Tap(button->GetComponent<UiRect>()->GetScreenRect().center());
     t.Frames(1);
     EXPECT_EQ(clicks.n, 1);
 
@@ -580,7 +579,7 @@ TEST(UiDemoTest, SceneOfSpritesTextAndAButton) {
     FrameCapture shot = FrameCapture::Take(t.engine(), file);
     ASSERT_FALSE(shot.empty());
     // The button's face is the art's orange, its caption dark glyphs on it.
-    Rect face = button->GetComponent<RectTransform>()->GetScreenRect();
+    Rect face = button->GetComponent<UiRect>()->GetScreenRect();
     EXPECT_TRUE(shot.At(int(face.x + 30), int(face.center().y - 10)).Near({0xff, 0xb2, 0x3f}, 40));
     EXPECT_GT(shot.CountDifferent(face, {0xff, 0xb2, 0x3f}, 60), 300);
     // The bar is filled on its left and empty on its right.

@@ -8,12 +8,12 @@
 #include "enemies/SoldierFullArmored.h"
 #include "enemies/SoldierHeavyHelmet.h"
 #include "enemies/SoldierLeap.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Template.h"
 #include "platform/motion/Animator.h"
-#include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/PolygonCollider.h"
 #include "platform/render/Sprite.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 #include "scenes/SoldierAnimations.h"
 #include "tests/support/SoldierFixture.h"
 
@@ -26,10 +26,10 @@ protected:
     T& Climbing(SoldierKind kind, Vec2 pos = {0, 0}) {
         return dynamic_cast<T&>(f.Climbing(kind, pos));
     }
-    static const std::string& SpriteOf(const Ref<GameObject>& overlay) {
-        return overlay->GetComponent<SpriteRenderer>()->sprite()->path();
+    static const std::string& SpriteOf(const Ref<Node>& overlay) {
+        return overlay->GetComponent<SpriteView>()->sprite()->path();
     }
-    static Animator& AnimatorOf(const Ref<GameObject>& overlay) {
+    static Animator& AnimatorOf(const Ref<Node>& overlay) {
         return *overlay->GetComponent<Animator>();
     }
 };
@@ -37,20 +37,20 @@ protected:
 // An armoured soldier tough enough to live through a freeze, which no shipped kind is.
 class ToughArmored : public SoldierArmoered {
 protected:
-    void Awake() override { hp = 6; }
+    void OnCreate() override { hp = 6; }
 };
 
 const SoldierAnimations::Look kLook{"soldier", 1.0f, 1.24f, 0.55f, 0.45f, false};
 
-const Template kToughArmored("tough", [](GameObject& root) {
-    GameObject* body = GameObject::Create("Body", &root.transform);
+const Template kToughArmored("tough", [](Node& root) {
+    Node* body = Node::Create("Body", &root.transform);
     body->tag = "Soldier";
-    body->AddComponent<SpriteRenderer>();
-    body->AddComponent<Animator>(SoldierAnimations::Body(kLook));
+    body->AddComponent<SpriteView>();
+    body->AddComponent<Animator>(SoldierAnimations::BodyAnimations(kLook));
     auto* soldier = body->AddComponent<ToughArmored>();
     soldier->objSoldier = &root;
-    GameObject* armor = GameObject::Create("Armor", &body->transform);
-    armor->AddComponent<SpriteRenderer>();
+    Node* armor = Node::Create("Armor", &body->transform);
+    armor->AddComponent<SpriteView>();
     armor->AddComponent<Animator>(SoldierAnimations::Armor("armor", kLook));
     soldier->m_armor = armor;
 });
@@ -62,7 +62,7 @@ TEST_F(VariantsTest, ArmourBreaksOnceIntoThreePiecesAndTheSecondHitKills) {
     s.OnHit(1);
     EXPECT_EQ(s.Hp(), 1);
     EXPECT_TRUE(s.ArmorDestroyed());
-    EXPECT_FALSE(s.m_armor->activeSelf());
+    EXPECT_FALSE(s.m_armor->active());
     for (const char* piece : {"armorpiece1(Clone)", "armorpiece2(Clone)", "armorpiece3(Clone)"})
         EXPECT_EQ(f.Count(piece), 1) << piece;
     EXPECT_EQ(f.Sound("armorcrash"), 1);
@@ -82,7 +82,7 @@ TEST_F(VariantsTest, FullArmourLosesHelmetThenArmourThenFalls) {
     s.OnHit(1);
     EXPECT_TRUE(s.HelmetDestroyed());
     EXPECT_FALSE(s.ArmorDestroyed());
-    EXPECT_FALSE(s.m_helmet->activeSelf());
+    EXPECT_FALSE(s.m_helmet->active());
     EXPECT_EQ(f.Count("helmetpiece1(Clone)") + f.Count("helmetpiece2(Clone)"), 2);
     s.OnHit(1);
     EXPECT_TRUE(s.ArmorDestroyed());
@@ -122,8 +122,8 @@ TEST_F(VariantsTest, OverlaysFollowTheStrokesTheJumpAndTheDrawingOrder) {
     EXPECT_TRUE(AnimatorOf(s.m_armor).GetBool("Jump"));
     EXPECT_EQ(AnimatorOf(s.m_helmet).GetCurrentStateName(), "Helmet_jump");
     ASSERT_TRUE(f.RunUntil([&] { return s.Action() == SoldierAction::ChaseTheKing; }, 1));
-    for (const Ref<GameObject>* overlay : {&s.m_armor, &s.m_helmet}) {
-        const auto* sprite = (*overlay)->GetComponent<SpriteRenderer>();
+    for (const Ref<Node>* overlay : {&s.m_armor, &s.m_helmet}) {
+        const auto* sprite = (*overlay)->GetComponent<SpriteView>();
         EXPECT_EQ(sprite->sortingLayerID, 0);
         EXPECT_EQ(sprite->sortingOrder, 1);
     }
@@ -151,7 +151,7 @@ TEST_F(VariantsTest, TheHeavyHelmetTakesStrikesOnTopOneByOneAndDiesAtOnceBelow) 
     }
     f.Touch(s, "Bomb(Clone)", "Ball", above);  // no name is spared here
     EXPECT_EQ(s.Hp(), 1);
-    EXPECT_FALSE(s.m_helmet->activeSelf());
+    EXPECT_FALSE(s.m_helmet->active());
     EXPECT_EQ(f.Count("heavyhelmetpiece3(Clone)") + f.Count("heavyhelmetpiece4(Clone)"), 2);
     EXPECT_EQ(f.Sound("armorcrash"), 3);
     EXPECT_EQ(f.Gems(), 0);
@@ -185,8 +185,8 @@ TEST_F(VariantsTest, TheHeavyHelmetIgnoresHitsWhileItCannotBeAttacked) {
 }
 
 TEST_F(VariantsTest, AFrozenArmouredSoldierThatSurvivesResumesTheArmourWithTheBody) {
-    GameObject* root = kToughArmored.Instantiate({0, -5, 0});
-    auto& s = *root->GetComponentInChildren<ToughArmored>();
+    Node* root = kToughArmored.Spawn({0, -5, 0});
+    auto& s = *root->FindInChildren<ToughArmored>();
     ASSERT_TRUE(f.RunUntil([&] { return s.Action() == SoldierAction::Climb; }, 2));
     for (int i = 0; i < 3; ++i)
         f.Touch(s, "snowball(Clone)", "SnowBall");
@@ -197,7 +197,7 @@ TEST_F(VariantsTest, AFrozenArmouredSoldierThatSurvivesResumesTheArmourWithTheBo
     EXPECT_EQ(s.Frozen(), Soldier::FrozenStatus::None);
     EXPECT_EQ(s.BodyAnimator()->speed, 1);
     EXPECT_EQ(AnimatorOf(s.m_armor).speed, 1);
-    EXPECT_EQ(s.m_armor->GetComponent<SpriteRenderer>()->materialColor().b, 1);
+    EXPECT_EQ(s.m_armor->GetComponent<SpriteView>()->materialColor().b, 1);
 }
 
 TEST_F(VariantsTest, LeapsAwayFromTheEdgesAndEitherWayBetween) {

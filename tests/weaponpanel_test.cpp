@@ -3,12 +3,12 @@
 #include <string>
 
 #include "core/MainGame.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/render/Sprite.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "tests/support/ScreensFixture.h"
 #include "ui/GameHudUI.h"
 #include "ui/UIHudBonusCount.h"
@@ -32,26 +32,26 @@ protected:
         screens.hud().UpdateAllBonusCount();
     }
     WeaponPanelButton& Slot(int i) const { return *panel.listButtons.at(static_cast<size_t>(i)); }
-    bool Shown(int i) const { return Slot(i).gameObject().activeInHierarchy(); }
+    bool Shown(int i) const { return Slot(i).node().activeInTree(); }
     std::string Icon(int i) const { return Slot(i).imgIcon->sprite()->path(); }
     std::string Count(int i) const { return Slot(i).txtCount->text(); }
     std::string Frame() const { return panel.GetComponent<Image>()->sprite()->path(); }
-    Vec2 FrameSize() const { return panel.GetComponent<RectTransform>()->rect().size(); }
-    void Tap(int i) { screens.TapElement(Slot(i).gameObject()); }
+    Vec2 FrameSize() const { return panel.GetComponent<UiRect>()->rect().size(); }
+    void Tap(int i) { screens.TapElement(Slot(i).node()); }
     std::string Launcher() const {
-        return screens.game().ballToLaunch->GetComponent<SpriteRenderer>()->sprite()->path();
+        return screens.game().ballToLaunch->GetComponent<SpriteView>()->sprite()->path();
     }
 };
 }  // namespace
 
 TEST_F(WeaponPanelTest, HiddenUntilTheFirstChestThenGrowsToThreeSlots) {
-    EXPECT_FALSE(panel.gameObject().activeSelf());
+    EXPECT_FALSE(panel.node().active());
     panel.ChangeWeapon(0, 2, 5);  // nothing laid out yet
     EXPECT_EQ(panel.SlotCount(), 0);
 
     PickWeapon(2);
     PickChest();
-    EXPECT_TRUE(panel.gameObject().activeSelf());
+    EXPECT_TRUE(panel.node().active());
     EXPECT_EQ(Frame(), "skillpanel1");
     EXPECT_EQ(FrameSize(), Vec2(100, 100));
     EXPECT_TRUE(Shown(0));
@@ -70,9 +70,9 @@ TEST_F(WeaponPanelTest, HiddenUntilTheFirstChestThenGrowsToThreeSlots) {
     EXPECT_EQ(FrameSize(), Vec2(100, 280));
     EXPECT_EQ(panel.SlotCount(), 3);
     // The slots sit in the frame's wells: 80 px on a 90 px pitch, 10 px in.
-    const Rect frame = panel.GetComponent<RectTransform>()->GetScreenRect();
+    const Rect frame = panel.GetComponent<UiRect>()->GetScreenRect();
     for (int i = 0; i < 3; ++i) {
-        const Rect slot = Slot(i).GetComponent<RectTransform>()->GetScreenRect();
+        const Rect slot = Slot(i).GetComponent<UiRect>()->GetScreenRect();
         EXPECT_NEAR(slot.x - frame.x, 10, 0.01f);
         EXPECT_NEAR(frame.yMax() - slot.yMax(), 10 + 90 * i, 0.01f);
         EXPECT_NEAR(slot.width, 80, 0.01f);
@@ -129,5 +129,5 @@ TEST_F(WeaponPanelTest, TheBallsSlotEmptiesWhenTheWeaponInHandRunsOut) {
     EXPECT_EQ(player.m_weapon, IdCount::DefaultBall());
     EXPECT_TRUE(Slot(0).IsEmpty());
     EXPECT_TRUE(Shown(0));
-    EXPECT_FALSE(Slot(0).txtCount->gameObject().activeSelf());
+    EXPECT_FALSE(Slot(0).txtCount->node().active());
 }

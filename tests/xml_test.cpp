@@ -14,7 +14,7 @@
 #include "data/XML.h"
 #include "data/XMLAttribute.h"
 #include "data/XMLTag.h"
-#include "platform/core/Debug.h"
+#include "platform/core/Log.h"
 #include "platform/services/Resources.h"
 
 using namespace XMLParse;
@@ -230,10 +230,10 @@ TEST(XML, ResourceTagWrapsSeveralTopElementsUnderThePathsLastSegment) {
     EXPECT_EQ(XML::parseXmlResourceTag("data/one")->name, "a");
     EXPECT_EQ(XML::parseXmlResource("data/sample")->size(), 2u);
 
-    Debug::SetEcho(false);
+    Log::SetEcho(false);
     EXPECT_EQ(XML::parseXmlResourceTag("data/no_such_file"), nullptr);
     EXPECT_FALSE(XML::parseXmlResource("data/no_such_file").has_value());
-    Debug::SetEcho(true);
+    Log::SetEcho(true);
 
     Resources::SetRoots("");
     std::filesystem::remove_all(root);

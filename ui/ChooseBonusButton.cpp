@@ -6,8 +6,8 @@
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
-#include "platform/core/Debug.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Image.h"
@@ -77,7 +77,7 @@ void ChooseBonusButton::Initialize(int iBonusID, bool bADAvailable) {
 
     m_bAD = bADAvailable && DrawAdMark(iBonusID);
     if (Image* mark = imgAD.get())
-        mark->gameObject().SetActive(m_bAD);
+        mark->node().SetActive(m_bAD);
 }
 
 void ChooseBonusButton::OnClick() {
@@ -89,7 +89,7 @@ void ChooseBonusButton::OnClick() {
     }
     AdManager* ads = AdManager::Instance();
     if (!ads) {
-        Debug::LogWarning("ChooseBonusButton: no rewarded-video gateway for an ad-marked choice");
+        Log::Warning("ChooseBonusButton: no rewarded-video gateway for an ad-marked choice");
         return;
     }
     ads->ShowRewardVideoAd([self = Ref<ChooseBonusButton>(this)] {

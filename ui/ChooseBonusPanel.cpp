@@ -3,8 +3,8 @@
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
-#include "platform/core/Debug.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Text.h"
 #include "ui/ChooseBonusButton.h"
@@ -38,7 +38,7 @@ std::vector<int> ChooseBonusPanel::BuildCandidates() const {
     for (int id = 0; id < count; ++id) {
         const BonusConfig::BonusData* row = config->GetBonusData(id);
         if (!row) {
-            Debug::LogWarning("ChooseBonusPanel: the bonus table has no row " + std::to_string(id));
+            Log::Warning("ChooseBonusPanel: the bonus table has no row " + std::to_string(id));
             continue;
         }
         if (row->m_iType == static_cast<int>(BonusKind::Weapon)) {
@@ -68,7 +68,7 @@ void ChooseBonusPanel::Show() {
     std::vector<int> candidates = BuildCandidates();
     if (candidates.empty()) {
         // Damaged data: nothing to offer, so the match goes on without a panel.
-        Debug::LogWarning("ChooseBonusPanel: no bonus to offer; the match resumes");
+        Log::Warning("ChooseBonusPanel: no bonus to offer; the match resumes");
         if (GameUIManager* ui = GameUIManager::Instance())
             ui->ResumeMatchNextFrame();
         return;
@@ -84,7 +84,7 @@ void ChooseBonusPanel::Show() {
         if (!button)
             continue;
         // Fewer candidates than cards (damaged data): the cards left over are hidden.
-        button->gameObject().SetActive(!candidates.empty());
+        button->node().SetActive(!candidates.empty());
         if (candidates.empty())
             continue;
         const int drawn = Random::Range(0, static_cast<int>(candidates.size()));

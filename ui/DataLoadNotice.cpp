@@ -1,7 +1,7 @@
 #include "ui/DataLoadNotice.h"
 
 #include "data/GlobalConfig.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/ui/Text.h"
 
 CK_METHODS(DataLoadNotice)
@@ -9,7 +9,7 @@ CK_METHODS(DataLoadNotice)
 void DataLoadNotice::Start() {
     const GlobalConfig* config = GlobalConfig::Instance();
     if (!config || config->LoadProblem().empty()) {
-        gameObject().SetActive(false);
+        node().SetActive(false);
         return;
     }
     if (Text* detail = m_txtDetail.get())

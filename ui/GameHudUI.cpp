@@ -36,7 +36,7 @@ bool HeldSkill(const PlayerConfig& player, BonusType type, IdCount& out) {
 }
 }  // namespace
 
-void GameHudUI::OnEnable() {
+void GameHudUI::OnActivate() {
     m_handlerId = GameEvents<HudUIRefreshItems>::AddListener(
         [self = Ref<GameHudUI>(this)](HudUIRefreshItems type) {
             if (GameHudUI* hud = self.get())
@@ -44,7 +44,7 @@ void GameHudUI::OnEnable() {
         });
 }
 
-void GameHudUI::OnDisable() {
+void GameHudUI::OnDeactivate() {
     GameEvents<HudUIRefreshItems>::RemoveListener(m_handlerId);
     m_handlerId = 0;
 }

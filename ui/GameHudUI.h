@@ -42,8 +42,8 @@ public:
     static std::string OilText(int iSeconds);
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
     void Update() override;
 
 private:

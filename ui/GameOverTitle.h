@@ -24,7 +24,7 @@ public:
 
 protected:
     void Start() override;
-    void FixedUpdate() override;
+    void StepUpdate() override;
 
 private:
     void SetAlpha(float fAlpha);

@@ -6,7 +6,7 @@
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -49,7 +49,7 @@ void GameOverUI::ShowPanel() {
     UIFadeTransition* panel = m_panel.get();
     if (!panel)
         return;
-    panel->gameObject().SetActive(true);
+    panel->node().SetActive(true);
     panel->ShowIn();
 }
 
@@ -65,6 +65,6 @@ void GameOverUI::SetWinTitle() {
 void GameOverUI::OnReplayBtnClick() {
     if (SFXPlayer* sfx = SFXPlayer::Instance())
         sfx->PlaySound("click");
-    if (SceneLoader* loader = FindObjectOfType<SceneLoader>())
+    if (SceneLoader* loader = FindFirst<SceneLoader>())
         loader->LoadScene("GameScene");
 }

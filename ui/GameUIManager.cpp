@@ -1,7 +1,7 @@
 #include "ui/GameUIManager.h"
 
 #include "core/MainGame.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "ui/ChooseBonusPanel.h"
 #include "ui/GameHudUI.h"
 #include "ui/GameOverUI.h"
@@ -39,7 +39,7 @@ void GameUIManager::ShowGameOverUITitle(bool bWin) {
         return;
     if (bWin)
         screen->SetWinTitle();
-    screen->gameObject().SetActive(true);
+    screen->node().SetActive(true);
 }
 
 void GameUIManager::ShowGameOverUI() {
@@ -48,7 +48,7 @@ void GameUIManager::ShowGameOverUI() {
 }
 
 void GameUIManager::ResumeMatchNextFrame() {
-    StartCoroutine(ResumeAfterFrame());
+    RunSequence(ResumeAfterFrame());
 }
 
 Sequence GameUIManager::ResumeAfterFrame() {

@@ -4,7 +4,7 @@
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/services/Device.h"
 #include "platform/ui/Text.h"
@@ -15,7 +15,7 @@ CK_METHODS(LoginScene, CK_METHOD(LoginScene, OnClick), CK_METHOD(LoginScene, OnA
 
 void LoginScene::Start() {
     RefreshCaption();
-    if (GameObject* title = m_objTitle.get())
+    if (Node* title = m_objTitle.get())
         m_posTitle = title->transform.position();
     if (SFXPlayer* sfx = SFXPlayer::Instance())
         sfx->PlayMusic("login");
@@ -25,7 +25,7 @@ void LoginScene::Start() {
         InitAd();
         return;
     }
-    if (GameObject* panel = m_objPrivacyPanel.get())
+    if (Node* panel = m_objPrivacyPanel.get())
         panel->SetActive(true);
     m_bInPrivacyShow = true;
 }
@@ -35,12 +35,12 @@ void LoginScene::RefreshCaption() {
         caption->SetText(GlobalConfig::Language("StartGame"));
 }
 
-void LoginScene::FixedUpdate() {
-    GameObject* title = m_objTitle.get();
+void LoginScene::StepUpdate() {
+    Node* title = m_objTitle.get();
     if (!title)
         return;
     m_fTimeCounter += Time::deltaTime;
-    const float p = Mathf::Clamp01(m_fTimeCounter / kBobSeconds);
+    const float p = Math::Clamp01(m_fTimeCounter / kBobSeconds);
     const float offset = m_bTitleDirDown ? -kBobHeight * p : kBobHeight * p;
     title->transform.SetPosition(m_posTitle + Vec3{0, offset, 0});
     if (m_fTimeCounter >= kBobSeconds) {
@@ -55,12 +55,12 @@ void LoginScene::OnClick() {
         return;
     if (SFXPlayer* sfx = SFXPlayer::Instance())
         sfx->PlaySound("click");
-    if (SceneLoader* loader = FindObjectOfType<SceneLoader>())
+    if (SceneLoader* loader = FindFirst<SceneLoader>())
         loader->LoadScene("GameScene");
 }
 
 void LoginScene::OnAgreePrivacyClick() {
-    if (GameObject* panel = m_objPrivacyPanel.get())
+    if (Node* panel = m_objPrivacyPanel.get())
         panel->SetActive(false);
     InitAd();
     if (GlobalConfig* config = GlobalConfig::Instance())

@@ -3,7 +3,7 @@
 #include "platform/core/MathTypes.h"
 #include "platform/core/Object.h"
 
-class GameObject;
+class Node;
 class Text;
 
 // The title screen: the bobbing title, the title music, the start button into the match, and
@@ -13,9 +13,9 @@ class LoginScene : public Behaviour {
     CK_BEHAVIOUR(LoginScene, Behaviour)
 
 public:
-    Ref<GameObject> m_objTitle;
+    Ref<Node> m_objTitle;
     Ref<Text> m_txtBtn;
-    Ref<GameObject> m_objPrivacyPanel;
+    Ref<Node> m_objPrivacyPanel;
 
 private:
     float m_fTimeCounter = 0;
@@ -40,7 +40,7 @@ public:
 
 protected:
     void Start() override;
-    void FixedUpdate() override;
+    void StepUpdate() override;
 
 private:
     void InitAd();

@@ -2,9 +2,9 @@
 
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Time.h"
-#include "platform/services/Application.h"
+#include "platform/services/AppFocus.h"
 #include "ui/UIFadeTransition.h"
 
 CK_METHODS(PauseController, CK_METHOD(PauseController, OnPauseBtnClick),
@@ -19,15 +19,15 @@ void PlayClick() {
 
 bool PauseController::MatchRunning() {
     const MainGame* game = MainGame::Instance();
-    return game && game->IsGameStart() && !game->IsGameOver() && Time::timeScale != 0;
+    return game && game->IsGameStart() && !game->IsGameOver() && Time::scale != 0;
 }
 
 void PauseController::Update() {
     FollowFocus();
     // The button is there only when it can pause: hidden before the start, under the bonus
     // choice, behind the panel and after the end.
-    if (GameObject* button = pauseButton.get())
-        if (const bool bShow = MatchRunning(); button->activeSelf() != bShow)
+    if (Node* button = pauseButton.get())
+        if (const bool bShow = MatchRunning(); button->active() != bShow)
             button->SetActive(bShow);
 }
 
@@ -37,7 +37,7 @@ void PauseController::FollowFocus() {
     MainGame* game = MainGame::Instance();
     if (!game)
         return;
-    if (!Application::isFocused()) {
+    if (!AppFocus::isFocused()) {
         if (!m_bPausedForFocus && MatchRunning()) {
             game->PauseGame();
             m_bPausedForFocus = true;
@@ -48,7 +48,7 @@ void PauseController::FollowFocus() {
         return;
     m_bPausedForFocus = false;
     // Nothing else can pause a frozen match, so a time scale still at 0 is this pause.
-    if (!game->IsGameOver() && Time::timeScale == 0)
+    if (!game->IsGameOver() && Time::scale == 0)
         game->ResumeGame();
 }
 

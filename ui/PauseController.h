@@ -2,7 +2,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 
-class GameObject;
+class Node;
 class UIFadeTransition;
 
 // What a phone game owes its player: a pause button on the HUD that opens the "paused" panel,
@@ -15,7 +15,7 @@ class PauseController : public Behaviour {
 
 public:
     // Template settings, wired by the scene.
-    Ref<GameObject> pauseButton;
+    Ref<Node> pauseButton;
     Ref<UIFadeTransition> pausePanel;
 
     void OnPauseBtnClick();

@@ -1,11 +1,11 @@
 #include "ui/SceneLoader.h"
 
-#include "platform/core/SceneManager.h"
+#include "platform/core/Scenes.h"
 
 CK_METHODS(SceneLoader)
 
 void SceneLoader::Start() {
-    StartCoroutine(SceneStart());
+    RunSequence(SceneStart());
 }
 
 Sequence SceneLoader::SceneStart() {
@@ -17,21 +17,21 @@ Sequence SceneLoader::SceneStart() {
 
 Sequence SceneLoader::CoverFadeOut() {
     ShowOut();
-    co_await WaitForSeconds(fadeTime);
+    co_await WaitSeconds(fadeTime);
 }
 
 Sequence SceneLoader::CoverFadeIn() {
     ShowIn();
-    co_await WaitForSeconds(fadeTime);
+    co_await WaitSeconds(fadeTime);
 }
 
 void SceneLoader::LoadScene(const std::string& sName) {
     // A second request restarts the load.
-    StopAllCoroutines();
-    StartCoroutine(LoadSequence(sName));
+    StopSequences();
+    RunSequence(LoadSequence(sName));
 }
 
 Sequence SceneLoader::LoadSequence(std::string sName) {
     co_await CoverFadeIn();
-    SceneManager::LoadScene(sName);
+    Scenes::Load(sName);
 }

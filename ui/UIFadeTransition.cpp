@@ -2,35 +2,35 @@
 
 #include <algorithm>
 
-#include "platform/core/GameObject.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/core/Node.h"
+#include "platform/ui/UiGroup.h"
 #include "ui/RealTimeDelta.h"
 
 CK_METHODS(UIFadeTransition, CK_METHOD(UIFadeTransition, ShowIn),
            CK_METHOD(UIFadeTransition, ShowOut))
 
-void UIFadeTransition::Awake() {
-    canvasGroup = GetComponent<CanvasGroup>();
+void UIFadeTransition::OnCreate() {
+    canvasGroup = GetComponent<UiGroup>();
     // Starts idle at whatever the group shows.
-    if (CanvasGroup* group = canvasGroup.get())
+    if (UiGroup* group = canvasGroup.get())
         UI_Alpha = group->alpha;
     if (autoShowIn)
         ShowIn();
 }
 
 bool UIFadeTransition::IsIdle() const {
-    const CanvasGroup* group = canvasGroup.get();
+    const UiGroup* group = canvasGroup.get();
     return !group || UI_Alpha == group->alpha;
 }
 
 void UIFadeTransition::ShowIn() {
     if (needSetActive)
-        gameObject().SetActive(true);
+        node().SetActive(true);
     timeCounter = 0;
     UI_Alpha = 1;
     canvasAlpha = 0;
     timeAtLastFrame = 0;
-    if (CanvasGroup* group = canvasGroup.get()) {
+    if (UiGroup* group = canvasGroup.get()) {
         group->alpha = 0;
         if (needSetInteractive)
             group->interactable = false;
@@ -43,7 +43,7 @@ void UIFadeTransition::ShowOut() {
     timeAtLastFrame = 0;
     timeCounter = 0;
     // A fade-out always starts from fully opaque.
-    if (CanvasGroup* group = canvasGroup.get()) {
+    if (UiGroup* group = canvasGroup.get()) {
         group->alpha = 1;
         if (needSetInteractive)
             group->interactable = false;
@@ -51,16 +51,16 @@ void UIFadeTransition::ShowOut() {
 }
 
 void UIFadeTransition::Update() {
-    CanvasGroup* group = canvasGroup.get();
+    UiGroup* group = canvasGroup.get();
     if (!group || UI_Alpha == group->alpha)
         return;
     timeCounter = std::min(timeCounter + RealTimeDelta(timeAtLastFrame), fadeTime);
-    group->alpha = canvasAlpha + (UI_Alpha - canvasAlpha) * Mathf::Clamp01(timeCounter / fadeTime);
+    group->alpha = canvasAlpha + (UI_Alpha - canvasAlpha) * Math::Clamp01(timeCounter / fadeTime);
     if (group->alpha != UI_Alpha)
         return;
     timeCounter = 0;
     if (needSetInteractive)
         group->interactable = true;
     if (UI_Alpha == 0 && needSetActive)
-        gameObject().SetActive(false);
+        node().SetActive(false);
 }

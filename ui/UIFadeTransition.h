@@ -2,7 +2,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 
-class CanvasGroup;
+class UiGroup;
 
 // Fades a panel's canvas group between transparent and opaque on real time, so it also runs
 // while the match is paused. Optionally activates the panel first and deactivates it after a
@@ -18,7 +18,7 @@ public:
     float timeAtLastFrame = 0;
     float fadeTime = 0.5f;
     bool autoShowIn = false;
-    Ref<CanvasGroup> canvasGroup;
+    Ref<UiGroup> canvasGroup;
     float timeCounter = 0;
     bool needSetActive = true;
     bool needSetInteractive = true;
@@ -30,6 +30,6 @@ public:
     bool IsIdle() const;
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
     void Update() override;
 };

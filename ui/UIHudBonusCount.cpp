@@ -1,6 +1,6 @@
 #include "ui/UIHudBonusCount.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -8,11 +8,11 @@
 CK_METHODS(UIHudBonusCount)
 
 bool UIHudBonusCount::Show() const {
-    return gameObject().activeSelf();
+    return node().active();
 }
 
 void UIHudBonusCount::SetShow(bool bShow) {
-    gameObject().SetActive(bShow);
+    node().SetActive(bShow);
 }
 
 void UIHudBonusCount::UpdateContent(const std::string& sIcon, const std::string& sText) {

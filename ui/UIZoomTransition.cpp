@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/GameObject.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/core/Node.h"
+#include "platform/ui/UiRect.h"
 #include "ui/RealTimeDelta.h"
 
 CK_METHODS(UIZoomTransition, CK_METHOD(UIZoomTransition, ShowIn),
@@ -13,13 +13,13 @@ namespace {
 constexpr float kZoomedOut = 0.9f;
 }  // namespace
 
-void UIZoomTransition::Awake() {
-    rectTransform = GetComponent<RectTransform>();
+void UIZoomTransition::OnCreate() {
+    rectTransform = GetComponent<UiRect>();
 }
 
 void UIZoomTransition::ShowIn() {
     if (needSetActive)
-        gameObject().SetActive(true);
+        node().SetActive(true);
     timeCounter = 0;
     uiZoomOri = kZoomedOut;
     uiZoomDes = 1;
@@ -34,17 +34,17 @@ void UIZoomTransition::ShowOut() {
 }
 
 void UIZoomTransition::Update() {
-    RectTransform* rt = rectTransform.get();
+    UiRect* rt = rectTransform.get();
     if (!rt || uiZoomOri == uiZoomDes)
         return;
     timeCounter = std::min(timeCounter + RealTimeDelta(timeAtLastFrame), fadeTime);
-    const float s = uiZoomOri + (uiZoomDes - uiZoomOri) * Mathf::Clamp01(timeCounter / fadeTime);
+    const float s = uiZoomOri + (uiZoomDes - uiZoomOri) * Math::Clamp01(timeCounter / fadeTime);
     rt->SetLocalScale({s, s, 1});
     if (timeCounter < fadeTime)
         return;
     timeCounter = 0;
     if (uiZoomDes < 1 && needSetActive)
-        gameObject().SetActive(false);
+        node().SetActive(false);
     // Idle; the last scale written stays.
     uiZoomOri = 0;
     uiZoomDes = 0;

@@ -2,7 +2,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 
-class RectTransform;
+class UiRect;
 
 // Scales a panel between 0.9 and 1 on real time (the bonus choice frame zooms in while the
 // match is paused), optionally activating it first and deactivating it after a zoom-out.
@@ -16,7 +16,7 @@ public:
     float fadeTime = 0.5f;
     float timeCounter = 0;
     bool needSetActive = true;
-    Ref<RectTransform> rectTransform;
+    Ref<UiRect> rectTransform;
 
     void ShowIn();
     void ShowOut();
@@ -24,6 +24,6 @@ public:
     bool IsIdle() const { return uiZoomOri == uiZoomDes; }
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
     void Update() override;
 };

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/MainGame.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Image.h"
 #include "ui/WeaponPanelButton.h"
@@ -20,12 +20,12 @@ int ChestCount(const PlayerConfig& player) {
 }  // namespace
 
 void WeaponPanel::Show() {
-    if (gameObject().activeSelf()) {
+    if (node().active()) {
         UpdateSlots();
         return;
     }
     Initialize();
-    gameObject().SetActive(true);
+    node().SetActive(true);
 }
 
 void WeaponPanel::Initialize() {

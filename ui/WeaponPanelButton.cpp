@@ -6,7 +6,7 @@
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -26,12 +26,12 @@ std::string MediumIcon(int iWeaponID) {
 
 void SetShown(const Ref<Image>& image, bool bShow) {
     if (Image* i = image.get())
-        i->gameObject().SetActive(bShow);
+        i->node().SetActive(bShow);
 }
 
 void SetShown(const Ref<Text>& text, bool bShow) {
     if (Text* t = text.get())
-        t->gameObject().SetActive(bShow);
+        t->node().SetActive(bShow);
 }
 }  // namespace
 
@@ -42,7 +42,7 @@ void WeaponPanelButton::UpdateContent(int iWeaponID, int iCount) {
     }
     if (Text* count = txtCount.get())
         count->SetText(iCount == -1 ? "∞" : std::to_string(iCount));
-    gameObject().SetActive(true);
+    node().SetActive(true);
     if (IsEmpty()) {
         SetShown(imgIcon, true);
         SetShown(txtCount, true);
@@ -50,14 +50,14 @@ void WeaponPanelButton::UpdateContent(int iWeaponID, int iCount) {
 }
 
 void WeaponPanelButton::SetEmpty() {
-    gameObject().SetActive(true);
+    node().SetActive(true);
     SetShown(imgIcon, false);
     SetShown(txtCount, false);
 }
 
 bool WeaponPanelButton::IsEmpty() const {
     const Image* icon = imgIcon.get();
-    return !icon || !icon->gameObject().activeSelf();
+    return !icon || !icon->node().active();
 }
 
 void WeaponPanelButton::OnClick() {

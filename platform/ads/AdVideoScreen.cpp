@@ -5,13 +5,13 @@
 
 #include "platform/ads/RewardedVideo.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 
 namespace {
 // The video sprite's layout (pixels from its top-left): a dark band on top for the ring and
@@ -21,20 +21,20 @@ constexpr float kBandH = 120;
 constexpr float kCtaX = 150, kCtaY = 690, kCtaW = 340, kCtaH = 86;
 constexpr float kStripX = 62, kStripY = 1042, kStripW = 516, kStripH = 12;
 
-GameObject* Element(const std::string& sName, Transform* pParent, Vec2 topLeft, Vec2 size) {
-    GameObject* go = GameObject::Create(sName, pParent);
-    RectTransform* rt = go->AddComponent<RectTransform>();
+Node* Element(const std::string& sName, Transform* pParent, Vec2 topLeft, Vec2 size) {
+    Node* go = Node::Create(sName, pParent);
+    UiRect* rt = go->AddComponent<UiRect>();
     rt->anchorMin = rt->anchorMax = {0, 1};
     rt->pivot = {0, 1};
-    rt->sizeDelta = size;
-    rt->SetAnchoredPosition({topLeft.x, -topLeft.y});
+    rt->sizeAdded = size;
+    rt->SetAnchorOffset({topLeft.x, -topLeft.y});
     return go;
 }
 
-Text* Label(GameObject* go, const std::string& sText, int iSize, Color color) {
+Text* Label(Node* go, const std::string& sText, int iSize, Color color) {
     Text* text = go->AddComponent<Text>(sText);
     text->fontSize = iSize;
-    text->alignment = TextAnchor::MiddleCenter;
+    text->alignment = TextAlign::MiddleCenter;
     text->wrap = false;
     text->SetColor(color);
     text->raycastTarget = false;
@@ -43,28 +43,28 @@ Text* Label(GameObject* go, const std::string& sText, int iSize, Color color) {
 }  // namespace
 
 AdVideoScreen::AdVideoScreen(std::weak_ptr<RewardedVideo> video) {
-    GameObject* root = GameObject::Create("AdVideoScreen");
-    Engine::Current().DontDestroyOnLoad(root);
+    Node* root = Node::Create("AdVideoScreen");
+    Engine::Current().KeepAcrossScenes(root);
     root->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
-    root->AddComponent<RectTransform>();
+    root->AddComponent<UiRect>();
     m_root = root;
 
     // Behind the video on screens of another shape; it also takes every tap.
-    GameObject* backdrop = GameObject::Create("Backdrop", &root->transform);
-    backdrop->AddComponent<RectTransform>()->Stretch();
+    Node* backdrop = Node::Create("Backdrop", &root->transform);
+    backdrop->AddComponent<UiRect>()->Stretch();
     backdrop->AddComponent<Image>()->SetColor(Color::Hex("#12294a"));
 
-    GameObject* screen = GameObject::Create("Video", &root->transform);
-    screen->AddComponent<RectTransform>()->sizeDelta = {kVideoW, kVideoH};
+    Node* screen = Node::Create("Video", &root->transform);
+    screen->AddComponent<UiRect>()->sizeAdded = {kVideoW, kVideoH};
     screen->AddComponent<Image>(Resources::LoadSprite("videoscreen"));
 
-    GameObject* ring = Element("Countdown", &screen->transform, {24, (kBandH - 80) / 2}, {80, 80});
+    Node* ring = Element("Countdown", &screen->transform, {24, (kBandH - 80) / 2}, {80, 80});
     ring->AddComponent<Image>(Resources::LoadSprite("countdownring"))->raycastTarget = false;
-    GameObject* number = Element("Seconds", &ring->transform, {0, 0}, {80, 80});
+    Node* number = Element("Seconds", &ring->transform, {0, 0}, {80, 80});
     m_countdown = Label(number, std::to_string(static_cast<int>(RewardedVideo::kVideoSeconds)), 34,
                         Color::white());
 
-    GameObject* close =
+    Node* close =
         Element("Close", &screen->transform, {kVideoW - 24 - 64, (kBandH - 64) / 2}, {64, 64});
     close->AddComponent<Image>(Resources::LoadSprite("closebutton"));
     close->AddComponent<Button>()->onClick.AddListener([video] {
@@ -72,17 +72,16 @@ AdVideoScreen::AdVideoScreen(std::weak_ptr<RewardedVideo> video) {
             v->Close();
     });
 
-    GameObject* cta = Element("Action", &screen->transform, {kCtaX, kCtaY}, {kCtaW, kCtaH - 8});
+    Node* cta = Element("Action", &screen->transform, {kCtaX, kCtaY}, {kCtaW, kCtaH - 8});
     Text* action = Label(cta, "Sample video", 34, Color::Hex("#3a2a1a"));
     action->raycastTarget = false;
 
     // The strip drawn into the sprite is covered by a live one.
-    GameObject* strip =
-        Element("Strip", &screen->transform, {kStripX, kStripY}, {kStripW, kStripH});
+    Node* strip = Element("Strip", &screen->transform, {kStripX, kStripY}, {kStripW, kStripH});
     Image* track = strip->AddComponent<Image>();
     track->SetColor(Color::Hex("#0d1526"));
     track->raycastTarget = false;
-    GameObject* fill = Element("Fill", &strip->transform, {0, 0}, {kStripW, kStripH});
+    Node* fill = Element("Fill", &strip->transform, {0, 0}, {kStripW, kStripH});
     Image* bar = fill->AddComponent<Image>();
     bar->SetColor(Color::Hex("#ffcc33"));
     bar->type = Image::Type::Filled;
@@ -92,15 +91,15 @@ AdVideoScreen::AdVideoScreen(std::weak_ptr<RewardedVideo> video) {
 }
 
 AdVideoScreen::~AdVideoScreen() {
-    if (GameObject* root = m_root.get(); root && Engine::CurrentOrNull())
+    if (Node* root = m_root.get(); root && Engine::CurrentOrNull())
         Destroy(root);
 }
 
 void AdVideoScreen::Update(float fProgress, bool bRewarded) {
     if (Image* bar = m_progress.get())
-        bar->fillAmount = Mathf::Clamp01(fProgress);
+        bar->fillAmount = Math::Clamp01(fProgress);
     if (Text* text = m_countdown.get()) {
-        const float left = (1 - Mathf::Clamp01(fProgress)) * RewardedVideo::kVideoSeconds;
+        const float left = (1 - Math::Clamp01(fProgress)) * RewardedVideo::kVideoSeconds;
         text->SetText(bRewarded ? "OK" : std::to_string(static_cast<int>(std::ceil(left))));
     }
 }

@@ -3,7 +3,7 @@
 
 #include "platform/core/Object.h"
 
-class GameObject;
+class Node;
 class Image;
 class Text;
 class RewardedVideo;
@@ -24,7 +24,7 @@ public:
     void Update(float fProgress, bool bRewarded);
 
 private:
-    Ref<GameObject> m_root;
+    Ref<Node> m_root;
     Ref<Text> m_countdown;
     Ref<Image> m_progress;
 };

@@ -1,8 +1,8 @@
 #include "platform/ads/AdsSdk.h"
 
 #include "platform/ads/RewardedVideo.h"
-#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 AdsSdk* AdsSdk::Current() {
@@ -13,24 +13,24 @@ AdsSdk* AdsSdk::Current() {
 void AdsSdk::OnDispatchInput() {
     const AdsScript* script = m_script ? &*m_script : nullptr;
     for (auto& [placement, video] : m_videos)
-        video->Advance(Time::unscaledDeltaTime, script);
+        video->Advance(Time::realDeltaTime, script);
 }
 
 void AdsSdk::Init(const std::string& sAppId) {
     AdsSdk* sdk = Current();
     if (!sdk) {
-        Debug::LogError("AdsSdk: no advertising service in this engine");
+        Log::Error("AdsSdk: no advertising service in this engine");
         return;
     }
     if (sAppId.empty()) {
-        Debug::LogError("AdsSdk: an application id is needed to initialise");
+        Log::Error("AdsSdk: an application id is needed to initialise");
         return;
     }
     if (sdk->m_bInitialised && sdk->m_sAppId == sAppId)
         return;
     sdk->m_sAppId = sAppId;
     sdk->m_bInitialised = true;
-    Debug::Log("AdsSdk: initialised for application " + sAppId);
+    Log::Line("AdsSdk: initialised for application " + sAppId);
 }
 
 bool AdsSdk::IsInitialised() {
@@ -46,11 +46,11 @@ std::string AdsSdk::AppId() {
 std::shared_ptr<RewardedVideo> AdsSdk::CreateRewardedVideo(const std::string& sPlacementId) {
     AdsSdk* sdk = Current();
     if (!sdk || !sdk->m_bInitialised) {
-        Debug::LogError("AdsSdk: a rewarded video was asked for before initialisation");
+        Log::Error("AdsSdk: a rewarded video was asked for before initialisation");
         return nullptr;
     }
     if (sPlacementId.empty()) {
-        Debug::LogError("AdsSdk: a rewarded video needs a placement id");
+        Log::Error("AdsSdk: a rewarded video needs a placement id");
         return nullptr;
     }
     std::shared_ptr<RewardedVideo>& video = sdk->m_videos[sPlacementId];
@@ -73,7 +73,7 @@ void AdsSdk::SetScript(bool bReady, bool bWatchToEnd) {
     if (AdsSdk* sdk = Current())
         sdk->m_script = AdsScript{bReady, bWatchToEnd};
     else
-        Debug::LogWarning("AdsSdk: no engine to script");
+        Log::Warning("AdsSdk: no engine to script");
 }
 
 void AdsSdk::ClearScript() {

@@ -7,7 +7,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Debug.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/services/Resources.h"
 
@@ -19,7 +19,7 @@ AudioSystem::AudioSystem(bool bSilent) : m_bSilent(bSilent) {
     if (!m_bSilent) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
             Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
-            Debug::LogWarning(std::string("No sound device, playing silently: ") + SDL_GetError());
+            Log::Warning(std::string("No sound device, playing silently: ") + SDL_GetError());
             m_bSilent = true;
         } else {
             Mix_AllocateChannels(kChannels);
@@ -67,7 +67,7 @@ const AudioClip* AudioSystem::LoadClip(const std::string& sPath) {
             float length = static_cast<float>(chunk->alen) / (kRate * 2 * 2);
             clip = std::make_unique<AudioClip>(sPath, chunk, length);
         } else {
-            Debug::LogWarning("Sound file '" + file + "' could not be read: " + Mix_GetError());
+            Log::Warning("Sound file '" + file + "' could not be read: " + Mix_GetError());
         }
     }
     const AudioClip* raw = clip.get();
@@ -80,7 +80,7 @@ void AudioSystem::Record(const AudioClip& clip, bool bOneShot) {
     constexpr size_t kMaxLog = 20000;
     if (m_log.size() >= kMaxLog)
         m_log.erase(m_log.begin(), m_log.begin() + kMaxLog / 2);
-    m_log.push_back({clip.name(), bOneShot, Time::frameCount});
+    m_log.push_back({clip.name(), bOneShot, Time::frame});
 }
 
 int AudioSystem::CountPlayed(const std::string& sClip) const {

@@ -5,8 +5,8 @@
 #include "platform/core/MethodTable.h"
 #include "platform/core/Sequence.h"
 
-class Collider2D;
-struct Collision2D;
+class Collider;
+struct Contact;
 
 // The base of every game class: per-frame and per-step hooks, contact reports, delayed calls
 // and messages by operation name, and timed sequences.
@@ -17,31 +17,31 @@ public:
     const char* TypeName() const override { return "Behaviour"; }
 
     // Calls the named operation after fSeconds of scaled time.
-    void Invoke(const std::string& sMethod, float fSeconds);
-    void CancelInvoke();
-    void CancelInvoke(const std::string& sMethod);
-    bool IsInvoking(const std::string& sMethod) const;
+    void CallLater(const std::string& sMethod, float fSeconds);
+    void CancelCallLater();
+    void CancelCallLater(const std::string& sMethod);
+    bool IsCallPending(const std::string& sMethod) const;
     // Calls the named operation on every behaviour of this object.
-    void SendMessage(const std::string& sMethod);
+    void Call(const std::string& sMethod);
     // Calls the named operation on this behaviour now; false (and an error line) if unknown.
     bool CallByName(const std::string& sMethod);
 
-    Coroutine StartCoroutine(Sequence seq);
-    void StopCoroutine(Coroutine c);
-    void StopAllCoroutines();
+    SequenceHandle RunSequence(Sequence seq);
+    void StopSequence(SequenceHandle c);
+    void StopSequences();
 
-    virtual void OnCollisionEnter2D(const Collision2D&) {}
-    virtual void OnCollisionStay2D(const Collision2D&) {}
-    virtual void OnCollisionExit2D(const Collision2D&) {}
-    virtual void OnTriggerEnter2D(Collider2D&) {}
-    virtual void OnTriggerStay2D(Collider2D&) {}
-    virtual void OnTriggerExit2D(Collider2D&) {}
+    virtual void OnContactBegin(const Contact&) {}
+    virtual void OnContactStay(const Contact&) {}
+    virtual void OnContactEnd(const Contact&) {}
+    virtual void OnAreaEnter(Collider&) {}
+    virtual void OnAreaStay(Collider&) {}
+    virtual void OnAreaExit(Collider&) {}
 
 protected:
     virtual void Start() {}
     virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    virtual void StepUpdate() {}
+    virtual void AfterUpdate() {}
 
 private:
     friend class Engine;

@@ -1,7 +1,7 @@
 #include "platform/core/Component.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 
 Transform& Component::transform() const {
     return m_pOwner->transform;
@@ -14,8 +14,8 @@ void Component::SetEnabled(bool bEnabled) {
     Engine::Current().OnEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return m_bEnabled && m_pOwner->activeInHierarchy();
+bool Component::IsRunning() const {
+    return m_bEnabled && m_pOwner->activeInTree();
 }
 
 bool Component::IsDestroying() const {

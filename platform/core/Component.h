@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Object.h"
 
-class GameObject;
+class Node;
 class Transform;
 
 // Anything attached to a scene object. Lifecycle hooks run as the object is built, enabled,
@@ -10,12 +10,12 @@ class Component : public Object {
 public:
     ~Component() override = default;
 
-    GameObject& gameObject() const { return *m_pOwner; }
+    Node& node() const { return *m_pOwner; }
     Transform& transform() const;
 
     bool enabled() const { return m_bEnabled; }
     void SetEnabled(bool bEnabled);
-    bool isActiveAndEnabled() const;
+    bool IsRunning() const;
     // True once Destroy was called on it or its object, until it is removed.
     bool IsDestroying() const;
 
@@ -24,15 +24,15 @@ public:
     template <class T>
     T* GetComponent() const;
     template <class T>
-    T* GetComponentInChildren(bool bIncludeInactive = false) const;
+    T* FindInChildren(bool bIncludeInactive = false) const;
     template <class T>
-    T* GetComponentInParent() const;
+    T* FindInParents() const;
 
 protected:
     Component() = default;
-    virtual void Awake() {}
-    virtual void OnEnable() {}
-    virtual void OnDisable() {}
+    virtual void OnCreate() {}
+    virtual void OnActivate() {}
+    virtual void OnDeactivate() {}
     virtual void OnDestroy() {}
     // Once, just before the memory goes, while every object removed with it is still alive
     // (also for components that never woke). Services release what they hold here.
@@ -40,10 +40,10 @@ protected:
 
 private:
     friend class Engine;
-    friend class GameObject;
-    GameObject* m_pOwner = nullptr;
+    friend class Node;
+    Node* m_pOwner = nullptr;
     bool m_bEnabled = true;
-    bool m_bAwoken = false;
-    bool m_bEnableCalled = false;  // OnEnable ran without a matching OnDisable yet
+    bool m_bCreated = false;
+    bool m_bActivated = false;  // OnActivate ran without a matching OnDeactivate yet
     bool m_bDestroyPending = false;
 };

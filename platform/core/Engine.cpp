@@ -4,25 +4,25 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/core/Debug.h"
 #include "platform/core/Input.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
 
 namespace {
-void CollectTree(GameObject& go, std::vector<GameObject*>& out) {
+void CollectTree(Node& go, std::vector<Node*>& out) {
     out.push_back(&go);
     for (Transform* c : go.transform.children())
-        CollectTree(c->gameObject(), out);
+        CollectTree(c->node(), out);
 }
 }  // namespace
 
 void Engine::LogHookFailure(const char* sHook, const Component& c, const char* sWhat) {
     std::string sLine =
-        std::string(sHook) + " of " + c.TypeName() + " on '" + c.gameObject().name + "' failed";
+        std::string(sHook) + " of " + c.TypeName() + " on '" + c.node().name + "' failed";
     if (sWhat)
         sLine += std::string(": ") + sWhat;
-    Debug::LogError(sLine);
+    Log::Error(sLine);
 }
 
 Engine::Engine(bool bHeadless) : m_bHeadless(bHeadless) {
@@ -50,13 +50,13 @@ Engine& Engine::Current() {
     return *s_pCurrent;
 }
 
-GameObject* Engine::CreateObject(const std::string& sName, Transform* pParent) {
-    std::unique_ptr<GameObject> go(new GameObject());
+Node* Engine::CreateObject(const std::string& sName, Transform* pParent) {
+    std::unique_ptr<Node> go(new Node());
     go->name = sName;
     go->m_serial = m_nextSerial++;
     if (pParent)
         go->transform.SetParent(pParent, false);
-    GameObject* raw = go.get();
+    Node* raw = go.get();
     m_objects.push_back(std::move(go));
     return raw;
 }
@@ -68,57 +68,56 @@ void Engine::OnComponentAdded(Component& c) {
         m_behaviours.push_back(b);
         m_pendingStart.push_back(b);
     }
-    EnableNowOrAfterBuild(c);
+    ActivateNowOrAfterBuild(c);
 }
 
 // While a tree is being built, its components wake once it is whole.
-void Engine::EnableNowOrAfterBuild(Component& c) {
+void Engine::ActivateNowOrAfterBuild(Component& c) {
     if (m_iBuildDepth > 0)
-        m_pendingAwake.push_back(&c);
+        m_pendingCreate.push_back(&c);
     else
         EnableComponent(c);
 }
 
 // Wakes the component if its object is active, then enables it if it should be.
 void Engine::EnableComponent(Component& c) {
-    if (c.IsDestroying() || !c.gameObject().activeInHierarchy())
+    if (c.IsDestroying() || !c.node().activeInTree())
         return;
-    if (!c.m_bAwoken) {
-        c.m_bAwoken = true;
-        Guard("Awake", c, [&] { c.Awake(); });
+    if (!c.m_bCreated) {
+        c.m_bCreated = true;
+        Guard("OnCreate", c, [&] { c.OnCreate(); });
     }
-    if (c.m_bEnabled && !c.m_bEnableCalled && !c.IsDestroying() &&
-        c.gameObject().activeInHierarchy()) {
-        c.m_bEnableCalled = true;
-        Guard("OnEnable", c, [&] { c.OnEnable(); });
+    if (c.m_bEnabled && !c.m_bActivated && !c.IsDestroying() && c.node().activeInTree()) {
+        c.m_bActivated = true;
+        Guard("OnActivate", c, [&] { c.OnActivate(); });
     }
 }
 
 void Engine::DisableComponent(Component& c) {
-    if (!c.m_bEnableCalled)
+    if (!c.m_bActivated)
         return;
-    c.m_bEnableCalled = false;
-    Guard("OnDisable", c, [&] { c.OnDisable(); });
+    c.m_bActivated = false;
+    Guard("OnDeactivate", c, [&] { c.OnDeactivate(); });
 }
 
-void Engine::FlushAwake() {
-    while (!m_pendingAwake.empty()) {
+void Engine::FlushCreates() {
+    while (!m_pendingCreate.empty()) {
         std::vector<Ref<Component>> batch;
-        batch.swap(m_pendingAwake);
+        batch.swap(m_pendingCreate);
         for (auto& r : batch)
             if (Component* c = r.get())
                 EnableComponent(*c);
     }
 }
 
-void Engine::OnActiveChanged(GameObject& go, bool bNowActive) {
-    std::vector<GameObject*> tree;
+void Engine::OnActiveChanged(Node& go, bool bNowActive) {
+    std::vector<Node*> tree;
     CollectTree(go, tree);
-    for (GameObject* g : tree) {
+    for (Node* g : tree) {
         for (size_t i = 0; i < g->m_components.size(); ++i) {
             Component& c = *g->m_components[i];
             if (bNowActive) {
-                EnableNowOrAfterBuild(c);
+                ActivateNowOrAfterBuild(c);
             } else {
                 DisableComponent(c);
                 if (auto* b = dynamic_cast<Behaviour*>(&c))
@@ -130,7 +129,7 @@ void Engine::OnActiveChanged(GameObject& go, bool bNowActive) {
 
 void Engine::OnEnabledChanged(Component& c) {
     if (c.m_bEnabled) {
-        EnableNowOrAfterBuild(c);
+        ActivateNowOrAfterBuild(c);
     } else {
         DisableComponent(c);
     }
@@ -145,7 +144,7 @@ void Engine::RunStarts() {
         Behaviour* b = r.get();
         if (!b || b->m_bStarted || b->IsDestroying())
             continue;
-        if (!b->m_bAwoken || !b->isActiveAndEnabled()) {
+        if (!b->m_bCreated || !b->IsRunning()) {
             keep.push_back(r);
             continue;
         }
@@ -160,7 +159,7 @@ void Engine::ForEachBehaviour(F f) {
     const size_t n = m_behaviours.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = m_behaviours[i];
-        if (b && b->m_bStarted && !b->IsDestroying() && b->isActiveAndEnabled())
+        if (b && b->m_bStarted && !b->IsDestroying() && b->IsRunning())
             f(*b);
     }
 }
@@ -170,11 +169,11 @@ void Engine::ForEachBehaviour(F f) {
 void Engine::Tick(float fRealSeconds) {
     s_pCurrent = this;
     const float real = std::max(0.f, fRealSeconds);
-    ++Time::frameCount;
-    Time::unscaledDeltaTime = real;
+    ++Time::frame;
+    Time::realDeltaTime = real;
     m_realTime += real;
-    Time::realtimeSinceStartup = Time::unscaledTime = static_cast<float>(m_realTime);
-    const float dt = std::min(real, Time::maximumDeltaTime) * std::max(0.f, Time::timeScale);
+    Time::realTime = static_cast<float>(m_realTime);
+    const float dt = std::min(real, Time::maxDeltaTime) * std::max(0.f, Time::scale);
     m_time += dt;
     Time::deltaTime = dt;
     Time::time = static_cast<float>(m_time);
@@ -187,26 +186,26 @@ void Engine::Tick(float fRealSeconds) {
         s->OnDispatchInput();
 
     // 2: physics steps consume the scaled time
-    const double fdt = Time::fixedDeltaTime;
+    const double fdt = Time::stepSeconds;
     while (fdt > 0 && m_fixedTime + fdt <= m_time + 1e-9) {
         m_fixedTime += fdt;
         RunPhysicsStep();
     }
 
     // 3: frame updates
-    Time::inFixedTimeStep = false;
+    Time::inStep = false;
     Time::deltaTime = dt;
     Time::time = static_cast<float>(m_time);
     RunStarts();
     ForEachBehaviour([](Behaviour& b) { Guard("Update", b, [&] { b.Update(); }); });
-    m_sequences.ResumeFrame(Time::frameCount, m_time, m_realTime);
-    RunInvokes();
+    m_sequences.ResumeFrame(Time::frame, m_time, m_realTime);
+    RunDueCalls();
     RunTimedDestroys();
     for (auto& s : m_systems)
         s->OnTweens();
     for (auto& s : m_systems)
         s->OnAnimate();
-    ForEachBehaviour([](Behaviour& b) { Guard("LateUpdate", b, [&] { b.LateUpdate(); }); });
+    ForEachBehaviour([](Behaviour& b) { Guard("AfterUpdate", b, [&] { b.AfterUpdate(); }); });
 
     // 4: deferred destruction and scene loads
     FlushDestroyed();
@@ -218,54 +217,54 @@ void Engine::Tick(float fRealSeconds) {
 }
 
 void Engine::RunPhysicsStep() {
-    Time::inFixedTimeStep = true;
-    Time::fixedTime = static_cast<float>(m_fixedTime);
-    Time::time = Time::fixedTime;
-    Time::deltaTime = Time::fixedDeltaTime;
+    Time::inStep = true;
+    Time::stepTime = static_cast<float>(m_fixedTime);
+    Time::time = Time::stepTime;
+    Time::deltaTime = Time::stepSeconds;
     RunStarts();
-    ForEachBehaviour([](Behaviour& b) { Guard("FixedUpdate", b, [&] { b.FixedUpdate(); }); });
+    ForEachBehaviour([](Behaviour& b) { Guard("StepUpdate", b, [&] { b.StepUpdate(); }); });
     for (auto& s : m_systems)
-        s->OnPhysicsStep(Time::fixedDeltaTime);
+        s->OnPhysicsStep(Time::stepSeconds);
     m_sequences.ResumeFixed();
     FlushDestroyed();
     ++m_physicsSteps;
-    Time::inFixedTimeStep = false;
+    Time::inStep = false;
 }
 
 // ---- delayed calls -----------------------------------------------------------------------
 
-void Engine::ScheduleInvoke(Behaviour& b, const std::string& sName, MethodTable::Call call,
-                            float fDelay) {
-    m_invokes.push_back(
+void Engine::ScheduleCall(Behaviour& b, const std::string& sName, MethodTable::Call call,
+                          float fDelay) {
+    m_pendingCalls.push_back(
         {&b, &b, sName, call, static_cast<double>(Time::time) + std::max(0.f, fDelay)});
 }
 
-void Engine::CancelInvokes(const Behaviour& b, const std::string* pName) {
-    m_invokes.erase(std::remove_if(m_invokes.begin(), m_invokes.end(),
-                                   [&](const PendingInvoke& p) {
-                                       return p.pTarget == &b && (!pName || p.sName == *pName);
-                                   }),
-                    m_invokes.end());
+void Engine::CancelCalls(const Behaviour& b, const std::string* pName) {
+    m_pendingCalls.erase(std::remove_if(m_pendingCalls.begin(), m_pendingCalls.end(),
+                                        [&](const PendingCall& p) {
+                                            return p.pTarget == &b && (!pName || p.sName == *pName);
+                                        }),
+                         m_pendingCalls.end());
 }
 
-bool Engine::IsInvoking(const Behaviour& b, const std::string& sName) const {
-    return std::any_of(m_invokes.begin(), m_invokes.end(), [&](const PendingInvoke& p) {
+bool Engine::IsCallPending(const Behaviour& b, const std::string& sName) const {
+    return std::any_of(m_pendingCalls.begin(), m_pendingCalls.end(), [&](const PendingCall& p) {
         return p.pTarget == &b && p.sName == sName && p.target.get();
     });
 }
 
-void Engine::RunInvokes() {
-    if (m_invokes.empty())
+void Engine::RunDueCalls() {
+    if (m_pendingCalls.empty())
         return;
-    std::vector<PendingInvoke> due, keep;
-    for (auto& p : m_invokes) {
+    std::vector<PendingCall> due, keep;
+    for (auto& p : m_pendingCalls) {
         if (!p.target.get())
             continue;
         (p.due <= m_time ? due : keep).push_back(std::move(p));
     }
-    m_invokes.swap(keep);
+    m_pendingCalls.swap(keep);
     std::stable_sort(due.begin(), due.end(),
-                     [](const PendingInvoke& a, const PendingInvoke& b) { return a.due < b.due; });
+                     [](const PendingCall& a, const PendingCall& b) { return a.due < b.due; });
     for (auto& p : due) {
         Behaviour* b = p.target.get();
         if (b && !b->IsDestroying())
@@ -277,9 +276,9 @@ void Engine::RunTimedDestroys() {
     if (m_timedDestroys.empty())
         return;
     std::vector<TimedDestroy> keep;
-    std::vector<GameObject*> now;
+    std::vector<Node*> now;
     for (auto& t : m_timedDestroys) {
-        GameObject* g = t.target.get();
+        Node* g = t.target.get();
         if (!g)
             continue;
         if (t.due <= m_time)
@@ -288,26 +287,26 @@ void Engine::RunTimedDestroys() {
             keep.push_back(t);
     }
     m_timedDestroys.swap(keep);
-    for (GameObject* g : now)
+    for (Node* g : now)
         Destroy(g);
 }
 
 // ---- destruction -------------------------------------------------------------------------
 
-void Engine::MarkDestroyed(GameObject& go) {
+void Engine::MarkDestroyed(Node& go) {
     go.m_bDestroyPending = true;
     for (Transform* c : go.transform.children())
-        MarkDestroyed(c->gameObject());
+        MarkDestroyed(c->node());
 }
 
-void Engine::Destroy(GameObject* pObj) {
+void Engine::Destroy(Node* pObj) {
     if (!pObj || pObj->IsDestroying())
         return;
     MarkDestroyed(*pObj);
     m_destroyQueue.push_back(pObj);
 }
 
-void Engine::Destroy(GameObject* pObj, float fSeconds) {
+void Engine::Destroy(Node* pObj, float fSeconds) {
     if (!pObj)
         return;
     if (fSeconds <= 0) {
@@ -327,26 +326,26 @@ void Engine::Destroy(Component* pComp) {
 void Engine::FlushDestroyed() {
     if (m_destroyQueue.empty() && m_componentDestroyQueue.empty())
         return;
-    std::vector<GameObject*> dyingObjs;
+    std::vector<Node*> dyingObjs;
     std::vector<Component*> dyingComps;
     auto retire = [&](Component& c) {
         DisableComponent(c);
-        if (c.m_bAwoken)
+        if (c.m_bCreated)
             Guard("OnDestroy", c, [&] { c.OnDestroy(); });
     };
-    // Every OnDisable and OnDestroy runs before any memory is freed; they may destroy more.
+    // Every OnDeactivate and OnDestroy runs before any memory is freed; they may destroy more.
     while (!m_destroyQueue.empty() || !m_componentDestroyQueue.empty()) {
-        std::vector<Ref<GameObject>> objs;
+        std::vector<Ref<Node>> objs;
         std::vector<Ref<Component>> comps;
         objs.swap(m_destroyQueue);
         comps.swap(m_componentDestroyQueue);
         for (auto& r : objs) {
-            GameObject* g = r.get();
+            Node* g = r.get();
             if (!g)
                 continue;
-            std::vector<GameObject*> tree;
+            std::vector<Node*> tree;
             CollectTree(*g, tree);
-            for (GameObject* n : tree) {
+            for (Node* n : tree) {
                 n->m_bDestroyPending = true;
                 for (size_t i = 0; i < n->m_components.size(); ++i)
                     retire(*n->m_components[i]);
@@ -363,24 +362,24 @@ void Engine::FlushDestroyed() {
     m_behaviours.erase(std::remove_if(m_behaviours.begin(), m_behaviours.end(),
                                       [](Behaviour* b) { return b->IsDestroying(); }),
                        m_behaviours.end());
-    for (GameObject* g : dyingObjs)
+    for (Node* g : dyingObjs)
         for (auto& c : g->m_components)
             c->OnRemove();
     for (Component* c : dyingComps)
-        if (!c->gameObject().IsDestroying())
+        if (!c->node().IsDestroying())
             c->OnRemove();
     // Free: single components, then whole objects detached from surviving parents.
     for (Component* c : dyingComps) {
-        GameObject& owner = c->gameObject();
+        Node& owner = c->node();
         if (owner.IsDestroying())
             continue;
         auto& v = owner.m_components;
         v.erase(std::remove_if(v.begin(), v.end(), [&](const auto& u) { return u.get() == c; }),
                 v.end());
     }
-    for (GameObject* g : dyingObjs) {
+    for (Node* g : dyingObjs) {
         Transform* p = g->transform.parent();
-        if (p && !p->gameObject().IsDestroying())
+        if (p && !p->node().IsDestroying())
             g->transform.SetParent(nullptr, false);
     }
     m_objects.erase(std::remove_if(m_objects.begin(), m_objects.end(),
@@ -388,25 +387,25 @@ void Engine::FlushDestroyed() {
                     m_objects.end());
 }
 
-void Engine::DontDestroyOnLoad(GameObject* pObj) {
+void Engine::KeepAcrossScenes(Node* pObj) {
     if (!pObj)
         return;
-    pObj->transform.root().gameObject().m_bDontDestroyOnLoad = true;
+    pObj->transform.root().node().m_bKeepAcrossScenes = true;
 }
 
 // ---- look-ups and scenes -----------------------------------------------------------------
 
-std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& sTag) const {
-    std::vector<GameObject*> out;
+std::vector<Node*> Engine::FindTagged(const std::string& sTag) const {
+    std::vector<Node*> out;
     for (const auto& o : m_objects)
-        if (o->tag == sTag && !o->IsDestroying() && o->activeInHierarchy())
+        if (o->tag == sTag && !o->IsDestroying() && o->activeInTree())
             out.push_back(o.get());
     return out;
 }
 
-GameObject* Engine::FindObject(const std::string& sName) const {
+Node* Engine::FindObject(const std::string& sName) const {
     for (const auto& o : m_objects)
-        if (o->name == sName && !o->IsDestroying() && o->activeInHierarchy())
+        if (o->name == sName && !o->IsDestroying() && o->activeInTree())
             return o.get();
     return nullptr;
 }
@@ -420,16 +419,16 @@ void Engine::LoadPendingScene() {
 }
 
 void Engine::LoadSceneNow(const std::string& sName) {
-    const SceneManager::Builder* build = SceneManager::Find(sName);
+    const Scenes::Builder* build = Scenes::Find(sName);
     if (!build) {
-        Debug::LogError("Scene '" + sName + "' is not registered");
+        Log::Error("Scene '" + sName + "' is not registered");
         return;
     }
-    std::vector<GameObject*> roots;
+    std::vector<Node*> roots;
     for (auto& o : m_objects)
-        if (!o->transform.parent() && !o->m_bDontDestroyOnLoad)
+        if (!o->transform.parent() && !o->m_bKeepAcrossScenes)
             roots.push_back(o.get());
-    for (GameObject* g : roots)
+    for (Node* g : roots)
         Destroy(g);
     FlushDestroyed();
     m_sActiveScene = sName;

@@ -7,8 +7,8 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/EngineSystem.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/MethodTable.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "platform/core/SequenceRunner.h"
 
@@ -46,32 +46,32 @@ public:
     }
 
     // Objects.
-    GameObject* CreateObject(const std::string& sName, Transform* pParent = nullptr);
-    void Destroy(GameObject* pObj);
-    void Destroy(GameObject* pObj, float fSeconds);
+    Node* CreateObject(const std::string& sName, Transform* pParent = nullptr);
+    void Destroy(Node* pObj);
+    void Destroy(Node* pObj, float fSeconds);
     void Destroy(Component* pComp);
-    void DontDestroyOnLoad(GameObject* pObj);
-    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& sTag) const;
-    GameObject* FindObject(const std::string& sName) const;
+    void KeepAcrossScenes(Node* pObj);
+    std::vector<Node*> FindTagged(const std::string& sTag) const;
+    Node* FindObject(const std::string& sName) const;
     template <class T>
-    T* FindObjectOfType() const {
+    T* FindFirst() const {
         for (const auto& o : m_objects)
-            if (!o->IsDestroying() && o->activeInHierarchy())
+            if (!o->IsDestroying() && o->activeInTree())
                 if (T* t = o->GetComponent<T>())
                     return t;
         return nullptr;
     }
     template <class T>
-    std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> FindAll() const {
         std::vector<T*> out;
         for (const auto& o : m_objects)
-            if (!o->IsDestroying() && o->activeInHierarchy())
+            if (!o->IsDestroying() && o->activeInTree())
                 for (T* t : o->GetComponents<T>())
                     out.push_back(t);
         return out;
     }
     size_t ObjectCount() const { return m_objects.size(); }
-    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return m_objects; }
+    const std::vector<std::unique_ptr<Node>>& Objects() const { return m_objects; }
 
     // Scenes.
     void RequestSceneLoad(const std::string& sName) { m_sPendingScene = sName; }
@@ -79,13 +79,13 @@ public:
     void LoadSceneNow(const std::string& sName);
     const std::string& ActiveSceneName() const { return m_sActiveScene; }
 
-    // While a scope is open, Awake and OnEnable wait until the whole tree is built.
+    // While a scope is open, OnCreate and OnActivate wait until the whole tree is built.
     class BuildScope {
     public:
         explicit BuildScope(Engine& e) : m_engine(e) { ++m_engine.m_iBuildDepth; }
         ~BuildScope() {
             if (--m_engine.m_iBuildDepth == 0)
-                m_engine.FlushAwake();
+                m_engine.FlushCreates();
         }
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
@@ -94,11 +94,10 @@ public:
         Engine& m_engine;
     };
 
-    // Delayed calls by name (Behaviour::Invoke).
-    void ScheduleInvoke(Behaviour& b, const std::string& sName, MethodTable::Call call,
-                        float fDelay);
-    void CancelInvokes(const Behaviour& b, const std::string* pName);
-    bool IsInvoking(const Behaviour& b, const std::string& sName) const;
+    // Delayed calls by name (Behaviour::CallLater).
+    void ScheduleCall(Behaviour& b, const std::string& sName, MethodTable::Call call, float fDelay);
+    void CancelCalls(const Behaviour& b, const std::string* pName);
+    bool IsCallPending(const Behaviour& b, const std::string& sName) const;
 
     SequenceRunner& Sequences() { return m_sequences; }
 
@@ -107,7 +106,7 @@ public:
 
     // Hooks for objects and components.
     void OnComponentAdded(Component& c);
-    void OnActiveChanged(GameObject& go, bool bNowActive);
+    void OnActiveChanged(Node& go, bool bNowActive);
     void OnEnabledChanged(Component& c);
 
     // No exception from a game hook crosses the loop or a physics step: it is logged with the
@@ -124,7 +123,7 @@ public:
     }
 
 private:
-    struct PendingInvoke {
+    struct PendingCall {
         Ref<Behaviour> target;
         const Behaviour* pTarget;
         std::string sName;
@@ -132,20 +131,20 @@ private:
         double due;
     };
     struct TimedDestroy {
-        Ref<GameObject> target;
+        Ref<Node> target;
         double due;
     };
 
     void RunStarts();
     void RunPhysicsStep();
-    void RunInvokes();
+    void RunDueCalls();
     void RunTimedDestroys();
-    void FlushAwake();
-    void WakeTree(GameObject& go);
-    void EnableNowOrAfterBuild(Component& c);
+    void FlushCreates();
+    void WakeTree(Node& go);
+    void ActivateNowOrAfterBuild(Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
-    void MarkDestroyed(GameObject& go);
+    void MarkDestroyed(Node& go);
     void LoadPendingScene();
     template <class F>
     void ForEachBehaviour(F f);
@@ -153,13 +152,13 @@ private:
 
     bool m_bHeadless;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
-    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<std::unique_ptr<Node>> m_objects;
     std::vector<Behaviour*> m_behaviours;  // creation order; null once removed
     std::vector<Ref<Behaviour>> m_pendingStart;
-    std::vector<Ref<Component>> m_pendingAwake;
-    std::vector<Ref<GameObject>> m_destroyQueue;
+    std::vector<Ref<Component>> m_pendingCreate;
+    std::vector<Ref<Node>> m_destroyQueue;
     std::vector<Ref<Component>> m_componentDestroyQueue;
-    std::vector<PendingInvoke> m_invokes;
+    std::vector<PendingCall> m_pendingCalls;
     std::vector<TimedDestroy> m_timedDestroys;
     SequenceRunner m_sequences;
     int m_iBuildDepth = 0;
@@ -171,19 +170,19 @@ private:
 };
 
 // Engine-style free functions the game calls.
-inline void Destroy(GameObject* pObj) {
+inline void Destroy(Node* pObj) {
     Engine::Current().Destroy(pObj);
 }
-inline void Destroy(GameObject* pObj, float fSeconds) {
+inline void Destroy(Node* pObj, float fSeconds) {
     Engine::Current().Destroy(pObj, fSeconds);
 }
 inline void Destroy(Component* pComp) {
     Engine::Current().Destroy(pComp);
 }
-inline void DontDestroyOnLoad(GameObject* pObj) {
-    Engine::Current().DontDestroyOnLoad(pObj);
+inline void KeepAcrossScenes(Node* pObj) {
+    Engine::Current().KeepAcrossScenes(pObj);
 }
 template <class T>
-T* FindObjectOfType() {
-    return Engine::Current().FindObjectOfType<T>();
+T* FindFirst() {
+    return Engine::Current().FindFirst<T>();
 }

@@ -9,9 +9,9 @@ public:
     virtual ~EngineSystem() = default;
     virtual void OnPollInput() {}         // 1: read the window's events into Input
     virtual void OnDispatchInput() {}     // 1: interface clicks, right after input
-    virtual void OnPhysicsStep(float) {}  // 2: after every FixedUpdate of a step
+    virtual void OnPhysicsStep(float) {}  // 2: after every StepUpdate of a step
     virtual void OnTweens() {}            // 3: after delayed calls
-    virtual void OnAnimate() {}           // 3: after tweens, before LateUpdate
+    virtual void OnAnimate() {}           // 3: after tweens, before AfterUpdate
     virtual void OnRender() {}            // 5
     virtual void OnSceneLoaded() {}       // after a scene was built
 };

@@ -13,9 +13,9 @@ public:
         Vec2 position;  // screen pixels, origin bottom-left, y up
     };
 
-    static bool GetPointerUp() { return s_bReleased; }
-    static bool GetPointerDown() { return s_bPressed; }
-    static bool GetPointerHeld() { return s_bHeld; }
+    static bool Released() { return s_bReleased; }
+    static bool Pressed() { return s_bPressed; }
+    static bool Held() { return s_bHeld; }
     static Vec2 pointerPosition() { return s_position; }
 
     static void Queue(PointerEvent e) { s_queue.push_back(e); }

@@ -7,7 +7,7 @@ Quaternion Quaternion::AngleAxis(float fDegrees, Vec3 axis) {
     float m = axis.Magnitude();
     if (m < 1e-6f)
         return {};
-    float h = fDegrees * Mathf::Deg2Rad * 0.5f;
+    float h = fDegrees * Math::Deg2Rad * 0.5f;
     float s = std::sin(h) / m;
     return {axis.x * s, axis.y * s, axis.z * s, std::cos(h)};
 }
@@ -31,7 +31,7 @@ Vec3 Quaternion::operator*(Vec3 v) const {
 Vec3 Quaternion::EulerAngles() const {
     // Inverse of Euler(): R = Ry * Rx * Rz.
     float sinX = 2.f * (w * x - y * z);
-    sinX = Mathf::Clamp(sinX, -1.f, 1.f);
+    sinX = Math::Clamp(sinX, -1.f, 1.f);
     float ex, ey, ez;
     if (std::fabs(sinX) > 0.9999f) {
         ex = std::asin(sinX);
@@ -42,8 +42,8 @@ Vec3 Quaternion::EulerAngles() const {
         ey = std::atan2(2.f * (x * z + w * y), 1.f - 2.f * (x * x + y * y));
         ez = std::atan2(2.f * (x * y + w * z), 1.f - 2.f * (x * x + z * z));
     }
-    return {Mathf::Repeat360(ex * Mathf::Rad2Deg), Mathf::Repeat360(ey * Mathf::Rad2Deg),
-            Mathf::Repeat360(ez * Mathf::Rad2Deg)};
+    return {Math::Repeat360(ex * Math::Rad2Deg), Math::Repeat360(ey * Math::Rad2Deg),
+            Math::Repeat360(ez * Math::Rad2Deg)};
 }
 
 Color Color::Hex(const char* sHex) {

@@ -111,7 +111,7 @@ struct Color {
     static constexpr Color clear() { return {0, 0, 0, 0}; }
 };
 
-namespace Mathf {
+namespace Math {
 inline constexpr float PI = 3.14159265358979f;
 inline constexpr float Deg2Rad = PI / 180.f;
 inline constexpr float Rad2Deg = 180.f / PI;
@@ -155,4 +155,4 @@ inline float Repeat360(float deg) {
     float r = std::fmod(deg, 360.f);
     return r < 0 ? r + 360.f : r;
 }
-}  // namespace Mathf
+}  // namespace Math

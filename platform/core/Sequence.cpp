@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/core/Debug.h"
+#include "platform/core/Log.h"
 #include "platform/core/SequenceRunner.h"
 #include "platform/core/Time.h"
 
@@ -25,9 +25,9 @@ void Sequence::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
-        Debug::LogError(std::string("Sequence stopped by an error: ") + e.what());
+        Log::Error(std::string("Sequence stopped by an error: ") + e.what());
     } catch (...) {
-        Debug::LogError("Sequence stopped by an unknown error");
+        Log::Error("Sequence stopped by an unknown error");
     }
 }
 

@@ -3,9 +3,9 @@
 #include <functional>
 #include <utility>
 
-// Timed sequences as C++20 coroutines. A behaviour starts one with StartCoroutine; it runs at
+// Timed sequences as C++20 coroutines. A behaviour starts one with RunSequence; it runs at
 // once up to its first wait, then resumes from the engine loop:
-//   Sequence Blink() { co_await WaitForSeconds(0.5f); ...; co_await Other(); }
+//   Sequence Blink() { co_await WaitSeconds(0.5f); ...; co_await Other(); }
 
 class SequenceRunner;
 
@@ -59,7 +59,7 @@ private:
     Handle m_h;
 };
 
-enum class WaitKind { None, NextFrame, Seconds, SecondsRealtime, Until, While, FixedUpdate };
+enum class WaitKind { None, NextFrame, Seconds, RealSeconds, Until, While, StepUpdate };
 
 // The wait that suspends a sequence; the runner resumes it when the wait is over.
 struct WaitAwaiter {
@@ -74,11 +74,11 @@ struct WaitAwaiter {
 inline WaitAwaiter NextFrame() {
     return {WaitKind::NextFrame, 0, {}};
 }
-inline WaitAwaiter WaitForSeconds(float s) {
+inline WaitAwaiter WaitSeconds(float s) {
     return {WaitKind::Seconds, s, {}};
 }
-inline WaitAwaiter WaitForSecondsRealtime(float s) {
-    return {WaitKind::SecondsRealtime, s, {}};
+inline WaitAwaiter WaitRealSeconds(float s) {
+    return {WaitKind::RealSeconds, s, {}};
 }
 inline WaitAwaiter WaitUntil(std::function<bool()> pred) {
     return {WaitKind::Until, 0, std::move(pred)};
@@ -86,12 +86,12 @@ inline WaitAwaiter WaitUntil(std::function<bool()> pred) {
 inline WaitAwaiter WaitWhile(std::function<bool()> pred) {
     return {WaitKind::While, 0, std::move(pred)};
 }
-inline WaitAwaiter WaitForFixedUpdate() {
-    return {WaitKind::FixedUpdate, 0, {}};
+inline WaitAwaiter NextStep() {
+    return {WaitKind::StepUpdate, 0, {}};
 }
 
-// Identifies one started sequence, for StopCoroutine.
-struct Coroutine {
+// Identifies one started sequence, for StopSequence.
+struct SequenceHandle {
     unsigned long long id = 0;
     explicit operator bool() const { return id != 0; }
 };

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/Debug.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/core/Time.h"
 
 SequenceRunner::~SequenceRunner() {
@@ -20,27 +20,27 @@ SequenceRunner::Record* SequenceRunner::Current() {
 void SequenceRunner::SetCurrentWait(std::coroutine_handle<> h, WaitAwaiter& w) {
     Record* r = s_pCurrent;
     if (!r) {
-        Debug::LogError("A wait was awaited outside a running sequence");
+        Log::Error("A wait was awaited outside a running sequence");
         return;
     }
     r->leaf = h;
     r->kind = w.kind;
-    r->frame = Time::frameCount;
+    r->frame = Time::frame;
     r->pred = std::move(w.pred);
     if (w.kind == WaitKind::Seconds)
         r->due = static_cast<double>(Time::time) + w.fSeconds;
-    else if (w.kind == WaitKind::SecondsRealtime)
-        r->due = static_cast<double>(Time::realtimeSinceStartup) + w.fSeconds;
+    else if (w.kind == WaitKind::RealSeconds)
+        r->due = static_cast<double>(Time::realTime) + w.fSeconds;
 }
 
-Coroutine SequenceRunner::Start(Behaviour& owner, Sequence seq) {
+SequenceHandle SequenceRunner::Start(Behaviour& owner, Sequence seq) {
     Sequence::Handle h = seq.Release();
     if (!h)
         return {};
-    if (!owner.gameObject().activeInHierarchy()) {
+    if (!owner.node().activeInTree()) {
         h.destroy();
-        Debug::LogError(std::string("Coroutine couldn't be started because the game object '") +
-                        owner.gameObject().name + "' is inactive");
+        Log::Error(std::string("SequenceHandle couldn't be started because the game object '") +
+                   owner.node().name + "' is inactive");
         return {};
     }
     auto rec = std::make_unique<Record>();
@@ -66,7 +66,7 @@ void SequenceRunner::Resume(Record& r) {
     s_pCurrent = prev;
 }
 
-void SequenceRunner::Stop(Coroutine c) {
+void SequenceRunner::Stop(SequenceHandle c) {
     for (auto& r : m_records)
         if (r->id == c.id)
             r->bStopped = true;
@@ -91,7 +91,7 @@ bool SequenceRunner::Runnable(const Record& r) const {
     if (r.bDone || r.bStopped)
         return false;
     Behaviour* b = r.owner.get();
-    return b && !b->IsDestroying() && b->gameObject().activeInHierarchy();
+    return b && !b->IsDestroying() && b->node().activeInTree();
 }
 
 void SequenceRunner::ResumeFrame(int frame, double scaledTime, double realTime) {
@@ -108,7 +108,7 @@ void SequenceRunner::ResumeFrame(int frame, double scaledTime, double realTime) 
             case WaitKind::Seconds:
                 go = scaledTime >= r.due;
                 break;
-            case WaitKind::SecondsRealtime:
+            case WaitKind::RealSeconds:
                 go = realTime >= r.due;
                 break;
             case WaitKind::Until:
@@ -118,7 +118,7 @@ void SequenceRunner::ResumeFrame(int frame, double scaledTime, double realTime) 
                 go = !r.pred || !r.pred();
                 break;
             case WaitKind::None:
-            case WaitKind::FixedUpdate:
+            case WaitKind::StepUpdate:
                 break;
         }
         if (go)
@@ -131,7 +131,7 @@ void SequenceRunner::ResumeFixed() {
     size_t n = m_records.size();
     for (size_t i = 0; i < n; ++i) {
         Record& r = *m_records[i];
-        if (Runnable(r) && r.kind == WaitKind::FixedUpdate)
+        if (Runnable(r) && r.kind == WaitKind::StepUpdate)
             Resume(r);
     }
     Sweep();

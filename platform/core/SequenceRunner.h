@@ -15,8 +15,8 @@ public:
     SequenceRunner(const SequenceRunner&) = delete;
     SequenceRunner& operator=(const SequenceRunner&) = delete;
 
-    Coroutine Start(Behaviour& owner, Sequence seq);
-    void Stop(Coroutine c);
+    SequenceHandle Start(Behaviour& owner, Sequence seq);
+    void Stop(SequenceHandle c);
     void StopAll(const Behaviour& owner);
     // Frees the sequences of behaviours marked for destruction, before their memory goes.
     void PurgeDestroying();

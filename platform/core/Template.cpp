@@ -1,13 +1,13 @@
 #include "platform/core/Template.h"
 
-#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
 
-GameObject* Template::Instantiate(Vec3 pos, Quaternion rot, Transform* pParent) const {
+Node* Template::Spawn(Vec3 pos, Quaternion rot, Transform* pParent) const {
     Engine& engine = Engine::Current();
     Engine::BuildScope scope(engine);
-    GameObject* root = engine.CreateObject(m_sName + "(Clone)", pParent);
+    Node* root = engine.CreateObject(m_sName + "(Clone)", pParent);
     root->transform.SetPosition(pos);
     root->transform.SetRotation(rot);
     if (m_build)
@@ -15,10 +15,10 @@ GameObject* Template::Instantiate(Vec3 pos, Quaternion rot, Transform* pParent) 
     return root;
 }
 
-GameObject* Instantiate(const Template* pTemplate, Vec3 pos, Quaternion rot, Transform* pParent) {
+Node* Spawn(const Template* pTemplate, Vec3 pos, Quaternion rot, Transform* pParent) {
     if (!pTemplate) {
-        Debug::LogError("Instantiate: the template is missing");
+        Log::Error("Spawn: the template is missing");
         return nullptr;
     }
-    return pTemplate->Instantiate(pos, rot, pParent);
+    return pTemplate->Spawn(pos, rot, pParent);
 }

@@ -4,19 +4,19 @@
 
 #include "platform/core/MathTypes.h"
 
-class GameObject;
+class Node;
 class Transform;
 
 // A named builder of an object tree, what a scene editor would keep as a saved object.
-// Instantiate builds it, names the root "name(Clone)" and wakes it.
+// Spawn builds it, names the root "name(Clone)" and wakes it.
 class Template {
 public:
-    using Builder = std::function<void(GameObject& root)>;
+    using Builder = std::function<void(Node& root)>;
     Template(std::string sName, Builder build)
         : m_sName(std::move(sName)), m_build(std::move(build)) {}
 
     const std::string& name() const { return m_sName; }
-    GameObject* Instantiate(Vec3 pos, Quaternion rot = {}, Transform* pParent = nullptr) const;
+    Node* Spawn(Vec3 pos, Quaternion rot = {}, Transform* pParent = nullptr) const;
 
 private:
     std::string m_sName;
@@ -24,5 +24,4 @@ private:
 };
 
 // A null template logs an error and creates nothing.
-GameObject* Instantiate(const Template* pTemplate, Vec3 pos, Quaternion rot = {},
-                        Transform* pParent = nullptr);
+Node* Spawn(const Template* pTemplate, Vec3 pos, Quaternion rot = {}, Transform* pParent = nullptr);

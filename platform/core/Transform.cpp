@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 
 Affine3 Affine3::Inverse() const {
     // Inverse of the 3x3 block by cofactors, then of the translation.
@@ -46,8 +46,8 @@ void Transform::SetRotation(Quaternion q) {
     SetLocalRotation(m_parent ? m_parent->rotation().Inverse() * q : q);
 }
 
-Vec3 Transform::lossyScale() const {
-    return m_parent ? Vec3::Scale(m_parent->lossyScale(), m_localScale) : m_localScale;
+Vec3 Transform::worldScale() const {
+    return m_parent ? Vec3::Scale(m_parent->worldScale(), m_localScale) : m_localScale;
 }
 
 void Transform::SetParent(Transform* pParent, bool bWorldPositionStays) {
@@ -55,7 +55,7 @@ void Transform::SetParent(Transform* pParent, bool bWorldPositionStays) {
         return;
     Vec3 pos = position();
     Quaternion rot = rotation();
-    Vec3 scale = lossyScale();
+    Vec3 scale = worldScale();
     if (m_parent) {
         auto& sib = m_parent->m_children;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
@@ -66,7 +66,7 @@ void Transform::SetParent(Transform* pParent, bool bWorldPositionStays) {
     if (bWorldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
-        Vec3 ps = m_parent ? m_parent->lossyScale() : Vec3{1, 1, 1};
+        Vec3 ps = m_parent ? m_parent->worldScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return std::fabs(b) > 1e-6f ? a / b : a; };
         m_localScale = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
     }
@@ -80,7 +80,7 @@ Transform* Transform::Find(const std::string& sPath) const {
     size_t slash = sPath.find('/');
     std::string head = sPath.substr(0, slash);
     for (Transform* c : m_children) {
-        if (c->gameObject().name != head)
+        if (c->node().name != head)
             continue;
         if (slash == std::string::npos)
             return c;

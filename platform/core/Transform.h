@@ -4,7 +4,7 @@
 
 #include "platform/core/MathTypes.h"
 
-class GameObject;
+class Node;
 
 // A 3x4 affine matrix: columns are the images of the x, y, z axes, then the translation.
 struct Affine3 {
@@ -23,11 +23,11 @@ struct Affine3 {
 // A turn of 180 degrees about x or y mirrors the object on the xy plane.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : m_owner(owner) {}
+    explicit Transform(Node& owner) : m_owner(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    GameObject& gameObject() const { return m_owner; }
+    Node& node() const { return m_owner; }
 
     Vec3 localPosition() const { return m_localPosition; }
     void SetLocalPosition(Vec3 p) { m_localPosition = p; }
@@ -44,7 +44,7 @@ public:
     void SetRotation(Quaternion q);
     Vec3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 e) { SetRotation(Quaternion::Euler(e)); }
-    Vec3 lossyScale() const;
+    Vec3 worldScale() const;
 
     void Translate(Vec3 d) { SetPosition(position() + d); }
 
@@ -70,7 +70,7 @@ public:
     bool IsChildOf(const Transform& other) const;
 
 private:
-    GameObject& m_owner;
+    Node& m_owner;
     Vec3 m_localPosition{};
     Vec3 m_localEuler{};
     Vec3 m_localScale{1, 1, 1};

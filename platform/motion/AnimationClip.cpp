@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/core/Debug.h"
-#include "platform/core/GameObject.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/render/SpriteView.h"
 #include "platform/services/Resources.h"
 
 namespace {
@@ -38,7 +38,7 @@ const Sprite* SampleSprite(const std::vector<AnimationClip::Key>& keys, float t)
 AnimationClip::AnimationClip(std::string sName, float fDuration, bool bLoop)
     : m_sName(std::move(sName)), m_fDuration(std::max(0.f, fDuration)), m_bLoop(bLoop) {
     if (fDuration < 0)
-        Debug::LogError("Animation clip " + m_sName + ": negative duration, using 0");
+        Log::Error("Animation clip " + m_sName + ": negative duration, using 0");
 }
 
 AnimationClip::Track& AnimationClip::TrackFor(std::string_view sPath, Property property) {
@@ -51,8 +51,8 @@ AnimationClip::Track& AnimationClip::TrackFor(std::string_view sPath, Property p
 
 void AnimationClip::AddKey(std::string_view sPath, Property property, Key key) {
     if (key.fTime < 0 || key.fTime > m_fDuration) {
-        Debug::LogError("Animation clip " + m_sName + ": key at " + std::to_string(key.fTime) +
-                        " s lies outside the clip, clamped");
+        Log::Error("Animation clip " + m_sName + ": key at " + std::to_string(key.fTime) +
+                   " s lies outside the clip, clamped");
         key.fTime = std::clamp(key.fTime, 0.f, m_fDuration);
     }
     std::vector<Key>& keys = TrackFor(sPath, property).keys;
@@ -94,8 +94,8 @@ AnimationClip& AnimationClip::AlphaKey(float fTime, float fAlpha, std::string_vi
 
 AnimationClip& AnimationClip::AddEvent(float fTime, const std::string& sOperation) {
     if (fTime < 0 || fTime > m_fDuration) {
-        Debug::LogError("Animation clip " + m_sName + ": event " + sOperation + " at " +
-                        std::to_string(fTime) + " s lies outside the clip, clamped");
+        Log::Error("Animation clip " + m_sName + ": event " + sOperation + " at " +
+                   std::to_string(fTime) + " s lies outside the clip, clamped");
         fTime = std::clamp(fTime, 0.f, m_fDuration);
     }
     auto at = std::upper_bound(m_events.begin(), m_events.end(), fTime,
@@ -104,12 +104,12 @@ AnimationClip& AnimationClip::AddEvent(float fTime, const std::string& sOperatio
     return *this;
 }
 
-void AnimationClip::ApplyTrack(size_t iTrack, GameObject& target, float fTime) const {
+void AnimationClip::ApplyTrack(size_t iTrack, Node& target, float fTime) const {
     const Track& track = m_tracks[iTrack];
     Transform& tr = target.transform;
     switch (track.property) {
         case Property::Sprite:
-            if (auto* sr = target.GetComponent<SpriteRenderer>())
+            if (auto* sr = target.GetComponent<SpriteView>())
                 sr->SetSprite(SampleSprite(track.keys, fTime));
             break;
         case Property::Position:
@@ -128,7 +128,7 @@ void AnimationClip::ApplyTrack(size_t iTrack, GameObject& target, float fTime) c
             tr.SetLocalScale(Sample(track.keys, fTime));
             break;
         case Property::Alpha:
-            if (auto* sr = target.GetComponent<SpriteRenderer>()) {
+            if (auto* sr = target.GetComponent<SpriteView>()) {
                 Color c = sr->color();
                 c.a = Sample(track.keys, fTime).x;
                 sr->SetColor(c);

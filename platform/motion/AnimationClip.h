@@ -5,7 +5,7 @@
 
 #include "platform/core/MathTypes.h"
 
-class GameObject;
+class Node;
 class Sprite;
 
 // A timeline of keyframes and events, built in code. Tracks animate the animator's own object
@@ -56,7 +56,7 @@ public:
     const std::vector<Event>& events() const { return m_events; }
 
     // Writes the pose at fTime to one track's target.
-    void ApplyTrack(size_t iTrack, GameObject& target, float fTime) const;
+    void ApplyTrack(size_t iTrack, Node& target, float fTime) const;
 
 private:
     Track& TrackFor(std::string_view sPath, Property property);

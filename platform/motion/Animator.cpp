@@ -1,7 +1,7 @@
 #include "platform/motion/Animator.h"
 
-#include "platform/core/Debug.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/motion/AnimatorSystem.h"
 
 namespace {
@@ -49,7 +49,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 
 int Animator::Parameter(std::string_view sName, ParameterType type, const char* sVerb) const {
     auto fail = [&](const std::string& sWhy) {
-        Debug::LogError("Animator on '" + gameObject().name + "': " + sWhy);
+        Log::Error("Animator on '" + node().name + "': " + sWhy);
         return -1;
     };
     if (!m_controller)
@@ -100,8 +100,8 @@ float Animator::GetFloat(std::string_view sName) const {
 void Animator::Play(std::string_view sState) {
     int i = m_controller ? m_controller->FindState(sState) : -1;
     if (i < 0) {
-        Debug::LogError("Animator on '" + gameObject().name + "': no state " + std::string(sState) +
-                        " to play");
+        Log::Error("Animator on '" + node().name + "': no state " + std::string(sState) +
+                   " to play");
         return;
     }
     Enter(i);
@@ -191,8 +191,8 @@ bool Animator::FireEvents(const AnimationClip& clip, double fFrom, double fTo, b
             continue;
         if (t > fTo || (t == fTo && !bIncludeEnd))
             break;
-        gameObject().SendMessage(e.sOperation);
-        if (m_uEntries != entries || !isActiveAndEnabled())
+        node().Call(e.sOperation);
+        if (m_uEntries != entries || !IsRunning())
             return false;
     }
     return true;
@@ -209,9 +209,8 @@ void Animator::Advance(float fSeconds) {
     TakeTransition(m_bEnded);
     for (int guard = 0; left > 0 && !m_bEnded; ++guard) {
         if (guard == kMaxPassesPerStep) {
-            Debug::LogError("Animator on '" + gameObject().name +
-                            "': states keep changing without time passing in " +
-                            GetCurrentStateName());
+            Log::Error("Animator on '" + node().name +
+                       "': states keep changing without time passing in " + GetCurrentStateName());
             break;
         }
         const AnimatorController::State& state = controller->states()[m_iState];
@@ -237,7 +236,7 @@ void Animator::Advance(float fSeconds) {
     ApplyPose();
 }
 
-const std::vector<Ref<GameObject>>& Animator::Bindings(int iState) {
+const std::vector<Ref<Node>>& Animator::Bindings(int iState) {
     if (!m_bound[iState]) {
         m_bound[iState] = true;
         const auto& state = m_controller->states()[iState];
@@ -245,10 +244,9 @@ const std::vector<Ref<GameObject>>& Animator::Bindings(int iState) {
             for (const auto& track : state.clip->tracks()) {
                 Transform* t = track.sPath.empty() ? &transform() : transform().Find(track.sPath);
                 if (!t)
-                    Debug::LogError("Animator on '" + gameObject().name + "': clip " +
-                                    state.clip->name() + " animates " + track.sPath +
-                                    ", which is not among its children");
-                m_bindings[iState].push_back(t ? &t->gameObject() : nullptr);
+                    Log::Error("Animator on '" + node().name + "': clip " + state.clip->name() +
+                               " animates " + track.sPath + ", which is not among its children");
+                m_bindings[iState].push_back(t ? &t->node() : nullptr);
             }
     }
     return m_bindings[iState];
@@ -261,18 +259,18 @@ void Animator::ApplyPose() {
     const auto& targets = Bindings(m_iState);
     const float t = static_cast<float>(m_time);
     for (size_t i = 0; i < targets.size(); ++i)
-        if (GameObject* go = targets[i].get())
+        if (Node* go = targets[i].get())
             clip->ApplyTrack(i, *go, t);
 }
 
 // ---- registration ------------------------------------------------------------------------
 
-void Animator::OnEnable() {
+void Animator::OnActivate() {
     if (AnimatorSystem* s = AnimatorSystem::Current())
         s->Register(this);
 }
 
-void Animator::OnDisable() {
+void Animator::OnDeactivate() {
     if (AnimatorSystem* s = AnimatorSystem::Current())
         s->Unregister(this);
 }

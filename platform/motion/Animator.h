@@ -8,7 +8,7 @@
 #include "platform/core/Object.h"
 #include "platform/motion/AnimatorController.h"
 
-class GameObject;
+class Node;
 
 // Runs an AnimatorController on its object: the current state's clip poses the object (or
 // the children its tracks name) and calls the clip's events by operation name on the
@@ -59,8 +59,8 @@ public:
     void Advance(float fSeconds);
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
     void OnRemove() override;
 
 private:
@@ -76,7 +76,7 @@ private:
     // false when an event changed the state or switched the animator off.
     bool FireEvents(const AnimationClip& clip, double fFrom, double fTo, bool bIncludeEnd);
     void ApplyPose();
-    const std::vector<Ref<GameObject>>& Bindings(int iState);
+    const std::vector<Ref<Node>>& Bindings(int iState);
 
     std::shared_ptr<const AnimatorController> m_controller;
     std::vector<float> m_values;  // parameter values, by the controller's index
@@ -86,6 +86,6 @@ private:
     bool m_bEnded = false;    // a clip that does not loop has reached its end
     unsigned m_uEntries = 0;  // counts state entries, so an event's Play is noticed
     // Per state: the object each track of its clip poses, found on first use.
-    std::vector<std::vector<Ref<GameObject>>> m_bindings;
+    std::vector<std::vector<Ref<Node>>> m_bindings;
     std::vector<bool> m_bound;
 };

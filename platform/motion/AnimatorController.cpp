@@ -1,14 +1,14 @@
 #include "platform/motion/AnimatorController.h"
 
-#include "platform/core/Debug.h"
+#include "platform/core/Log.h"
 
 using Transition = AnimatorController::Transition;
 
 Transition& Transition::Add(std::string_view sParameter, ConditionMode mode, float fThreshold) {
     int i = m_owner.FindParameter(sParameter);
     if (i < 0)
-        Debug::LogError("Animator controller " + m_owner.name() + ": a transition names '" +
-                        std::string(sParameter) + "', which is not a parameter");
+        Log::Error("Animator controller " + m_owner.name() + ": a transition names '" +
+                   std::string(sParameter) + "', which is not a parameter");
     m_conditions.push_back({i, mode, fThreshold});
     return *this;
 }
@@ -41,8 +41,7 @@ AnimatorController::AnimatorController(std::string sName) : m_sName(std::move(sN
 AnimatorController& AnimatorController::AddParameter(const std::string& sName, ParameterType type,
                                                      float fDefault) {
     if (FindParameter(sName) >= 0) {
-        Debug::LogError("Animator controller " + m_sName + ": parameter " + sName +
-                        " declared twice");
+        Log::Error("Animator controller " + m_sName + ": parameter " + sName + " declared twice");
         return *this;
     }
     m_parameters.push_back({sName, type, fDefault});
@@ -52,7 +51,7 @@ AnimatorController& AnimatorController::AddParameter(const std::string& sName, P
 int AnimatorController::AddState(const std::string& sName,
                                  std::shared_ptr<const AnimationClip> clip, float fSpeed) {
     if (int i = FindState(sName); i >= 0) {
-        Debug::LogError("Animator controller " + m_sName + ": state " + sName + " declared twice");
+        Log::Error("Animator controller " + m_sName + ": state " + sName + " declared twice");
         return i;
     }
     m_states.push_back({sName, std::move(clip), fSpeed});
@@ -97,6 +96,6 @@ int AnimatorController::FindParameter(std::string_view sName) const {
 int AnimatorController::StateOrLog(std::string_view sName) const {
     int i = FindState(sName);
     if (i < 0)
-        Debug::LogError("Animator controller " + m_sName + ": no state " + std::string(sName));
+        Log::Error("Animator controller " + m_sName + ": no state " + std::string(sName));
     return i;
 }

@@ -6,7 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/motion/Animator.h"
 #include "platform/motion/ParticleSystem.h"
-#include "platform/motion/WindZone.h"
+#include "platform/motion/WindArea.h"
 
 namespace {
 // Removal leaves a hole while a pass may be running; the holes are closed after it.
@@ -34,7 +34,7 @@ void AnimatorSystem::OnAnimate() {
     const size_t nParticles = m_particles.size();
     for (size_t i = 0; i < nParticles; ++i)
         if (ParticleSystem* p = m_particles[i]; p && !p->IsDestroying())
-            p->Advance(p->useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+            p->Advance(p->useRealTime ? Time::realDeltaTime : Time::deltaTime);
     Compact(m_animators);
     Compact(m_particles);
     Compact(m_windZones);
@@ -52,16 +52,16 @@ void AnimatorSystem::Register(ParticleSystem* pSystem) {
 void AnimatorSystem::Unregister(ParticleSystem* pSystem) {
     Remove(m_particles, pSystem);
 }
-void AnimatorSystem::Register(WindZone* pZone) {
+void AnimatorSystem::Register(WindArea* pZone) {
     m_windZones.push_back(pZone);
 }
-void AnimatorSystem::Unregister(WindZone* pZone) {
+void AnimatorSystem::Unregister(WindArea* pZone) {
     Remove(m_windZones, pZone);
 }
 
 Vec2 AnimatorSystem::Wind() const {
     Vec2 sum{};
-    for (const WindZone* z : m_windZones)
+    for (const WindArea* z : m_windZones)
         if (z)
             sum += z->Force();
     return sum;

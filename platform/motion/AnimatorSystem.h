@@ -6,7 +6,7 @@
 
 class Animator;
 class ParticleSystem;
-class WindZone;
+class WindArea;
 
 // Advances every active animator, then every active particle system, once per frame after
 // the tweens (clip events fire here). Components register themselves while enabled; one
@@ -22,8 +22,8 @@ public:
     void Unregister(Animator* pAnimator);
     void Register(ParticleSystem* pSystem);
     void Unregister(ParticleSystem* pSystem);
-    void Register(WindZone* pZone);
-    void Unregister(WindZone* pZone);
+    void Register(WindArea* pZone);
+    void Unregister(WindArea* pZone);
 
     // The summed push of every enabled wind zone, in world units per second squared.
     Vec2 Wind() const;
@@ -31,5 +31,5 @@ public:
 private:
     std::vector<Animator*> m_animators;
     std::vector<ParticleSystem*> m_particles;
-    std::vector<WindZone*> m_windZones;
+    std::vector<WindArea*> m_windZones;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/motion/AnimatorSystem.h"
 #include "platform/render/DrawContext.h"
@@ -12,7 +12,7 @@
 #include "platform/services/Resources.h"
 
 namespace {
-// The physics world's gravity, which gravityModifier scales.
+// The physics world's gravity, which gravityScale scales.
 constexpr Vec2 kGravity{0, -9.81f};
 // A cycle shorter than this would make the emission loop spin.
 constexpr float kMinCycle = 0.01f;
@@ -50,11 +50,6 @@ void ParticleSystem::Clear() {
     m_iCount = 0;
 }
 
-void ParticleSystem::Simulate(float fSeconds) {
-    StartIfAwaiting();
-    Step(fSeconds);
-}
-
 void ParticleSystem::Advance(float fSeconds) {
     StartIfAwaiting();
     Step(fSeconds);
@@ -71,7 +66,7 @@ void ParticleSystem::StartIfAwaiting() {
     if (!m_bAwaitingStart)
         return;
     m_bAwaitingStart = false;
-    if (playOnAwake)
+    if (playOnStart)
         Play();
 }
 
@@ -86,11 +81,11 @@ void ParticleSystem::EnsurePool() {
 }
 
 Vec2 ParticleSystem::Acceleration() const {
-    Vec2 a = kGravity * gravityModifier;
-    if (externalForcesMultiplier != 0)
+    Vec2 a = kGravity * gravityScale;
+    if (windResponse != 0)
         if (const AnimatorSystem* s = AnimatorSystem::Current())
-            a += s->Wind() * externalForcesMultiplier;
-    if (simulationSpace == SimulationSpace::Local)
+            a += s->Wind() * windResponse;
+    if (space == ParticleSpace::Local)
         a = transform().WorldMatrix().Inverse().Direction(Vec3{a}).xy();
     return a;
 }
@@ -114,13 +109,13 @@ void ParticleSystem::Spawn(float fAge, Vec2 accel) {
         offset = {Random::Range(-0.5f, 0.5f) * shapeBox.x, Random::Range(-0.5f, 0.5f) * shapeBox.y};
     } else if (shapeRadius > 0) {
         const float r = shapeRadius * std::sqrt(Random::value());
-        const float a = Random::Range(0.f, 2 * Mathf::PI);
+        const float a = Random::Range(0.f, 2 * Math::PI);
         offset = {r * std::cos(a), r * std::sin(a)};
     }
-    const float heading = std::atan2(direction.y, direction.x) +
-                          Random::Range(-coneAngle, coneAngle) * Mathf::Deg2Rad;
+    const float heading =
+        std::atan2(direction.y, direction.x) + Random::Range(-coneAngle, coneAngle) * Math::Deg2Rad;
     Vec2 dir{std::cos(heading), std::sin(heading)};
-    if (simulationSpace == SimulationSpace::World) {
+    if (space == ParticleSpace::World) {
         const Affine3 m = transform().WorldMatrix();
         offset = m.Point(Vec3{offset}).xy();
         dir = m.Direction(Vec3{dir}).xy().Normalized();
@@ -166,11 +161,11 @@ void ParticleSystem::Step(float fSeconds) {
             if (b.fTime >= m_fTime && (b.fTime < segEnd || (bWraps && b.fTime <= cycle)))
                 for (int k = 0; k < b.iCount; ++k)
                     Spawn(fSeconds - done - (b.fTime - m_fTime), accel);
-        if (rateOverTime > 0) {
-            const float total = m_fEmitCarry + rateOverTime * segment;
+        if (emitRate > 0) {
+            const float total = m_fEmitCarry + emitRate * segment;
             const int n = static_cast<int>(total);
             for (int k = 1; k <= n; ++k)
-                Spawn(fSeconds - done - (k - m_fEmitCarry) / rateOverTime, accel);
+                Spawn(fSeconds - done - (k - m_fEmitCarry) / emitRate, accel);
             m_fEmitCarry = total - n;
         }
         done += segment;
@@ -192,7 +187,7 @@ void ParticleSystem::Step(float fSeconds) {
 // ---- drawing -----------------------------------------------------------------------------
 
 Vec2 ParticleSystem::WorldPosition(const Particle& p) const {
-    if (simulationSpace == SimulationSpace::World)
+    if (space == ParticleSpace::World)
         return p.position;
     return transform().WorldMatrix().Point(Vec3{p.position}).xy();
 }
@@ -213,14 +208,14 @@ Bounds ParticleSystem::bounds() const {
 
 void ParticleSystem::Draw(DrawContext& ctx) {
     const Affine3 m = transform().WorldMatrix();
-    const bool bLocal = simulationSpace == SimulationSpace::Local;
+    const bool bLocal = space == ParticleSpace::Local;
     const float turn = bLocal ? transform().eulerAngles().z : 0.f;
     for (const Particle& p : particles()) {
         const float t = p.fAge / p.fLifetime;
         const Vec2 c = bLocal ? m.Point(Vec3{p.position}).xy() : p.position;
         const Color tint = p.startColor * Color::Lerp(colorOverLifeStart, colorOverLifeEnd, t);
         const float size =
-            p.fStartSize * Mathf::LerpUnclamped(sizeOverLifeStart, sizeOverLifeEnd, t);
+            p.fStartSize * Math::LerpUnclamped(sizeOverLifeStart, sizeOverLifeEnd, t);
         if (m_pSprite) {
             const Vec2 native = m_pSprite->worldSize();
             const float fit = size / std::max(native.x, native.y);
@@ -233,14 +228,14 @@ void ParticleSystem::Draw(DrawContext& ctx) {
 
 // ---- registration ------------------------------------------------------------------------
 
-void ParticleSystem::OnEnable() {
-    Renderer::OnEnable();
+void ParticleSystem::OnActivate() {
+    Renderer::OnActivate();
     if (AnimatorSystem* s = AnimatorSystem::Current())
         s->Register(this);
 }
 
-void ParticleSystem::OnDisable() {
-    Renderer::OnDisable();
+void ParticleSystem::OnDeactivate() {
+    Renderer::OnDeactivate();
     if (AnimatorSystem* s = AnimatorSystem::Current())
         s->Unregister(this);
 }

@@ -9,13 +9,13 @@
 class Sprite;
 
 // A particle effect, simulated with the animators once per frame (on scaled time unless
-// useUnscaledTime) and drawn as a renderer: one sprite or a flat coloured square per
+// useRealTime) and drawn as a renderer: one sprite or a flat coloured square per
 // particle. Particles live in a pool of maxParticles made once; a full pool emits nothing.
 // Random choices come from the game's Random, so a run repeats from its seed.
 //
-// Playback: a cycle of duration seconds emits rateOverTime particles a second and the bursts
+// Playback: a cycle of duration seconds emits emitRate particles a second and the bursts
 // at their times; with loop the cycle repeats, otherwise emission ends after one. Stop ends
-// emission while the living particles play out. playOnAwake starts it with its first step,
+// emission while the living particles play out. playOnStart starts it with its first step,
 // so the settings may be filled in after the component is added.
 class ParticleSystem : public Renderer {
 public:
@@ -36,7 +36,7 @@ public:
         float fRotation = 0, fAngularVelocity = 0;  // degrees, degrees per second
         Color startColor;
     };
-    enum class SimulationSpace {
+    enum class ParticleSpace {
         Local,  // particles move with the object
         World   // particles stay where they were emitted
     };
@@ -47,10 +47,10 @@ public:
     // Playback.
     float duration = 5;
     bool loop = true;
-    bool playOnAwake = true;
-    bool useUnscaledTime = false;
+    bool playOnStart = true;
+    bool useRealTime = false;
     int maxParticles = 200;
-    SimulationSpace simulationSpace = SimulationSpace::Local;
+    ParticleSpace space = ParticleSpace::Local;
 
     // Each new particle, in world units, seconds and degrees.
     Range startLifetime{2, 2};
@@ -63,18 +63,18 @@ public:
     // Emission and where particles start: within shapeRadius of the object, or within a box
     // of shapeBox (centred, in the object's frame) when that is not zero; heading along
     // direction (the object's frame; up by default) turned by up to coneAngle either way.
-    float rateOverTime = 10;
+    float emitRate = 10;
     std::vector<Burst> bursts;
     float shapeRadius = 0;
     Vec2 shapeBox{};
     Vec2 direction{0, 1};
     float coneAngle = 25;
 
-    // Forces: the physics gravity times gravityModifier, the enabled wind zones times
-    // externalForcesMultiplier (0: wind does not reach it), and drag slowing particles
+    // Forces: the physics gravity times gravityScale, the enabled wind zones times
+    // windResponse (0: wind does not reach it), and drag slowing particles
     // down (per second).
-    float gravityModifier = 0;
-    float externalForcesMultiplier = 0;
+    float gravityScale = 0;
+    float windResponse = 0;
     float drag = 0;
 
     // Over each particle's life, from birth to death: colour and size multipliers.
@@ -96,8 +96,9 @@ public:
     void Clear();
     bool isPlaying() const { return m_bPlaying; }
     bool isEmitting() const { return m_bEmitting; }
-    // Advances by fSeconds, whatever the time scale (a paused game's real-time effects).
-    void Simulate(float fSeconds);
+    // Advances by fSeconds, whatever the time scale: the animators' frame step, and a paused
+    // game's real-time effects.
+    void Advance(float fSeconds);
     // Emits iCount particles now, playing or not.
     void Emit(int iCount);
 
@@ -111,15 +112,12 @@ public:
     // A particle's position in world units.
     Vec2 WorldPosition(const Particle& p) const;
 
-    // The system's step of one frame (AnimatorSystem).
-    void Advance(float fSeconds);
-
     Bounds bounds() const override;
     void Draw(DrawContext& ctx) override;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
     void OnRemove() override;
 
 private:
@@ -138,5 +136,5 @@ private:
     float m_fEmitCarry = 0;  // the part of a particle the rate has built up
     bool m_bPlaying = false;
     bool m_bEmitting = false;
-    bool m_bAwaitingStart = true;  // playOnAwake not yet looked at
+    bool m_bAwaitingStart = true;  // playOnStart not yet looked at
 };

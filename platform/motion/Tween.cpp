@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -15,7 +15,7 @@ struct Tween::State {
     float fFrom = 0, fTo = 0, fDuration = 0;
     float fElapsed = 0;  // within the current loop
     int iLoops = 1, iLoopsDone = 0;
-    LoopType loopType = LoopType::Restart;
+    LoopMode loopType = LoopMode::Restart;
     Ease ease = Ease::OutQuad;
     bool bStarted = false, bPaused = false, bKilled = false, bDone = false, bRealTime = false;
     bool bInSequence = false;
@@ -40,7 +40,7 @@ struct Tween::State {
 };
 
 float Evaluate(Ease ease, float t) {
-    const float pi = Mathf::PI;
+    const float pi = Math::PI;
     switch (ease) {
         case Ease::Linear:
             return t;
@@ -95,7 +95,7 @@ float Tween::State::Advance(float dt) {
         }
         // The current loop ends within this frame.
         left -= std::max(0.f, span);
-        const bool backwards = loopType == LoopType::Yoyo && iLoopsDone % 2 == 1;
+        const bool backwards = loopType == LoopMode::Yoyo && iLoopsDone % 2 == 1;
         ++iLoopsDone;
         if (iLoops >= 0 && iLoopsDone >= iLoops) {
             if (set)
@@ -107,8 +107,8 @@ float Tween::State::Advance(float dt) {
         if (fDuration <= 0)
             break;  // an endless zero-length loop must not spin
     }
-    const float u = fDuration > 0 ? Mathf::Clamp01(fElapsed / fDuration) : 1.f;
-    const bool backwards = loopType == LoopType::Yoyo && iLoopsDone % 2 == 1;
+    const float u = fDuration > 0 ? Math::Clamp01(fElapsed / fDuration) : 1.f;
+    const bool backwards = loopType == LoopMode::Yoyo && iLoopsDone % 2 == 1;
     // A yoyo loop plays the same curve backwards.
     const float k = Evaluate(ease, backwards ? 1.f - u : u);
     if (set)
@@ -121,7 +121,7 @@ std::shared_ptr<Tween::State> Register(std::shared_ptr<Tween::State> s) {
     if (auto* sys = Engine::Current().GetSystem<TweenSystem>())
         sys->Add(s);
     else
-        Debug::LogError("Tween created without a tween system");
+        Log::Error("Tween created without a tween system");
     return s;
 }
 }  // namespace
@@ -140,7 +140,7 @@ Tween Tween::To(std::function<float()> get, std::function<void(float)> set, floa
     return Tween(Register(std::move(s)));
 }
 
-Tween Tween::NewSequence() {
+Tween Tween::Chain() {
     auto s = std::make_shared<State>();
     s->bIsSequence = true;
     return Tween(Register(std::move(s)));
@@ -160,7 +160,7 @@ Tween& Tween::SetEase(Ease ease) {
     return *this;
 }
 
-Tween& Tween::SetLoops(int iLoops, LoopType type) {
+Tween& Tween::SetLoops(int iLoops, LoopMode type) {
     if (m_state) {
         m_state->iLoops = iLoops == 0 ? 1 : iLoops;
         m_state->loopType = type;
@@ -174,7 +174,7 @@ Tween& Tween::OnComplete(std::function<void()> fn) {
     return *this;
 }
 
-Tween& Tween::SetUpdate(bool bRealTime) {
+Tween& Tween::UseRealTime(bool bRealTime) {
     if (m_state)
         m_state->bRealTime = bRealTime;
     return *this;
@@ -211,14 +211,14 @@ void TweenSystem::OnTweens() {
             s->bKilled = true;
             continue;
         }
-        s->Advance(s->bRealTime ? Time::unscaledDeltaTime : Time::deltaTime);
+        s->Advance(s->bRealTime ? Time::realDeltaTime : Time::deltaTime);
     }
     std::erase_if(m_tweens, [](const auto& s) {
         return s->bInSequence || s->bKilled || s->bDone || s->TargetGone();
     });
 }
 
-Tween DOMoveX(Transform& t, float fTo, float fDuration) {
+Tween Tween::MoveX(Transform& t, float fTo, float fDuration) {
     Transform* p = &t;
     return Tween::To([p] { return p->position().x; },
                      [p](float x) {
@@ -226,10 +226,10 @@ Tween DOMoveX(Transform& t, float fTo, float fDuration) {
                          v.x = x;
                          p->SetPosition(v);
                      },
-                     fTo, fDuration, &t.gameObject());
+                     fTo, fDuration, &t.node());
 }
 
-Tween DOLocalMoveX(Transform& t, float fTo, float fDuration) {
+Tween Tween::LocalMoveX(Transform& t, float fTo, float fDuration) {
     Transform* p = &t;
     return Tween::To([p] { return p->localPosition().x; },
                      [p](float x) {
@@ -237,14 +237,14 @@ Tween DOLocalMoveX(Transform& t, float fTo, float fDuration) {
                          v.x = x;
                          p->SetLocalPosition(v);
                      },
-                     fTo, fDuration, &t.gameObject());
+                     fTo, fDuration, &t.node());
 }
 
-Tween DOScale(Transform& t, float fTo, float fDuration) {
+Tween Tween::Scale(Transform& t, float fTo, float fDuration) {
     Transform* p = &t;
     return Tween::To([p] { return p->localScale().x; },
                      [p](float s) {
                          p->SetLocalScale({s, s, s});
                      },
-                     fTo, fDuration, &t.gameObject());
+                     fTo, fDuration, &t.node());
 }

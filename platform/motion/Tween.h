@@ -8,12 +8,12 @@
 class Transform;
 
 enum class Ease { Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, OutBack };
-enum class LoopType { Restart, Yoyo };
+enum class LoopMode { Restart, Yoyo };
 
 float Evaluate(Ease ease, float t);
 
 // A handle to a running tween or tween sequence. Tweens start with the next tween pass (the
-// start value is read then), run on scaled time unless SetUpdate(true) asks for real time,
+// start value is read then), run on scaled time unless UseRealTime(true) asks for real time,
 // and die with their target object.
 class Tween {
 public:
@@ -24,13 +24,18 @@ public:
     static Tween To(std::function<float()> get, std::function<void(float)> set, float fTo,
                     float fDuration, const Object* pTarget = nullptr);
     // An empty sequence; Append tweens to play them one after another.
-    static Tween NewSequence();
+    static Tween Chain();
+
+    // The tweens the game uses: a transform's world or local x, or its uniform scale.
+    static Tween MoveX(Transform& t, float fTo, float fDuration);
+    static Tween LocalMoveX(Transform& t, float fTo, float fDuration);
+    static Tween Scale(Transform& t, float fTo, float fDuration);
 
     Tween& Append(Tween t);
     Tween& SetEase(Ease ease);
-    Tween& SetLoops(int iLoops, LoopType type = LoopType::Restart);  // -1: forever
+    Tween& SetLoops(int iLoops, LoopMode type = LoopMode::Restart);  // -1: forever
     Tween& OnComplete(std::function<void()> fn);
-    Tween& SetUpdate(bool bRealTime);
+    Tween& UseRealTime(bool bRealTime);
 
     void Pause();
     void Play();
@@ -43,8 +48,3 @@ private:
     friend class TweenSystem;
     std::shared_ptr<State> m_state;
 };
-
-// The tweens the game uses, in the style of a well-known tweening library.
-Tween DOMoveX(Transform& t, float fTo, float fDuration);
-Tween DOLocalMoveX(Transform& t, float fTo, float fDuration);
-Tween DOScale(Transform& t, float fTo, float fDuration);

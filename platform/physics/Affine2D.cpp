@@ -11,8 +11,8 @@ bool FlatLocal(const Transform& t, Affine2D& out) {
         return false;
     float cs = 1, sn = 0;
     if (e.z != 0) {
-        cs = std::cos(e.z * Mathf::Deg2Rad);
-        sn = std::sin(e.z * Mathf::Deg2Rad);
+        cs = std::cos(e.z * Math::Deg2Rad);
+        sn = std::sin(e.z * Math::Deg2Rad);
     }
     const Vec3 sc = t.localScale();
     const Vec3 p = t.localPosition();
@@ -42,11 +42,11 @@ Affine2D Affine2D::WorldOf(const Transform& t) {
 }
 
 bool Affine2D::IsStraight(float fDegrees) {
-    const float r = Mathf::Repeat360(fDegrees);
+    const float r = Math::Repeat360(fDegrees);
     return r < kStraightTolerance || std::fabs(r - 180) < kStraightTolerance ||
            r > 360 - kStraightTolerance;
 }
 
 bool Affine2D::IsHalfTurn(float fDegrees) {
-    return std::fabs(Mathf::Repeat360(fDegrees) - 180) < kStraightTolerance;
+    return std::fabs(Math::Repeat360(fDegrees) - 180) < kStraightTolerance;
 }

@@ -4,22 +4,22 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/physics/Collider2D.h"
-#include "platform/physics/Collision2D.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "platform/core/Node.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
 
 namespace {
-Collider2D* ColliderOf(b2Fixture* f) {
-    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+Collider* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
 }
 
 Vec2 ToVec2(const b2Vec2& v) {
     return {v.x, v.y};
 }
 
-void AddBehaviours(GameObject& go, std::vector<Behaviour*>& out) {
-    if (go.IsDestroying() || !go.activeInHierarchy())
+void AddBehaviours(Node& go, std::vector<Behaviour*>& out) {
+    if (go.IsDestroying() || !go.activeInTree())
         return;
     for (const auto& comp : go.components())
         if (auto* b = dynamic_cast<Behaviour*>(comp.get()))
@@ -90,34 +90,34 @@ void ContactDispatcher::Dispatch() {
     m_bDispatching = false;
 }
 
-void ContactDispatcher::Forget(const Collider2D& c) {
+void ContactDispatcher::Forget(const Collider& c) {
     m_queue.erase(std::remove_if(m_queue.begin() + static_cast<long>(m_next), m_queue.end(),
                                  [&](const Report& r) { return r.a == &c || r.b == &c; }),
                   m_queue.end());
 }
 
 // The behaviours of the collider's object and of its body's object, if that is another one.
-void ContactDispatcher::CollectReceivers(const Collider2D& c, std::vector<Behaviour*>& out) {
+void ContactDispatcher::CollectReceivers(const Collider& c, std::vector<Behaviour*>& out) {
     out.clear();
-    GameObject& go = c.gameObject();
+    Node& go = c.node();
     AddBehaviours(go, out);
-    if (const Rigidbody2D* rb = c.attachedRigidbody())
-        if (&rb->gameObject() != &go)
-            AddBehaviours(rb->gameObject(), out);
+    if (const Body* rb = c.attachedRigidbody())
+        if (&rb->node() != &go)
+            AddBehaviours(rb->node(), out);
 }
 
-void ContactDispatcher::FillCollision(const Report& r, bool bSideA, Collision2D& out) {
-    Collider2D* own = bSideA ? r.a : r.b;
-    Collider2D* other = bSideA ? r.b : r.a;
+void ContactDispatcher::FillCollision(const Report& r, bool bSideA, Contact& out) {
+    Collider* own = bSideA ? r.a : r.b;
+    Collider* other = bSideA ? r.b : r.a;
     out.collider = other;
     out.otherCollider = own;
-    out.gameObject = &other->gameObject();
+    out.node = &other->node();
     out.rigidbody = other->attachedRigidbody();
     out.otherRigidbody = own->attachedRigidbody();
     out.relativeVelocity = bSideA ? r.velocityA - r.velocityB : r.velocityB - r.velocityA;
     out.contactCount = r.count;
     for (int i = 0; i < r.count; ++i) {
-        ContactPoint2D& p = out.contacts[static_cast<size_t>(i)];
+        ContactPoint& p = out.contacts[static_cast<size_t>(i)];
         p.point = r.points[i];
         p.normal = bSideA ? -r.normal : r.normal;
         p.separation = r.separations[i];
@@ -134,16 +134,16 @@ void ContactDispatcher::Send(const Report& r) {
     if (m_receiversA.empty() && m_receiversB.empty())
         return;
     if (r.bTrigger) {
-        auto call = [&r](Behaviour& b, Collider2D& other) {
+        auto call = [&r](Behaviour& b, Collider& other) {
             switch (r.phase) {
                 case Phase::Enter:
-                    Engine::Guard("OnTriggerEnter2D", b, [&] { b.OnTriggerEnter2D(other); });
+                    Engine::Guard("OnAreaEnter", b, [&] { b.OnAreaEnter(other); });
                     break;
                 case Phase::Stay:
-                    Engine::Guard("OnTriggerStay2D", b, [&] { b.OnTriggerStay2D(other); });
+                    Engine::Guard("OnAreaStay", b, [&] { b.OnAreaStay(other); });
                     break;
                 case Phase::Exit:
-                    Engine::Guard("OnTriggerExit2D", b, [&] { b.OnTriggerExit2D(other); });
+                    Engine::Guard("OnAreaExit", b, [&] { b.OnAreaExit(other); });
                     break;
             }
         };
@@ -153,20 +153,20 @@ void ContactDispatcher::Send(const Report& r) {
             call(*b, *r.a);
         return;
     }
-    auto call = [&r](Behaviour& b, const Collision2D& c) {
+    auto call = [&r](Behaviour& b, const Contact& c) {
         switch (r.phase) {
             case Phase::Enter:
-                Engine::Guard("OnCollisionEnter2D", b, [&] { b.OnCollisionEnter2D(c); });
+                Engine::Guard("OnContactBegin", b, [&] { b.OnContactBegin(c); });
                 break;
             case Phase::Stay:
-                Engine::Guard("OnCollisionStay2D", b, [&] { b.OnCollisionStay2D(c); });
+                Engine::Guard("OnContactStay", b, [&] { b.OnContactStay(c); });
                 break;
             case Phase::Exit:
-                Engine::Guard("OnCollisionExit2D", b, [&] { b.OnCollisionExit2D(c); });
+                Engine::Guard("OnContactEnd", b, [&] { b.OnContactEnd(c); });
                 break;
         }
     };
-    Collision2D seenByA, seenByB;
+    Contact seenByA, seenByB;
     FillCollision(r, true, seenByA);
     FillCollision(r, false, seenByB);
     for (Behaviour* b : m_receiversA)

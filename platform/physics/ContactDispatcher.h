@@ -7,8 +7,8 @@
 #include "platform/core/MathTypes.h"
 
 class Behaviour;
-class Collider2D;
-struct Collision2D;
+class Collider;
+struct Contact;
 
 // Turns Box2D's touch begin and end into the game's contact reports: enter on the first
 // touching step, stay on every later step while the pair touches and one of its bodies is
@@ -24,7 +24,7 @@ public:
     // Sends the queued reports, and those raised while sending, in order.
     void Dispatch();
     // Drops the queued reports naming c: its memory is about to go.
-    void Forget(const Collider2D& c);
+    void Forget(const Collider& c);
     size_t TouchingCount() const { return m_touching.size(); }
 
 private:
@@ -36,8 +36,8 @@ private:
     struct Report {
         Phase phase;
         bool bTrigger;
-        Collider2D* a;
-        Collider2D* b;
+        Collider* a;
+        Collider* b;
         Vec2 velocityA, velocityB;
         int count;
         Vec2 points[b2_maxManifoldPoints];
@@ -47,8 +47,8 @@ private:
 
     void Queue(Phase phase, b2Contact& contact);
     void Send(const Report& r);
-    static void CollectReceivers(const Collider2D& c, std::vector<Behaviour*>& out);
-    static void FillCollision(const Report& r, bool bSideA, Collision2D& out);
+    static void CollectReceivers(const Collider& c, std::vector<Behaviour*>& out);
+    static void FillCollision(const Report& r, bool bSideA, Contact& out);
 
     std::vector<Touch> m_touching;
     std::vector<Report> m_queue;

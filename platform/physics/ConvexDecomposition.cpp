@@ -110,7 +110,7 @@ std::vector<int> MergeAcross(const std::vector<int>& pa, const std::vector<int>&
 }
 }  // namespace
 
-bool ConvexDecomposition::Split(const std::vector<Vec2>& outline, std::vector<ShapePiece2D>& out,
+bool ConvexDecomposition::Split(const std::vector<Vec2>& outline, std::vector<ShapePiece>& out,
                                 std::string& sError) {
     std::vector<Vec2> p = Distinct(outline);
     if (p.size() < 3) {
@@ -134,7 +134,7 @@ bool ConvexDecomposition::Split(const std::vector<Vec2>& outline, std::vector<Sh
         for (size_t i = 0; i < pieces.size() && !bMerged; ++i)
             for (size_t j = i + 1; j < pieces.size() && !bMerged; ++j) {
                 std::vector<int> m = MergeAcross(pieces[i], pieces[j]);
-                if (m.empty() || m.size() > static_cast<size_t>(ShapePiece2D::kMaxVertices) ||
+                if (m.empty() || m.size() > static_cast<size_t>(ShapePiece::kMaxVertices) ||
                     !IsConvex(p, m))
                     continue;
                 pieces[i] = std::move(m);
@@ -143,10 +143,10 @@ bool ConvexDecomposition::Split(const std::vector<Vec2>& outline, std::vector<Sh
             }
     }
     for (const std::vector<int>& piece : pieces) {
-        Vec2 v[ShapePiece2D::kMaxVertices];
+        Vec2 v[ShapePiece::kMaxVertices];
         for (size_t k = 0; k < piece.size(); ++k)
             v[k] = p[static_cast<size_t>(piece[k])];
-        out.push_back(ShapePiece2D::Polygon(v, static_cast<int>(piece.size())));
+        out.push_back(ShapePiece::Polygon(v, static_cast<int>(piece.size())));
     }
     return true;
 }

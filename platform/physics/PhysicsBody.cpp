@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/core/Debug.h"
-#include "platform/core/GameObject.h"
-#include "platform/physics/Collider2D.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
 
 namespace {
 // Scale changes below this keep the shapes as they are.
@@ -18,13 +18,13 @@ constexpr float kMinArea = 1e-6f;
 constexpr float kMinRadius = 1e-4f;
 constexpr float kGlide = 0.5f * b2_aabbExtension;
 
-b2BodyType ToBox2D(RigidbodyType2D type) {
+b2BodyType ToBox2D(BodyType type) {
     switch (type) {
-        case RigidbodyType2D::Kinematic:
+        case BodyType::Kinematic:
             return b2_kinematicBody;
-        case RigidbodyType2D::Static:
+        case BodyType::Static:
             return b2_staticBody;
-        case RigidbodyType2D::Dynamic:
+        case BodyType::Dynamic:
             break;
     }
     return b2_dynamicBody;
@@ -40,7 +40,7 @@ Affine2D Residual(const Affine2D& world) {
     return Affine2D{cs, -sn, sn, cs, {}} * world.Linear();
 }
 
-bool ToPolygon(const ShapePiece2D& piece, b2PolygonShape& shape) {
+bool ToPolygon(const ShapePiece& piece, b2PolygonShape& shape) {
     b2Vec2 v[b2_maxPolygonVertices];
     int n = 0;
     for (int i = 0; i < piece.count; ++i) {
@@ -63,7 +63,7 @@ bool ToPolygon(const ShapePiece2D& piece, b2PolygonShape& shape) {
     return true;
 }
 
-bool ToCircle(const ShapePiece2D& piece, b2CircleShape& shape) {
+bool ToCircle(const ShapePiece& piece, b2CircleShape& shape) {
     if (!(piece.radius > kMinRadius))
         return false;
     shape.m_p.Set(piece.center.x, piece.center.y);
@@ -78,7 +78,7 @@ void Turn(Transform& tr, float fDegrees) {
         if (Affine2D::IsStraight(e.x) && Affine2D::IsStraight(e.y)) {
             // A half turn about x or y mirrors the object, so its own z angle runs backwards.
             const bool bMirrored = Affine2D::IsHalfTurn(e.x) != Affine2D::IsHalfTurn(e.y);
-            e.z = Mathf::Repeat360(e.z + (bMirrored ? -fDegrees : fDegrees));
+            e.z = Math::Repeat360(e.z + (bMirrored ? -fDegrees : fDegrees));
             tr.SetLocalEulerAngles(e);
             return;
         }
@@ -100,7 +100,7 @@ private:
 };
 }  // namespace
 
-PhysicsBody::PhysicsBody(b2World& world, GameObject& owner, Rigidbody2D* pRigidbody)
+PhysicsBody::PhysicsBody(b2World& world, Node& owner, Body* pRigidbody)
     : m_world(world), m_owner(owner), m_pRigidbody(pRigidbody) {
     const Affine2D pose = Affine2D::WorldOf(owner.transform);
     b2BodyDef def;
@@ -108,17 +108,17 @@ PhysicsBody::PhysicsBody(b2World& world, GameObject& owner, Rigidbody2D* pRigidb
     def.angle = pose.Angle();
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     def.type = b2_staticBody;
-    if (const Rigidbody2D* rb = pRigidbody) {
+    if (const Body* rb = pRigidbody) {
         def.type = ToBox2D(rb->m_type);
         def.linearVelocity.Set(rb->m_velocity.x, rb->m_velocity.y);
-        def.angularVelocity = rb->m_fAngularVelocity * Mathf::Deg2Rad;
+        def.angularVelocity = rb->m_fAngularVelocity * Math::Deg2Rad;
         def.linearDamping = rb->m_fDrag;
         def.angularDamping = rb->m_fAngularDrag;
         def.gravityScale = rb->m_fGravityScale;
-        def.allowSleep = rb->m_sleepMode != RigidbodySleepMode2D::NeverSleep;
-        def.awake = rb->m_sleepMode != RigidbodySleepMode2D::StartAsleep;
-        def.bullet = rb->m_collisionDetection == CollisionDetectionMode2D::Continuous;
-        m_bActive = rb->isActiveAndEnabled();
+        def.allowSleep = rb->m_sleepMode != SleepMode::NeverSleep;
+        def.awake = rb->m_sleepMode != SleepMode::StartAsleep;
+        def.bullet = rb->m_collisionDetection == ContactDetection::Continuous;
+        m_bActive = rb->IsRunning();
         def.enabled = m_bActive && rb->m_bSimulated;
     }
     m_pBody = world.CreateBody(&def);
@@ -137,7 +137,7 @@ PhysicsBody::PhysicsBody(b2World& world, GameObject& owner, Rigidbody2D* pRigidb
 
 PhysicsBody::~PhysicsBody() {
     WakeTouching();
-    for (Collider2D* c : m_colliders)
+    for (Collider* c : m_colliders)
         c->m_pBody = nullptr;
     m_world.DestroyBody(m_pBody);
 }
@@ -190,7 +190,7 @@ void PhysicsBody::ApplyMass() {
 
 // ---- colliders ---------------------------------------------------------------------------
 
-void PhysicsBody::NoteReach(const ShapePiece2D& piece) {
+void PhysicsBody::NoteReach(const ShapePiece& piece) {
     if (piece.bCircle) {
         m_fReach = std::max(m_fReach, piece.center.Magnitude() + piece.radius);
         return;
@@ -199,17 +199,17 @@ void PhysicsBody::NoteReach(const ShapePiece2D& piece) {
         m_fReach = std::max(m_fReach, piece.vertices[static_cast<size_t>(i)].Magnitude());
 }
 
-bool PhysicsBody::Owns(const Collider2D& c) const {
-    return &c.gameObject() == &m_owner;
+bool PhysicsBody::Owns(const Collider& c) const {
+    return &c.node() == &m_owner;
 }
 
-Affine2D PhysicsBody::InBodyMatrix(const Collider2D& c) const {
+Affine2D PhysicsBody::InBodyMatrix(const Collider& c) const {
     if (Owns(c))
         return m_residual;
     return Pose().Inverse() * Affine2D::WorldOf(c.transform());
 }
 
-void PhysicsBody::Attach(Collider2D& c) {
+void PhysicsBody::Attach(Collider& c) {
     m_colliders.push_back(&c);
     c.m_pBody = this;
     if (!Owns(c))
@@ -219,7 +219,7 @@ void PhysicsBody::Attach(Collider2D& c) {
     WakeAfterMove();
 }
 
-void PhysicsBody::Detach(Collider2D& c) {
+void PhysicsBody::Detach(Collider& c) {
     auto it = std::find(m_colliders.begin(), m_colliders.end(), &c);
     if (it == m_colliders.end())
         return;
@@ -234,7 +234,7 @@ void PhysicsBody::Detach(Collider2D& c) {
         m_pBody->SetAwake(true);
 }
 
-void PhysicsBody::Rebuild(Collider2D& c) {
+void PhysicsBody::Rebuild(Collider& c) {
     c.m_inBody = InBodyMatrix(c);
     if (!ReshapeInPlace(c)) {
         WakeTouching();
@@ -247,7 +247,7 @@ void PhysicsBody::Rebuild(Collider2D& c) {
     WakeAfterMove();
 }
 
-void PhysicsBody::CollectFixtures(const Collider2D& c) {
+void PhysicsBody::CollectFixtures(const Collider& c) {
     m_scratch.clear();
     for (b2Fixture* f = m_pBody->GetFixtureList(); f; f = f->GetNext())
         if (f->GetUserData().pointer == reinterpret_cast<uintptr_t>(&c))
@@ -255,11 +255,11 @@ void PhysicsBody::CollectFixtures(const Collider2D& c) {
     std::reverse(m_scratch.begin(), m_scratch.end());  // Box2D lists the newest first
 }
 
-void PhysicsBody::CreateFixtures(Collider2D& c) {
+void PhysicsBody::CreateFixtures(Collider& c) {
     c.m_inBody = InBodyMatrix(c);
     bool bDegenerate = c.LocalPieces().empty();
-    for (const ShapePiece2D& local : c.LocalPieces()) {
-        const ShapePiece2D piece = local.Transformed(c.m_inBody);
+    for (const ShapePiece& local : c.LocalPieces()) {
+        const ShapePiece piece = local.Transformed(c.m_inBody);
         b2FixtureDef def;
         def.density = 1;
         def.friction = c.sharedMaterial().friction;
@@ -279,12 +279,12 @@ void PhysicsBody::CreateFixtures(Collider2D& c) {
     }
     if (bDegenerate && !c.m_bWarnedDegenerate) {
         c.m_bWarnedDegenerate = true;
-        Debug::LogWarning(std::string(c.TypeName()) + " on '" + c.gameObject().name +
-                          "' is too small or flat to touch anything");
+        Log::Warning(std::string(c.TypeName()) + " on '" + c.node().name +
+                     "' is too small or flat to touch anything");
     }
 }
 
-void PhysicsBody::DestroyFixtures(Collider2D& c) {
+void PhysicsBody::DestroyFixtures(Collider& c) {
     CollectFixtures(c);
     for (b2Fixture* f : m_scratch)
         m_pBody->DestroyFixture(f);
@@ -293,14 +293,14 @@ void PhysicsBody::DestroyFixtures(Collider2D& c) {
 
 // Changes the shapes of the collider's fixtures, so that their contacts go on; false when
 // the fixtures must be made anew (a trigger switched, a piece appeared or vanished).
-bool PhysicsBody::ReshapeInPlace(Collider2D& c) {
+bool PhysicsBody::ReshapeInPlace(Collider& c) {
     CollectFixtures(c);
-    const std::vector<ShapePiece2D>& pieces = c.LocalPieces();
+    const std::vector<ShapePiece>& pieces = c.LocalPieces();
     if (m_scratch.size() != pieces.size())
         return false;
     for (size_t i = 0; i < pieces.size(); ++i) {
         b2Fixture& f = *m_scratch[i];
-        const ShapePiece2D piece = pieces[i].Transformed(c.m_inBody);
+        const ShapePiece piece = pieces[i].Transformed(c.m_inBody);
         if (f.IsSensor() != c.isTrigger() || piece.bCircle != (f.GetType() == b2Shape::e_circle))
             return false;
         if (piece.bCircle) {
@@ -355,7 +355,7 @@ float PhysicsBody::MoveToTransform() {
     if (residual.NearlyEqual(m_residual, kShapeTolerance))
         return moved;
     m_residual = residual;
-    for (Collider2D* c : m_colliders)
+    for (Collider* c : m_colliders)
         if (Owns(*c))
             Rebuild(*c);
     return kFar;
@@ -368,7 +368,7 @@ void PhysicsBody::SyncFromTransform() {
         WakeAfterMove(MoveToTransform());
     if (m_iChildColliders == 0)
         return;
-    for (Collider2D* c : m_colliders)
+    for (Collider* c : m_colliders)
         if (!Owns(*c) && !InBodyMatrix(*c).NearlyEqual(c->m_inBody, kShapeTolerance))
             Rebuild(*c);
 }
@@ -389,7 +389,7 @@ void PhysicsBody::WriteBackToTransform() {
         tr.SetLocalPosition({p.x, p.y, local.z});
     }
     if (angle != m_fSyncedAngle)
-        Turn(tr, (angle - m_fSyncedAngle) * Mathf::Rad2Deg);
+        Turn(tr, (angle - m_fSyncedAngle) * Math::Rad2Deg);
     m_syncedPosition = {p.x, p.y};
     m_fSyncedAngle = angle;
     RememberTransform();

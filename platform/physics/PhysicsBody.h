@@ -6,28 +6,28 @@
 
 #include "platform/core/MathTypes.h"
 #include "platform/physics/Affine2D.h"
-#include "platform/physics/ShapePiece2D.h"
+#include "platform/physics/ShapePiece.h"
 
-class Collider2D;
-class GameObject;
-class Rigidbody2D;
+class Collider;
+class Node;
+class Body;
 class Transform;
 
-// One Box2D body: a Rigidbody2D's, or the static body of an object whose colliders have no
+// One Box2D body: a Body's, or the static body of an object whose colliders have no
 // rigid body. Keeps the body, its fixtures and the object's transform in step.
 class PhysicsBody {
 public:
     static constexpr float kFar = 1e30f;
 
-    PhysicsBody(b2World& world, GameObject& owner, Rigidbody2D* pRigidbody);
+    PhysicsBody(b2World& world, Node& owner, Body* pRigidbody);
     ~PhysicsBody();
     PhysicsBody(const PhysicsBody&) = delete;
     PhysicsBody& operator=(const PhysicsBody&) = delete;
 
     b2Body& body() const { return *m_pBody; }
-    GameObject& owner() const { return m_owner; }
-    Rigidbody2D* rigidbody() const { return m_pRigidbody; }
-    const std::vector<Collider2D*>& colliders() const { return m_colliders; }
+    Node& owner() const { return m_owner; }
+    Body* rigidbody() const { return m_pRigidbody; }
+    const std::vector<Collider*>& colliders() const { return m_colliders; }
     bool active() const { return m_bActive; }
     // The body's frame in world coordinates.
     Affine2D Pose() const;
@@ -40,10 +40,10 @@ public:
     // Leaves the simulation for good: its object is being destroyed.
     void Retire();
 
-    void Attach(Collider2D& c);
-    void Detach(Collider2D& c);
+    void Attach(Collider& c);
+    void Detach(Collider& c);
     // The collider's shape or settings changed: contacts go on when only the geometry did.
-    void Rebuild(Collider2D& c);
+    void Rebuild(Collider& c);
 
     // Before a step: moves the body where code put the object, waking what it touches.
     void SyncFromTransform();
@@ -59,19 +59,19 @@ private:
     // Wakes the bodies in contact with this one; after a jump (or a new shape) also those
     // its shapes now overlap.
     void WakeTouching(float fMoved = kFar);
-    void NoteReach(const ShapePiece2D& piece);
-    Affine2D InBodyMatrix(const Collider2D& c) const;
-    void CreateFixtures(Collider2D& c);
-    void DestroyFixtures(Collider2D& c);
-    bool ReshapeInPlace(Collider2D& c);
-    void CollectFixtures(const Collider2D& c);
-    bool Owns(const Collider2D& c) const;
+    void NoteReach(const ShapePiece& piece);
+    Affine2D InBodyMatrix(const Collider& c) const;
+    void CreateFixtures(Collider& c);
+    void DestroyFixtures(Collider& c);
+    bool ReshapeInPlace(Collider& c);
+    void CollectFixtures(const Collider& c);
+    bool Owns(const Collider& c) const;
 
     b2World& m_world;
-    GameObject& m_owner;
-    Rigidbody2D* m_pRigidbody;
+    Node& m_owner;
+    Body* m_pRigidbody;
     b2Body* m_pBody = nullptr;
-    std::vector<Collider2D*> m_colliders;
+    std::vector<Collider*> m_colliders;
     std::vector<b2Fixture*> m_scratch;
     bool m_bActive = true;
     int m_iChildColliders = 0;  // colliders on child objects

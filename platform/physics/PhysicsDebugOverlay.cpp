@@ -46,8 +46,8 @@ void Draw(DrawContext& dc) {
         const Color c = KindColor(shape.kind);
         const size_t n = shape.outline.size();
         for (size_t i = 0; i < n; ++i) {
-            Vec3 a = cam->WorldToScreenPoint(shape.outline[i]);
-            Vec3 b = cam->WorldToScreenPoint(shape.outline[(i + 1) % n]);
+            Vec3 a = cam->WorldToScreen(shape.outline[i]);
+            Vec3 b = cam->WorldToScreen(shape.outline[(i + 1) % n]);
             Segment(dc, a.xy(), b.xy(), c);
         }
     }

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/Collider2D.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/ContactDispatcher.h"
-#include "platform/physics/Physics2D.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
-#include "platform/physics/Rigidbody2D.h"
 
 namespace {
 constexpr int kVelocityIterations = 8;
@@ -22,10 +22,10 @@ b2Vec2 ToB2(Vec2 v) {
 }
 
 // The nearest rigid body on the object or a parent that is not being removed.
-Rigidbody2D* NearestRigidbody(const GameObject& go) {
+Body* NearestRigidbody(const Node& go) {
     for (const Transform* t = &go.transform; t; t = t->parent())
-        for (const auto& comp : t->gameObject().components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()))
+        for (const auto& comp : t->node().components())
+            if (auto* rb = dynamic_cast<Body*>(comp.get()))
                 if (!rb->IsDestroying())
                     return rb;
     return nullptr;
@@ -33,10 +33,10 @@ Rigidbody2D* NearestRigidbody(const GameObject& go) {
 
 class CircleFinder : public b2QueryCallback {
 public:
-    CircleFinder(Vec2 center, float fRadius, std::vector<Collider2D*>& out)
+    CircleFinder(Vec2 center, float fRadius, std::vector<Collider*>& out)
         : m_center(center), m_fRadius(fRadius), m_out(out) {}
     bool ReportFixture(b2Fixture* f) override {
-        auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+        auto* c = reinterpret_cast<Collider*>(f->GetUserData().pointer);
         if (std::find(m_out.begin(), m_out.end(), c) == m_out.end() &&
             Vec2::Distance(c->ClosestPoint(m_center), m_center) <= m_fRadius)
             m_out.push_back(c);
@@ -46,21 +46,21 @@ public:
 private:
     Vec2 m_center;
     float m_fRadius;
-    std::vector<Collider2D*>& m_out;
+    std::vector<Collider*>& m_out;
 };
 }  // namespace
 
 struct PhysicsWorld::State {
-    b2World world{ToB2(Physics2D::kDefaultGravity)};
+    b2World world{ToB2(Physics::kDefaultGravity)};
     ContactDispatcher contacts;
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     // The static bodies of objects whose colliders have no rigid body.
-    std::unordered_map<const GameObject*, PhysicsBody*> staticBodies;
-    Vec2 gravity = Physics2D::kDefaultGravity;
+    std::unordered_map<const Node*, PhysicsBody*> staticBodies;
+    Vec2 gravity = Physics::kDefaultGravity;
 };
 
 PhysicsWorld::PhysicsWorld() : m_state(std::make_unique<State>()) {
-    Physics2D::gravity = Physics2D::kDefaultGravity;
+    Physics::gravity = Physics::kDefaultGravity;
     m_state->world.SetContactListener(&m_state->contacts);
 }
 
@@ -73,14 +73,14 @@ PhysicsWorld* PhysicsWorld::Find() {
     Engine* engine = Engine::CurrentOrNull();
     PhysicsWorld* world = engine ? engine->GetSystem<PhysicsWorld>() : nullptr;
     if (!world)
-        Debug::LogError("No physics world is running: 2D physics components stay inert");
+        Log::Error("No physics world is running: 2D physics components stay inert");
     return world;
 }
 
 void PhysicsWorld::OnPhysicsStep(float fDt) {
     State& s = *m_state;
-    if (Physics2D::gravity != s.gravity) {
-        s.gravity = Physics2D::gravity;
+    if (Physics::gravity != s.gravity) {
+        s.gravity = Physics::gravity;
         s.world.SetGravity(ToB2(s.gravity));
     }
     for (const auto& body : s.bodies)
@@ -92,7 +92,7 @@ void PhysicsWorld::OnPhysicsStep(float fDt) {
     s.contacts.Dispatch();
 }
 
-void PhysicsWorld::OverlapCircle(Vec2 center, float fRadius, std::vector<Collider2D*>& out) const {
+void PhysicsWorld::OverlapCircle(Vec2 center, float fRadius, std::vector<Collider*>& out) const {
     out.clear();
     const float r = std::max(fRadius, 0.f);
     CircleFinder finder(center, r, out);
@@ -104,7 +104,7 @@ void PhysicsWorld::OverlapCircle(Vec2 center, float fRadius, std::vector<Collide
 
 std::vector<PhysicsWorld::DebugShape> PhysicsWorld::DebugShapes() const {
     std::vector<DebugShape> out;
-    std::vector<ShapePiece2D> pieces;
+    std::vector<ShapePiece> pieces;
     for (const auto& body : m_state->bodies) {
         const b2Body& b = body->body();
         if (!b.IsEnabled())
@@ -114,10 +114,10 @@ std::vector<PhysicsWorld::DebugShape> PhysicsWorld::DebugShapes() const {
             kind = DebugKind::Kinematic;
         else if (b.GetType() == b2_dynamicBody)
             kind = b.IsAwake() ? DebugKind::Dynamic : DebugKind::Sleeping;
-        for (const Collider2D* c : body->colliders()) {
+        for (const Collider* c : body->colliders()) {
             pieces.clear();
             c->WorldPieces(pieces);
-            for (const ShapePiece2D& p : pieces) {
+            for (const ShapePiece& p : pieces) {
                 DebugShape shape;
                 shape.kind = c->isTrigger() ? DebugKind::Trigger : kind;
                 p.Outline(shape.outline, kCircleOutlineSegments);
@@ -134,17 +134,17 @@ int PhysicsWorld::BodyCount() const {
 
 // ---- bodies and colliders ----------------------------------------------------------------
 
-void PhysicsWorld::AttachCollider(Collider2D& c) {
+void PhysicsWorld::AttachCollider(Collider& c) {
     if (c.m_pBody)
         return;
     PhysicsBody* body = nullptr;
-    if (Rigidbody2D* rb = NearestRigidbody(c.gameObject())) {
+    if (Body* rb = NearestRigidbody(c.node())) {
         body = &BodyOf(*rb);
     } else {
-        PhysicsBody*& entry = m_state->staticBodies[&c.gameObject()];
+        PhysicsBody*& entry = m_state->staticBodies[&c.node()];
         if (!entry) {
             m_state->bodies.push_back(
-                std::make_unique<PhysicsBody>(m_state->world, c.gameObject(), nullptr));
+                std::make_unique<PhysicsBody>(m_state->world, c.node(), nullptr));
             entry = m_state->bodies.back().get();
         }
         body = entry;
@@ -152,7 +152,7 @@ void PhysicsWorld::AttachCollider(Collider2D& c) {
     body->Attach(c);
 }
 
-void PhysicsWorld::DetachCollider(Collider2D& c) {
+void PhysicsWorld::DetachCollider(Collider& c) {
     PhysicsBody* body = c.m_pBody;
     if (!body)
         return;
@@ -161,43 +161,42 @@ void PhysicsWorld::DetachCollider(Collider2D& c) {
         DestroyBody(*body);
 }
 
-void PhysicsWorld::RebuildCollider(Collider2D& c) {
+void PhysicsWorld::RebuildCollider(Collider& c) {
     if (c.m_pBody)
         c.m_pBody->Rebuild(c);
 }
 
-PhysicsBody& PhysicsWorld::BodyOf(Rigidbody2D& rb) {
+PhysicsBody& PhysicsWorld::BodyOf(Body& rb) {
     if (!rb.m_pBody) {
         rb.m_pWorld = this;
-        m_state->bodies.push_back(
-            std::make_unique<PhysicsBody>(m_state->world, rb.gameObject(), &rb));
+        m_state->bodies.push_back(std::make_unique<PhysicsBody>(m_state->world, rb.node(), &rb));
         rb.m_pBody = m_state->bodies.back().get();
     }
     return *rb.m_pBody;
 }
 
-void PhysicsWorld::AdoptColliders(Rigidbody2D& rb) {
+void PhysicsWorld::AdoptColliders(Body& rb) {
     PhysicsBody& body = BodyOf(rb);
-    for (Collider2D* c : rb.gameObject().GetComponentsInChildren<Collider2D>(true)) {
-        if (!c->m_pBody || c->m_pBody == &body || NearestRigidbody(c->gameObject()) != &rb)
+    for (Collider* c : rb.node().FindAllInChildren<Collider>(true)) {
+        if (!c->m_pBody || c->m_pBody == &body || NearestRigidbody(c->node()) != &rb)
             continue;
         DetachCollider(*c);
         body.Attach(*c);
     }
 }
 
-void PhysicsWorld::RemoveRigidbody(Rigidbody2D& rb) {
+void PhysicsWorld::RemoveRigidbody(Body& rb) {
     PhysicsBody* body = rb.m_pBody;
     if (!body)
         return;
-    const std::vector<Collider2D*> survivors = body->colliders();
-    for (Collider2D* c : survivors)
+    const std::vector<Collider*> survivors = body->colliders();
+    for (Collider* c : survivors)
         body->Detach(*c);
     rb.m_pBody = nullptr;
     DestroyBody(*body);
     // A rigid body removed on its own leaves its colliders to a parent's body or a static one.
-    for (Collider2D* c : survivors)
-        if (!c->IsDestroying() && c->isActiveAndEnabled())
+    for (Collider* c : survivors)
+        if (!c->IsDestroying() && c->IsRunning())
             AttachCollider(*c);
 }
 
@@ -215,6 +214,6 @@ void PhysicsWorld::DispatchContacts() {
     m_state->contacts.Dispatch();
 }
 
-void PhysicsWorld::ForgetContacts(const Collider2D& c) {
+void PhysicsWorld::ForgetContacts(const Collider& c) {
     m_state->contacts.Forget(c);
 }

@@ -5,9 +5,9 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/MathTypes.h"
 
-class Collider2D;
+class Collider;
 class PhysicsBody;
-class Rigidbody2D;
+class Body;
 
 // The 2D physics service, on Box2D. Each physics step: bodies whose objects code has moved
 // (and whatever they reach) are moved and woken, the world steps (8 velocity and 3 position
@@ -32,27 +32,27 @@ public:
 
     // Colliders overlapping the circle, in the order the broad phase finds them; radius 0
     // finds those covering the centre.
-    void OverlapCircle(Vec2 center, float fRadius, std::vector<Collider2D*>& out) const;
+    void OverlapCircle(Vec2 center, float fRadius, std::vector<Collider*>& out) const;
     // Every collider's outline, for the debug overlay.
     std::vector<DebugShape> DebugShapes() const;
     // Bodies in the simulation, sleeping and switched-off ones included.
     int BodyCount() const;
 
 private:
-    friend class Collider2D;
-    friend class Rigidbody2D;
+    friend class Collider;
+    friend class Body;
     struct State;
 
-    void AttachCollider(Collider2D& c);
-    void DetachCollider(Collider2D& c);
-    void RebuildCollider(Collider2D& c);
-    PhysicsBody& BodyOf(Rigidbody2D& rb);
+    void AttachCollider(Collider& c);
+    void DetachCollider(Collider& c);
+    void RebuildCollider(Collider& c);
+    PhysicsBody& BodyOf(Body& rb);
     // Moves the colliders that now belong to rb onto its body.
-    void AdoptColliders(Rigidbody2D& rb);
-    void RemoveRigidbody(Rigidbody2D& rb);
+    void AdoptColliders(Body& rb);
+    void RemoveRigidbody(Body& rb);
     void DestroyBody(PhysicsBody& body);
     void DispatchContacts();
-    void ForgetContacts(const Collider2D& c);
+    void ForgetContacts(const Collider& c);
 
     std::unique_ptr<State> m_state;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Screen.h"
 #include "platform/render/RenderSystem.h"
 
@@ -19,7 +19,7 @@ Camera* Camera::main() {
     if (!rs)
         return nullptr;
     for (Camera* c : rs->cameras())
-        if (c->gameObject().CompareTag("MainCamera"))
+        if (c->node().HasTag("MainCamera"))
             return c;
     return rs->cameras().empty() ? nullptr : rs->cameras().front();
 }
@@ -41,28 +41,28 @@ int Camera::pixelHeight() const {
 }
 
 View Camera::view() const {
-    float size = orthographicSize > 0 ? orthographicSize : kDefaultSize;
+    const float fHalfHeight = size > 0 ? size : kDefaultSize;
     return {transform().position().xy(),
-            std::max(1, Screen::height) / (2.f * size),
+            std::max(1, Screen::height) / (2.f * fHalfHeight),
             {float(Screen::width), float(Screen::height)}};
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+Vec3 Camera::ScreenToWorld(Vec3 screen) const {
     Vec2 w = view().ScreenToWorld(screen.xy());
     return {w.x, w.y, transform().position().z + screen.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+Vec3 Camera::WorldToScreen(Vec3 world) const {
     Vec2 s = view().WorldToScreen(world.xy());
     return {s.x, s.y, world.z - transform().position().z};
 }
 
-void Camera::OnEnable() {
+void Camera::OnActivate() {
     if (RenderSystem* rs = System())
         rs->Register(this);
 }
 
-void Camera::OnDisable() {
+void Camera::OnDeactivate() {
     if (RenderSystem* rs = System())
         rs->Unregister(this);
 }

@@ -3,7 +3,7 @@
 #include "platform/core/MathTypes.h"
 #include "platform/render/View.h"
 
-// An orthographic camera looking down -z at the xy plane. orthographicSize is half the
+// An orthographic camera looking down -z at the xy plane. size is half the
 // visible height in world units; the visible width follows the screen's aspect ratio.
 // Screen points are pixels with origin bottom-left.
 class Camera : public Component {
@@ -13,7 +13,7 @@ public:
 
     const char* TypeName() const override { return "Camera"; }
 
-    float orthographicSize = kDefaultSize;
+    float size = kDefaultSize;
     Color backgroundColor = Color::Hex("#8fd3ff");
 
     // The camera tagged "MainCamera", else the first active one; null when there is none.
@@ -25,11 +25,11 @@ public:
     int pixelHeight() const;
     View view() const;
     // z of the answer is the camera's z plus the screen point's z (its distance ahead).
-    Vec3 ScreenToWorldPoint(Vec3 screen) const;
-    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Vec3 ScreenToWorld(Vec3 screen) const;
+    Vec3 WorldToScreen(Vec3 world) const;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
     void OnRemove() override;
 };

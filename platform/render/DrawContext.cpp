@@ -11,11 +11,11 @@
 
 namespace {
 uint8_t Channel(float v) {
-    return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.f));
+    return static_cast<uint8_t>(std::lround(Math::Clamp01(v) * 255.f));
 }
 
 Affine3 Placement(Vec2 center, Vec2 size, float fAngleDeg) {
-    float c = std::cos(fAngleDeg * Mathf::Deg2Rad), s = std::sin(fAngleDeg * Mathf::Deg2Rad);
+    float c = std::cos(fAngleDeg * Math::Deg2Rad), s = std::sin(fAngleDeg * Math::Deg2Rad);
     return {Vec3{c * size.x, s * size.x, 0}, Vec3{-s * size.y, c * size.y, 0}, Vec3{0, 0, 1},
             Vec3{center.x, center.y, 0}};
 }
@@ -119,7 +119,7 @@ bool AsRectangle(const Quad& q, Placed& out) {
         return false;
     out = {(q.p[0] + q.p[2]) * 0.5f,
            {w, h},
-           std::atan2(ex.y, ex.x) * Mathf::Rad2Deg,
+           std::atan2(ex.y, ex.x) * Math::Rad2Deg,
            ex.x * ey.y - ex.y * ey.x < 0};
     return true;
 }

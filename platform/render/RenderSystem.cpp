@@ -6,22 +6,22 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
-#include "platform/services/Application.h"
+#include "platform/services/AppFocus.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiInput.h"
 
 namespace {
 uint8_t Channel(float v) {
-    return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.f));
+    return static_cast<uint8_t>(std::lround(Math::Clamp01(v) * 255.f));
 }
 
 // The bars beside a portrait game in a wide window: the outline colour of the art.
@@ -39,7 +39,7 @@ SDL_Rect PortraitArea(int iWidth, int iHeight) {
 }  // namespace
 
 RenderSystem::RenderSystem(bool bWindow, int iWindowWidth, int iWindowHeight) {
-    Application::Reset();
+    AppFocus::Reset();
     if (bWindow)
         OpenWindow(iWindowWidth, iWindowHeight);
 }
@@ -54,14 +54,14 @@ void RenderSystem::OpenWindow(int iWidth, int iHeight) {
     // Touch arrives as finger events; mouse events made up from touches would double taps.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Debug::LogError(std::string("Cannot start video: ") + SDL_GetError());
+        Log::Error(std::string("Cannot start video: ") + SDL_GetError());
         return;
     }
     m_bVideoStarted = true;
     m_pWindow = SDL_CreateWindow("Crown Keep", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  iWidth, iHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_pWindow) {
-        Debug::LogError(std::string("Cannot open a window: ") + SDL_GetError());
+        Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return;
     }
     // The offscreen driver has no GPU: draw in software straight on the window's surface
@@ -76,14 +76,14 @@ void RenderSystem::OpenWindow(int iWidth, int iHeight) {
     if (!m_pRenderer)
         m_pRenderer = SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_SOFTWARE);
     if (!m_pRenderer) {
-        Debug::LogError(std::string("Cannot draw in the window: ") + SDL_GetError());
+        Log::Error(std::string("Cannot draw in the window: ") + SDL_GetError());
         SDL_DestroyWindow(m_pWindow);
         m_pWindow = nullptr;
         return;
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(m_pRenderer, &info) == 0)
-        Debug::Log(std::string("Drawing with the ") + info.name + " renderer");
+        Log::Line(std::string("Drawing with the ") + info.name + " renderer");
     ResetCaches();
     UpdateScreenSize();
 }
@@ -101,7 +101,7 @@ void RenderSystem::CreateOffscreenTarget() {
         0, std::max(1, Screen::width), std::max(1, Screen::height), 32, SDL_PIXELFORMAT_ARGB8888);
     m_pRenderer = m_pOffscreen ? SDL_CreateSoftwareRenderer(m_pOffscreen) : nullptr;
     if (!m_pRenderer) {
-        Debug::LogError(std::string("Cannot draw offscreen: ") + SDL_GetError());
+        Log::Error(std::string("Cannot draw offscreen: ") + SDL_GetError());
         return;
     }
     ResetCaches();
@@ -186,17 +186,17 @@ void RenderSystem::OnPollInput() {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                    Application::SetWindowFocused(false);
+                    AppFocus::SetWindowFocused(false);
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                    Application::SetWindowFocused(true);
+                    AppFocus::SetWindowFocused(true);
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERBACKGROUND:
-                Application::SetInBackground(true);
+                AppFocus::SetInBackground(true);
                 break;
             case SDL_APP_WILLENTERFOREGROUND:
             case SDL_APP_DIDENTERFOREGROUND:
-                Application::SetInBackground(false);
+                AppFocus::SetInBackground(false);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -254,7 +254,7 @@ void RenderSystem::RemoveOverlay(int iId) {
 const std::vector<Renderer*>& RenderSystem::SortedRenderers() {
     m_sorted.clear();
     for (Renderer* r : m_renderers)
-        if (r->isActiveAndEnabled())
+        if (r->IsRunning())
             m_sorted.push_back(r);
     std::sort(m_sorted.begin(), m_sorted.end(), [](const Renderer* a, const Renderer* b) {
         if (a->sortingLayerID != b->sortingLayerID)
@@ -297,7 +297,7 @@ void RenderSystem::OnRender() {
     if (camera)
         for (Renderer* r : SortedRenderers())
             r->Draw(ctx);
-    if (EventSystem* es = Engine::Current().GetSystem<EventSystem>())
+    if (UiInput* es = Engine::Current().GetSystem<UiInput>())
         for (Canvas* c : es->SortedCanvases())
             c->Draw(ctx);
     for (auto& [id, overlay] : m_overlays)
@@ -332,9 +332,9 @@ void RenderSystem::WriteScreenshot() {
     }
     m_bScreenshotWritten = bOk;
     if (bOk)
-        Debug::Log("Screenshot written: " + file);
+        Log::Line("Screenshot written: " + file);
     else
-        Debug::LogError("Cannot write the screenshot " + file + ": " + SDL_GetError());
+        Log::Error("Cannot write the screenshot " + file + ": " + SDL_GetError());
     if (shot)
         SDL_FreeSurface(shot);
 }

@@ -23,7 +23,7 @@ class TextureCache;
 // canvases (by sorting order), then overlays other services add (notices, the ad video).
 // Headless runs have no window and draw nothing, unless an offscreen target is asked for
 // (screenshots in tests and on machines without a display). The window's focus and the app's
-// trips to the background are reported to Application.
+// trips to the background are reported to AppFocus.
 // The game is portrait: a window wider than the reference screen's shape draws the game in a
 // centred portrait area between dark bars, and the screen the game sees is that area.
 class RenderSystem : public EngineSystem {

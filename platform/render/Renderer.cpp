@@ -1,7 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/render/RenderSystem.h"
 
 namespace {
@@ -19,12 +19,12 @@ Bounds Renderer::bounds() const {
     return {transform().position(), {}};
 }
 
-void Renderer::OnEnable() {
+void Renderer::OnActivate() {
     if (RenderSystem* rs = System())
         rs->Register(this);
 }
 
-void Renderer::OnDisable() {
+void Renderer::OnDeactivate() {
     if (RenderSystem* rs = System())
         rs->Unregister(this);
 }

@@ -23,8 +23,8 @@ public:
     unsigned long long creationIndex() const { return m_creationIndex; }
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
     void OnRemove() override;
 
 private:

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "platform/core/Debug.h"
+#include "platform/core/Log.h"
 #include "platform/render/LineBreaker.h"
 
 namespace {
@@ -11,7 +11,7 @@ constexpr size_t kTrimAbove = 256;
 constexpr unsigned long long kUnusedFrames = 120;
 
 uint8_t Channel(float v) {
-    return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.f));
+    return static_cast<uint8_t>(std::lround(Math::Clamp01(v) * 255.f));
 }
 
 SDL_Color Opaque(Color c) {
@@ -23,15 +23,15 @@ uint32_t Pack(Color c, bool bAlpha) {
            uint32_t(Channel(c.b)) << 8 | (bAlpha ? Channel(c.a) : 255u);
 }
 
-int WrapAlign(TextAnchor a) {
+int WrapAlign(TextAlign a) {
     switch (a) {
-        case TextAnchor::UpperCenter:
-        case TextAnchor::MiddleCenter:
-        case TextAnchor::LowerCenter:
+        case TextAlign::UpperCenter:
+        case TextAlign::MiddleCenter:
+        case TextAlign::LowerCenter:
             return TTF_WRAPPED_ALIGN_CENTER;
-        case TextAnchor::UpperRight:
-        case TextAnchor::MiddleRight:
-        case TextAnchor::LowerRight:
+        case TextAlign::UpperRight:
+        case TextAlign::MiddleRight:
+        case TextAlign::LowerRight:
             return TTF_WRAPPED_ALIGN_RIGHT;
         default:
             return TTF_WRAPPED_ALIGN_LEFT;
@@ -41,8 +41,7 @@ int WrapAlign(TextAnchor a) {
 
 TextCache::TextCache(SDL_Renderer* pRenderer) : m_pRenderer(pRenderer) {
     if (TTF_Init() != 0)
-        Debug::LogError(std::string("Text: cannot start the font library (") + TTF_GetError() +
-                        ")");
+        Log::Error(std::string("Text: cannot start the font library (") + TTF_GetError() + ")");
 }
 
 TextCache::~TextCache() {
@@ -64,8 +63,8 @@ TTF_Font* TextCache::Font(int iPixelSize) {
     TTF_Font* font = TTF_OpenFontIndex(CROWNKEEP_FONT_PATH, iPixelSize, 0);
     if (!font && !m_bFontReported) {
         m_bFontReported = true;
-        Debug::LogError(std::string("Font not found: ") + CROWNKEEP_FONT_PATH + " (" +
-                        TTF_GetError() + "); text is not drawn");
+        Log::Error(std::string("Font not found: ") + CROWNKEEP_FONT_PATH + " (" + TTF_GetError() +
+                   "); text is not drawn");
     }
     m_fonts.emplace(iPixelSize, font);
     return font;
@@ -107,8 +106,7 @@ TextCache::Entry TextCache::Render(const std::string& sText, const TextStyle& st
     SDL_Surface* surface =
         TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), Opaque(style.color), 0);
     if (!surface) {
-        Debug::LogError(std::string("Text: cannot render \"") + sText + "\" (" + TTF_GetError() +
-                        ")");
+        Log::Error(std::string("Text: cannot render \"") + sText + "\" (" + TTF_GetError() + ")");
         return e;
     }
     int n = style.iOutlinePixels;

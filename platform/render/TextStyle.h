@@ -2,7 +2,7 @@
 #include "platform/core/MathTypes.h"
 
 // Where text sits in its rectangle: vertical (upper, middle, lower) by horizontal.
-enum class TextAnchor {
+enum class TextAlign {
     UpperLeft,
     UpperCenter,
     UpperRight,
@@ -18,7 +18,7 @@ enum class TextAnchor {
 struct TextStyle {
     int iPixelSize = 28;
     Color color = Color::black();
-    TextAnchor alignment = TextAnchor::UpperLeft;
+    TextAlign alignment = TextAlign::UpperLeft;
     bool bWrap = true;               // break lines to fit the rectangle's width
     Color outline = Color::clear();  // drawn around the glyphs when its alpha is above 0
     int iOutlinePixels = 2;

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/core/Debug.h"
+#include "platform/core/Log.h"
 #include "platform/render/Sprite.h"
 
 namespace {
@@ -115,14 +115,13 @@ SDL_Texture* TextureCache::Rasterise(const Sprite* pSprite, int iWidth, int iHei
 
 SDL_Texture* TextureCache::FromSurface(const Sprite* pSprite, SDL_Surface* pSurface) {
     if (!pSurface) {
-        Debug::LogError("Sprite " + pSprite->path() + ": cannot rasterise (" + IMG_GetError() +
-                        ")");
+        Log::Error("Sprite " + pSprite->path() + ": cannot rasterise (" + IMG_GetError() + ")");
         return nullptr;
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(m_pRenderer, pSurface);
     SDL_FreeSurface(pSurface);
     if (!tex) {
-        Debug::LogError("Sprite " + pSprite->path() + ": no texture (" + SDL_GetError() + ")");
+        Log::Error("Sprite " + pSprite->path() + ": no texture (" + SDL_GetError() + ")");
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);

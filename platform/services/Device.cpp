@@ -6,8 +6,8 @@
 #include <cctype>
 #include <ctime>
 
-#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/DrawContext.h"
@@ -48,7 +48,7 @@ std::string Device::LocalDate() {
 
 void Device::SetFixedDate(const std::string& sDate) {
     if (!sDate.empty() && !IsEightDigits(sDate)) {
-        Debug::LogError("Device: fixed date '" + sDate + "' is not yyyyMMdd");
+        Log::Error("Device: fixed date '" + sDate + "' is not yyyyMMdd");
         return;
     }
     State().sFixedDate = sDate;
@@ -56,7 +56,7 @@ void Device::SetFixedDate(const std::string& sDate) {
 
 void Device::OpenURL(const std::string& sUrl) {
     if (!sUrl.starts_with("https://") && !sUrl.starts_with("http://")) {
-        Debug::LogError("Device: not opening '" + sUrl + "', only web pages are opened");
+        Log::Error("Device: not opening '" + sUrl + "', only web pages are opened");
         return;
     }
     State().sLastUrl = sUrl;
@@ -64,7 +64,7 @@ void Device::OpenURL(const std::string& sUrl) {
     if (!e || e->headless())
         return;
     if (SDL_OpenURL(sUrl.c_str()) != 0)
-        Debug::LogError("Device: cannot open " + sUrl + " (" + SDL_GetError() + ")");
+        Log::Error("Device: cannot open " + sUrl + " (" + SDL_GetError() + ")");
 }
 
 const std::string& Device::LastOpenedURL() {
@@ -78,7 +78,7 @@ void Device::Quit() {
 
 void Device::ShowToast(const std::string& sText) {
     State().sToast = sText;
-    State().fToastEnd = Time::realtimeSinceStartup + kToastSeconds;
+    State().fToastEnd = Time::realTime + kToastSeconds;
 }
 
 const std::string& Device::LastToast() {
@@ -86,7 +86,7 @@ const std::string& Device::LastToast() {
 }
 
 bool Device::IsToastVisible() {
-    return Time::realtimeSinceStartup < State().fToastEnd;
+    return Time::realTime < State().fToastEnd;
 }
 
 void Device::AttachOverlay(RenderSystem& renderSystem) {
@@ -98,7 +98,7 @@ void Device::AttachOverlay(RenderSystem& renderSystem) {
 void Device::DrawToast(DrawContext& ctx) {
     if (!IsToastVisible() || State().sToast.empty())
         return;
-    const float left = State().fToastEnd - Time::realtimeSinceStartup;
+    const float left = State().fToastEnd - Time::realTime;
     const float alpha = std::clamp(left / kToastFade, 0.f, 1.f);
     // Sized from the reference screen's height so it reads the same in any window.
     const Vec2 screen = ctx.view().screenSize;
@@ -109,6 +109,6 @@ void Device::DrawToast(DrawContext& ctx) {
     TextStyle style;
     style.iPixelSize = std::max(10, static_cast<int>(28 * scale));
     style.color = Color(1, 1, 1, alpha);
-    style.alignment = TextAnchor::MiddleCenter;
+    style.alignment = TextAlign::MiddleCenter;
     ctx.DrawText(State().sToast, box, style);
 }

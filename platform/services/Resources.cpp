@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Debug.h"
+#include "platform/core/Log.h"
 #include "platform/render/Sprite.h"
 
 namespace {
@@ -89,8 +89,8 @@ std::unique_ptr<Sprite> LoadSpriteFile(const std::string& sPath, const std::stri
         std::optional<std::string> source = ReadFile(sFile);
         std::optional<Vec2> size = source ? SvgSize(*source) : std::nullopt;
         if (!size) {
-            Debug::LogError("Sprite " + sPath + ": cannot read " + sFile +
-                            " (no width and height in pixels)");
+            Log::Error("Sprite " + sPath + ": cannot read " + sFile +
+                       " (no width and height in pixels)");
             return nullptr;
         }
         return std::make_unique<Sprite>(sPath, sFile, Sprite::Format::Svg, *size,
@@ -99,7 +99,7 @@ std::unique_ptr<Sprite> LoadSpriteFile(const std::string& sPath, const std::stri
     static const bool bPngReady = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     SDL_Surface* s = bPngReady ? IMG_Load(sFile.c_str()) : nullptr;
     if (!s) {
-        Debug::LogError("Sprite " + sPath + ": cannot read " + sFile + " (" + IMG_GetError() + ")");
+        Log::Error("Sprite " + sPath + ": cannot read " + sFile + " (" + IMG_GetError() + ")");
         return nullptr;
     }
     Vec2 size{float(s->w), float(s->h)};
@@ -133,7 +133,7 @@ const Sprite* Resources::LoadSprite(const std::string& sPath) {
     std::string file =
         sPath.empty() ? std::string() : FindFile("sprites/" + sPath, {".svg", ".png"});
     if (file.empty())
-        Debug::LogWarning("Sprite not found: " + sPath);
+        Log::Warning("Sprite not found: " + sPath);
     else
         sprite = LoadSpriteFile(sPath, file);
     return cache.emplace(sPath, std::move(sprite)).first->second.get();
@@ -142,11 +142,11 @@ const Sprite* Resources::LoadSprite(const std::string& sPath) {
 std::optional<std::string> Resources::LoadText(const std::string& sPath) {
     std::string file = FindFile(sPath, {".xml", ".txt"});
     if (file.empty()) {
-        Debug::LogWarning("Text resource not found: " + sPath);
+        Log::Warning("Text resource not found: " + sPath);
         return std::nullopt;
     }
     std::optional<std::string> text = ReadFile(file);
     if (!text)
-        Debug::LogError("Text resource " + sPath + ": cannot read " + file);
+        Log::Error("Text resource " + sPath + ": cannot read " + file);
     return text;
 }

@@ -1,14 +1,14 @@
 #include "platform/ui/Button.h"
 
-#include "platform/core/GameObject.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/core/Node.h"
+#include "platform/ui/UiGroup.h"
 
 bool Button::IsInteractable() const {
-    if (!interactable || !isActiveAndEnabled())
+    if (!interactable || !IsRunning())
         return false;
     for (const Transform* t = &transform(); t; t = t->parent())
-        for (const auto& c : t->gameObject().components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled())
+        for (const auto& c : t->node().components())
+            if (auto* g = dynamic_cast<const UiGroup*>(c.get()); g && g->enabled())
                 if (!g->interactable)
                     return false;
     return true;

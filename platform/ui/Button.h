@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
-#include "platform/ui/UIEvent.h"
+#include "platform/ui/UiSignal.h"
 
 // Calls onClick when the pointer is pressed and released over it (over a raycast target of
 // its object or its children) while it is interactable. The graphics on its object are
@@ -10,7 +10,7 @@ class Button : public Component {
 public:
     const char* TypeName() const override { return "Button"; }
 
-    UIEvent onClick;
+    UiSignal onClick;
     bool interactable = true;
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
@@ -22,6 +22,6 @@ public:
     Color StateTint() const;
 
 private:
-    friend class EventSystem;
+    friend class UiInput;
     bool m_bPressed = false;
 };

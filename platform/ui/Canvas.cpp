@@ -3,26 +3,26 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Graphic.h"
+#include "platform/ui/UiInput.h"
+#include "platform/ui/UiVisual.h"
 
 namespace {
 unsigned long long s_nextCreationIndex = 0;
 
-using GraphicFn = std::function<void(Graphic&, const CanvasGroup::State&)>;
+using GraphicFn = std::function<void(UiVisual&, const UiGroup::State&)>;
 
-void Walk(Transform& t, CanvasGroup::State state, const GraphicFn& fn) {
-    GameObject& go = t.gameObject();
-    if (!go.activeSelf())
+void Walk(Transform& t, UiGroup::State state, const GraphicFn& fn) {
+    Node& go = t.node();
+    if (!go.active())
         return;
     for (const auto& c : go.components())
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled())
+        if (auto* g = dynamic_cast<UiGroup*>(c.get()); g && g->enabled())
             state = state.Under(*g);
     for (const auto& c : go.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled())
+        if (auto* g = dynamic_cast<UiVisual*>(c.get()); g && g->enabled())
             fn(*g, state);
     for (Transform* child : t.children())
         Walk(*child, state, fn);
@@ -54,35 +54,35 @@ void Canvas::UpdateTransform() {
 
 bool Canvas::isRootCanvas() const {
     Transform* p = transform().parent();
-    return !p || !p->gameObject().GetComponentInParent<Canvas>();
+    return !p || !p->node().FindInParents<Canvas>();
 }
 
 void Canvas::ForEachGraphic(const GraphicFn& fn) {
-    if (!gameObject().activeInHierarchy())
+    if (!node().activeInTree())
         return;
     UpdateTransform();
     Walk(transform(), {}, fn);
 }
 
 void Canvas::Draw(DrawContext& ctx) {
-    ForEachGraphic([&](Graphic& g, const CanvasGroup::State& state) {
+    ForEachGraphic([&](UiVisual& g, const UiGroup::State& state) {
         if (state.alpha > 0)
             g.DrawUI(ctx, Color{1, 1, 1, state.alpha});
     });
 }
 
-void Canvas::OnEnable() {
+void Canvas::OnActivate() {
     UpdateTransform();
-    if (EventSystem* es = EventSystem::current())
+    if (UiInput* es = UiInput::current())
         es->Register(this);
 }
 
-void Canvas::OnDisable() {
-    if (EventSystem* es = EventSystem::current())
+void Canvas::OnDeactivate() {
+    if (UiInput* es = UiInput::current())
         es->Unregister(this);
 }
 
 void Canvas::OnRemove() {
-    if (EventSystem* es = EventSystem::current())
+    if (UiInput* es = UiInput::current())
         es->Unregister(this);
 }

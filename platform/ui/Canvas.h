@@ -3,10 +3,10 @@
 
 #include "platform/core/Component.h"
 #include "platform/render/Rect.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiGroup.h"
 
 class DrawContext;
-class Graphic;
+class UiVisual;
 
 // The root of an interface: lays the 640 x 1136 reference resolution over the camera's view,
 // scaled so the whole reference fits the window (the longer side gets extra room). Its
@@ -33,7 +33,7 @@ public:
 
     // Every enabled graphic of active objects below the canvas, in drawing order, with the
     // canvas groups above it added up.
-    void ForEachGraphic(const std::function<void(Graphic&, const CanvasGroup::State&)>& fn);
+    void ForEachGraphic(const std::function<void(UiVisual&, const UiGroup::State&)>& fn);
     void Draw(DrawContext& ctx);
 
     unsigned long long creationIndex() const { return m_creationIndex; }
@@ -41,8 +41,8 @@ public:
     bool isRootCanvas() const;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
     void OnRemove() override;
 
 private:

@@ -1,29 +1,29 @@
 #include "platform/ui/Image.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRect.h"
 
 void Image::SetNativeSize() {
-    RectTransform* rt = rectTransform();
+    UiRect* rt = rectTransform();
     if (!rt || !m_pSprite)
         return;
-    // The anchors' span stays; sizeDelta makes up the rest of the native size.
+    // The anchors' span stays; sizeAdded makes up the rest of the native size.
     Rect r = rt->rect();
-    rt->sizeDelta = rt->sizeDelta + (m_pSprite->nativeSize() - r.size());
+    rt->sizeAdded = rt->sizeAdded + (m_pSprite->nativeSize() - r.size());
 }
 
 void Image::DrawUI(DrawContext& ctx, Color tint) {
-    RectTransform* rt = rectTransform();
+    UiRect* rt = rectTransform();
     if (!rt)
         return;
     if (const Button* b = GetComponent<Button>())
         tint = tint * b->StateTint();
     Color c = color() * tint;
     Quad q = rt->GetScreenQuad();
-    float fill = type == Type::Filled ? Mathf::Clamp01(fillAmount) : 1.f;
+    float fill = type == Type::Filled ? Math::Clamp01(fillAmount) : 1.f;
     if (fill <= 0)
         return;
     if (fill < 1) {

@@ -1,16 +1,16 @@
 #pragma once
-#include "platform/ui/Graphic.h"
+#include "platform/ui/UiVisual.h"
 
 class Sprite;
 
 // A sprite stretched over the element's rectangle, or a flat colour when it has none.
 // Filled images draw only the share fillAmount of the width, from the left.
-class Image : public Graphic {
+class Image : public UiVisual {
 public:
     enum class Type { Simple, Filled };
 
-    Image() : Graphic(Color::white()) {}
-    explicit Image(const Sprite* pSprite) : Graphic(Color::white()), m_pSprite(pSprite) {}
+    Image() : UiVisual(Color::white()) {}
+    explicit Image(const Sprite* pSprite) : UiVisual(Color::white()), m_pSprite(pSprite) {}
     const char* TypeName() const override { return "Image"; }
 
     const Sprite* sprite() const { return m_pSprite; }

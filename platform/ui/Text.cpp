@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/render/DrawContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRect.h"
 
 void Text::DrawUI(DrawContext& ctx, Color tint) {
-    RectTransform* rt = rectTransform();
-    const Canvas* canvas = GetComponentInParent<Canvas>();
+    UiRect* rt = rectTransform();
+    const Canvas* canvas = FindInParents<Canvas>();
     if (!rt || !canvas || m_sText.empty())
         return;
     if (const Button* b = GetComponent<Button>())

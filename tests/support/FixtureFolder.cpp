@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "platform/services/PlayerPrefs.h"
+#include "platform/services/KeyValueStore.h"
 #include "platform/services/Resources.h"
 
 std::string FixtureFolder::BonusTable(const std::vector<int>& firstLevelValues) {
@@ -37,14 +37,14 @@ void FixtureFolder::Prepare(const std::string& sFixture, const std::string& sBon
     std::filesystem::create_directories(root / "data");
     std::ofstream(root / "data" / "bonusconfig.xml") << sBonusTable;
     Resources::SetRoots(root.string());
-    PlayerPrefs::SetDirectory((root / "prefs").string());
-    PlayerPrefs::Close();
-    std::filesystem::remove(root / "prefs" / PlayerPrefs::kFileName);
+    KeyValueStore::SetDirectory((root / "prefs").string());
+    KeyValueStore::Close();
+    std::filesystem::remove(root / "prefs" / KeyValueStore::kFileName);
 }
 
 void FixtureFolder::Release() {
     Resources::SetRoots("");
-    PlayerPrefs::Close();
+    KeyValueStore::Close();
     std::error_code ec;
     if (!g_root.empty())
         std::filesystem::remove_all(g_root, ec);

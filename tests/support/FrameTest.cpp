@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Screen.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 #include "platform/services/Resources.h"
 #include "tests/support/TestSprites.h"
 
@@ -13,11 +13,10 @@ std::filesystem::path FrameTest::ShotFile(const std::string& sProgram, const std
            ("crownkeep_" + sProgram + "_" + sName + "_" + std::to_string(::getpid()) + ".png");
 }
 
-SpriteRenderer* FrameTest::PlaceSprite(const std::string& sSprite, Vec3 pos, int iLayer,
-                                       int iOrder) {
-    GameObject* go = GameObject::Create(sSprite);
+SpriteView* FrameTest::PlaceSprite(const std::string& sSprite, Vec3 pos, int iLayer, int iOrder) {
+    Node* go = Node::Create(sSprite);
     go->transform.SetPosition(pos);
-    auto* sr = go->AddComponent<SpriteRenderer>(Resources::LoadSprite(sSprite));
+    auto* sr = go->AddComponent<SpriteView>(Resources::LoadSprite(sSprite));
     sr->sortingLayerID = iLayer;
     sr->sortingOrder = iOrder;
     return sr;

@@ -6,11 +6,11 @@
 #include "core/MainGame.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/Scenes.h"
 #include "platform/render/Camera.h"
 #include "scenes/ArcadeBuilder.h"
 #include "scenes/BattlefieldBuilder.h"
-#include "scenes/Scenes.h"
+#include "scenes/GameScenes.h"
 #include "tests/support/FixtureFolder.h"
 
 namespace {
@@ -22,15 +22,15 @@ const std::vector<int> kBonusValues = {10, -1, 8, 8, 20, 5, 1, 5, 1, 60, 1};
 MatchFixture::MatchFixture(Options options) {
     // A fresh store for every fixture: no finished match counted yet.
     FixtureFolder::Prepare("match", FixtureFolder::BonusTable(kBonusValues));
-    SceneManager::RegisterScene("MatchFixture", [this, options] {
-        Scenes::BuildPersistentServices();
+    Scenes::Register("MatchFixture", [this, options] {
+        GameScenes::BuildPersistentServices();
         ctx = GameSceneContext{};
         BattlefieldBuilder::Build(ctx);
         // The arcade starts the match: with no finished match stored, on the first frame.
         if (options.bStartMatch)
             ArcadeBuilder::Build(ctx);
     });
-    t.LoadScene("MatchFixture");
+    t.LoadSceneNow("MatchFixture");
     engine().FlushDestroyed();
     t.Frames(1);
 }
@@ -48,15 +48,15 @@ King& MatchFixture::king() const {
 }
 
 Vec2 MatchFixture::ScreenPoint(Vec2 world) const {
-    return ctx.gameCamera->WorldToScreenPoint(world).xy();
+    return ctx.gameCamera->WorldToScreen(world).xy();
 }
 
 void MatchFixture::TapWorld(Vec2 world) {
     t.Tap(ScreenPoint(world));
 }
 
-std::vector<GameObject*> MatchFixture::Named(const std::string& sName) const {
-    std::vector<GameObject*> out;
+std::vector<Node*> MatchFixture::Named(const std::string& sName) const {
+    std::vector<Node*> out;
     for (const auto& o : Engine::Current().Objects())
         if (o->name == sName && !o->IsDestroying())
             out.push_back(o.get());

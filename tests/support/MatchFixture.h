@@ -6,7 +6,7 @@
 #include "scenes/GameSceneContext.h"
 #include "tests/support/TestEngine.h"
 
-class GameObject;
+class Node;
 class King;
 class MainGame;
 
@@ -34,7 +34,7 @@ public:
     // Taps over a world point; the next frame reads it.
     void TapWorld(Vec2 world);
     // Live objects with that name.
-    std::vector<GameObject*> Named(const std::string& sName) const;
+    std::vector<Node*> Named(const std::string& sName) const;
     // How often a sound was played since the scene was built.
     int SoundCount(const std::string& sName) const;
 };

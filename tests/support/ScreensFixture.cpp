@@ -4,14 +4,14 @@
 #include "core/MainGame.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRect.h"
 #include "scenes/ArcadeBuilder.h"
 #include "scenes/BattlefieldBuilder.h"
-#include "scenes/Scenes.h"
+#include "scenes/GameScenes.h"
 #include "scenes/ScreensBuilder.h"
 #include "tests/support/FixtureFolder.h"
 #include "ui/ChooseBonusButton.h"
@@ -26,14 +26,14 @@ const std::string ScreensFixture::kFullBonusTable =
 ScreensFixture::ScreensFixture(Options options) {
     // A fresh store for every fixture: no record, no finished match.
     FixtureFolder::Prepare("screens", options.sBonusTable);
-    Time::timeScale = 1;
+    Time::scale = 1;
     Input::Reset();
 
-    SceneManager::RegisterScene("ScreensFixtureFirst", [] {
-        Scenes::BuildPersistentServices();
-        GameObject::Create("AdManager")->AddComponent<AdManager>()->InitSDK();
+    Scenes::Register("ScreensFixtureFirst", [] {
+        GameScenes::BuildPersistentServices();
+        Node::Create("AdManager")->AddComponent<AdManager>()->InitSDK();
     });
-    SceneManager::RegisterScene("GameScene", [this, options] {
+    Scenes::Register("GameScene", [this, options] {
         ++gameSceneBuilds;
         ctx = GameSceneContext{};
         BattlefieldBuilder::Build(ctx);
@@ -42,14 +42,14 @@ ScreensFixture::ScreensFixture(Options options) {
         if (options.bStartMatch)
             ArcadeBuilder::Build(ctx);
     });
-    t.LoadScene("ScreensFixtureFirst");
+    t.LoadSceneNow("ScreensFixtureFirst");
     t.Frames(1);
-    t.LoadScene("GameScene");
+    t.LoadSceneNow("GameScene");
     t.Frames(1);
 }
 
 ScreensFixture::~ScreensFixture() {
-    Time::timeScale = 1;
+    Time::scale = 1;
     FixtureFolder::Release();
 }
 
@@ -89,11 +89,11 @@ AdManager& ScreensFixture::ads() const {
     return *AdManager::Instance();
 }
 
-Vec2 ScreensFixture::CentreOf(GameObject& element) {
-    return element.GetComponent<RectTransform>()->GetScreenRect().center();
+Vec2 ScreensFixture::CentreOf(Node& element) {
+    return element.GetComponent<UiRect>()->GetScreenRect().center();
 }
 
-void ScreensFixture::TapElement(GameObject& element) {
+void ScreensFixture::TapElement(Node& element) {
     t.Tap(CentreOf(element));
     t.Frames(1);
 }

@@ -9,7 +9,7 @@ class AdManager;
 class ChooseBonusButton;
 class ChooseBonusPanel;
 class GameHudUI;
-class GameObject;
+class Node;
 class GameOverUI;
 class PlayerConfig;
 class WeaponPanel;
@@ -48,9 +48,9 @@ public:
     AdManager& ads() const;
 
     // The screen point at the centre of an interface element.
-    static Vec2 CentreOf(GameObject& element);
+    static Vec2 CentreOf(Node& element);
     // Taps an element's centre and runs the frame that reads the tap.
-    void TapElement(GameObject& element);
+    void TapElement(Node& element);
     // Runs frames of 1/60 s until the real seconds have passed (whatever the time scale).
     void RealSeconds(float fSeconds) { t.Seconds(fSeconds); }
     // Raises the level once (from level 1: 200 experience plus the surplus).

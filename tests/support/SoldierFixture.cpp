@@ -4,9 +4,9 @@
 
 #include "enemies/Soldier.h"
 #include "enemies/SoldierManager.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Template.h"
-#include "platform/physics/Collision2D.h"
+#include "platform/physics/Contact.h"
 #include "platform/render/Camera.h"
 #include "scenes/EnemiesBuilder.h"
 #include "scenes/SoldierTemplates.h"
@@ -21,8 +21,8 @@ SoldierManager& SoldierFixture::manager() const {
 
 Soldier& SoldierFixture::Spawn(SoldierKind kind, float x) {
     const Template* tmpl = SoldierTemplates::ByKind()[static_cast<size_t>(kind)];
-    GameObject* root = tmpl->Instantiate({x, -Camera::main()->orthographicSize, 0});
-    return *root->GetComponentInChildren<Soldier>();
+    Node* root = tmpl->Spawn({x, -Camera::main()->size, 0});
+    return *root->FindInChildren<Soldier>();
 }
 
 Soldier& SoldierFixture::Climbing(SoldierKind kind, Vec2 pos) {
@@ -47,16 +47,16 @@ bool SoldierFixture::RunUntil(const std::function<bool()>& done, float fSeconds)
 
 void SoldierFixture::Touch(Soldier& soldier, const std::string& sName, const std::string& sTag,
                            Vec2 pos) {
-    GameObject* other = GameObject::Create(sName);
+    Node* other = Node::Create(sName);
     other->tag = sTag;
     other->transform.SetPosition({pos.x, pos.y, 0});
-    Collision2D collision;
-    collision.gameObject = other;
-    soldier.OnCollisionEnter2D(collision);
+    Contact collision;
+    collision.node = other;
+    soldier.OnContactBegin(collision);
     Destroy(other);
 }
 
-GameObject& SoldierFixture::RootOf(const Soldier& soldier) {
+Node& SoldierFixture::RootOf(const Soldier& soldier) {
     return *soldier.objSoldier.get();
 }
 

@@ -6,7 +6,7 @@
 #include "platform/core/MathTypes.h"
 #include "tests/support/MatchFixture.h"
 
-class GameObject;
+class Node;
 class Soldier;
 class SoldierManager;
 
@@ -35,7 +35,7 @@ public:
     // Delivers a contact report from a thrown object with that name and tag at a point.
     void Touch(Soldier& soldier, const std::string& sName, const std::string& sTag, Vec2 pos = {});
 
-    static GameObject& RootOf(const Soldier& soldier);
+    static Node& RootOf(const Soldier& soldier);
     static float Y(const Soldier& soldier);
     int Count(const std::string& sName) const {
         return static_cast<int>(match.Named(sName).size());

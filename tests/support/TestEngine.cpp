@@ -3,16 +3,16 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/core/Debug.h"
 #include "platform/core/Input.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 TestEngine::TestEngine(PlatformOptions options) {
     // No display or sound device is needed, whoever runs the tests.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    Debug::SetEcho(false);
-    Debug::Clear();
+    Log::SetEcho(false);
+    Log::Clear();
     options.bHeadless = true;
     m_engine = Platform::CreateEngine(options);
 }
@@ -33,13 +33,13 @@ void TestEngine::Seconds(float fSeconds) {
 
 void TestEngine::PhysicsSteps(int n) {
     for (int i = 0; i < n; ++i)
-        m_engine->Tick(Time::fixedDeltaTime);
+        m_engine->Tick(Time::stepSeconds);
 }
 
 void TestEngine::Tap(Vec2 screenPos) {
     Input::QueueTap(screenPos);
 }
 
-void TestEngine::LoadScene(const std::string& sName) {
+void TestEngine::LoadSceneNow(const std::string& sName) {
     m_engine->LoadSceneNow(sName);
 }

@@ -22,7 +22,7 @@ public:
     void PhysicsSteps(int n);
     // A pointer press and release at a screen point (pixels, origin bottom-left), seen next frame.
     void Tap(Vec2 screenPos);
-    void LoadScene(const std::string& sName);
+    void LoadSceneNow(const std::string& sName);
 
 private:
     std::unique_ptr<Engine> m_engine;

@@ -10,12 +10,12 @@
 #include "data/GlobalConfig.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
+#include "platform/core/Node.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/Sprite.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -83,7 +83,7 @@ float Danger(const TargetTracker::Target& t) {
 AutoPlayer::AutoPlayer(int iMatches) : m_iMatches(std::max(1, iMatches)) {}
 
 void AutoPlayer::OnPollInput() {
-    m_fRealTime += Time::unscaledDeltaTime;
+    m_fRealTime += Time::realDeltaTime;
     if (finished() || ++m_iFrame % kLookEvery != 0)
         return;
     Look();
@@ -99,7 +99,7 @@ void AutoPlayer::Look() {
         PlayMatch();
 }
 
-bool AutoPlayer::Ready(GameObject& obj) {
+bool AutoPlayer::Ready(Node& obj) {
     if (m_waitingFor.get() != &obj) {
         m_waitingFor = &obj;
         m_fWaitingSince = m_fRealTime;
@@ -117,9 +117,9 @@ bool AutoPlayer::WatchVideo() {
     if (!AdsSdk::IsShowing())
         return false;
     // The video runs to its reward; the ring then reads "OK" and the close button ends it.
-    GameObject* screen = ScreenReader::FindAnywhere("AdVideoScreen");
-    GameObject* seconds = screen ? ScreenReader::FindBelow(*screen, "Seconds") : nullptr;
-    GameObject* close = screen ? ScreenReader::FindBelow(*screen, "Close") : nullptr;
+    Node* screen = ScreenReader::FindAnywhere("AdVideoScreen");
+    Node* seconds = screen ? ScreenReader::FindBelow(*screen, "Seconds") : nullptr;
+    Node* close = screen ? ScreenReader::FindBelow(*screen, "Close") : nullptr;
     const Text* ring = seconds ? seconds->GetComponent<Text>() : nullptr;
     Vec2 at;
     if (ring && ring->text() == "OK" && close && ScreenReader::TapPoint(*close, at) &&
@@ -131,14 +131,14 @@ bool AutoPlayer::WatchVideo() {
 void AutoPlayer::PlayTitle() {
     m_tracker.Clear();
     Vec2 at;
-    if (GameObject* privacy = ScreenReader::FindAnywhere("PrivacyPanel");
+    if (Node* privacy = ScreenReader::FindAnywhere("PrivacyPanel");
         privacy && ScreenReader::IsShowing(*privacy)) {
-        GameObject* agree = ScreenReader::FindBelow(*privacy, "AgreeButton");
+        Node* agree = ScreenReader::FindBelow(*privacy, "AgreeButton");
         if (agree && ScreenReader::TapPoint(*agree, at) && Ready(*agree))
             Tap(at);
         return;
     }
-    GameObject* start = ScreenReader::FindAnywhere("StartButton");
+    Node* start = ScreenReader::FindAnywhere("StartButton");
     if (start && m_startTapped.get() != start && ScreenReader::TapPoint(*start, at) &&
         Ready(*start)) {
         Tap(at);
@@ -152,16 +152,16 @@ void AutoPlayer::PlayMatch() {
         m_matchCanvas = ScreenReader::FindAnywhere("Canvas");
         m_bonusPanel = ScreenReader::FindAnywhere("ChooseBonusPanel");
         m_resultPanel = ScreenReader::FindAnywhere("ResultPanel");
-        GameObject* arcade = ScreenReader::FindAnywhere("ArcadeCanvas");
+        Node* arcade = ScreenReader::FindAnywhere("ArcadeCanvas");
         m_arcadeMenu = arcade ? ScreenReader::FindBelow(*arcade, "Menu") : nullptr;
         m_tracker.Clear();
         m_fLastThrow = -1;
     }
-    if (GameObject* results = m_resultPanel.get(); results && results->activeInHierarchy()) {
+    if (Node* results = m_resultPanel.get(); results && results->activeInTree()) {
         LeaveResults(*results);
         return;
     }
-    if (GameObject* panel = m_bonusPanel.get(); panel && panel->activeInHierarchy()) {
+    if (Node* panel = m_bonusPanel.get(); panel && panel->activeInTree()) {
         ChooseBonus(*panel);
         return;
     }
@@ -170,7 +170,7 @@ void AutoPlayer::PlayMatch() {
     Throw();
 }
 
-bool AutoPlayer::LeaveResults(GameObject& results) {
+bool AutoPlayer::LeaveResults(Node& results) {
     if (!ScreenReader::IsShowing(results))
         return false;
     if (m_lastResults.get() != &results) {
@@ -181,7 +181,7 @@ bool AutoPlayer::LeaveResults(GameObject& results) {
             return true;
         }
     }
-    GameObject* play = ScreenReader::FindBelow(results, "PlayBtn");
+    Node* play = ScreenReader::FindBelow(results, "PlayBtn");
     Vec2 at;
     if (play && ScreenReader::TapPoint(*play, at) && Ready(*play)) {
         Tap(at);
@@ -190,23 +190,23 @@ bool AutoPlayer::LeaveResults(GameObject& results) {
     return false;
 }
 
-bool AutoPlayer::ChooseBonus(GameObject& panel) {
-    GameObject* best = nullptr;
+bool AutoPlayer::ChooseBonus(Node& panel) {
+    Node* best = nullptr;
     int bestWorth = -1000;
     Vec2 bestAt;
     for (int i = 0; i < 3; ++i) {
-        GameObject* card = ScreenReader::FindBelow(panel, "ChooseBtn" + std::to_string(i));
+        Node* card = ScreenReader::FindBelow(panel, "ChooseBtn" + std::to_string(i));
         Vec2 at;
         if (!card || !ScreenReader::TapPoint(*card, at))
             continue;
-        GameObject* iconObj = ScreenReader::FindBelow(*card, "Icon");
+        Node* iconObj = ScreenReader::FindBelow(*card, "Icon");
         const Image* icon = iconObj ? iconObj->GetComponent<Image>() : nullptr;
         const int id = icon && icon->sprite() ? BonusIdOfIcon(icon->sprite()->path()) : -1;
         if (id < 0)
             continue;
-        const GameObject* mark = ScreenReader::FindBelow(*card, "AD");
-        const int worth = kBonusWorth[static_cast<size_t>(id)] -
-                          (mark && mark->activeInHierarchy() ? kAdCost : 0);
+        const Node* mark = ScreenReader::FindBelow(*card, "AD");
+        const int worth =
+            kBonusWorth[static_cast<size_t>(id)] - (mark && mark->activeInTree() ? kAdCost : 0);
         if (worth > bestWorth) {
             best = card;
             bestWorth = worth;
@@ -221,16 +221,15 @@ bool AutoPlayer::ChooseBonus(GameObject& panel) {
 }
 
 bool AutoPlayer::PlayArcade() {
-    GameObject* menu = m_arcadeMenu.get();
-    if (!menu || !menu->transform.parent() ||
-        !menu->transform.parent()->gameObject().activeInHierarchy())
+    Node* menu = m_arcadeMenu.get();
+    if (!menu || !menu->transform.parent() || !menu->transform.parent()->node().activeInTree())
         return false;
     Vec2 at;
     if (ScreenReader::IsShowing(*menu)) {
         // Free today: play for a starting weapon; a video first: skip it.
-        const GameObject* mark = ScreenReader::FindBelow(*menu, "AdMark");
-        const bool bFree = !mark || !mark->activeInHierarchy();
-        GameObject* button = ScreenReader::FindBelow(*menu, bFree ? "PlayButton" : "CancelButton");
+        const Node* mark = ScreenReader::FindBelow(*menu, "AdMark");
+        const bool bFree = !mark || !mark->activeInTree();
+        Node* button = ScreenReader::FindBelow(*menu, bFree ? "PlayButton" : "CancelButton");
         if (button && ScreenReader::TapPoint(*button, at) && Ready(*menu))
             Tap(at);
         return true;
@@ -239,7 +238,7 @@ bool AutoPlayer::PlayArcade() {
     for (const ScreenReader::SeenSprite& s : m_screen.sprites()) {
         if (*s.name != "arcadeball")
             continue;
-        GameObject& ball = s.renderer->gameObject();
+        Node& ball = s.renderer->node();
         if (m_ballDropped.get() == &ball)
             break;
         if (Ready(ball) && std::fabs(s.bounds.center.x) <= kDropWindowX) {
@@ -253,17 +252,17 @@ bool AutoPlayer::PlayArcade() {
 
 void AutoPlayer::Throw() {
     const MainGame* game = MainGame::Instance();
-    if (!game || !game->IsGameStart() || game->IsGameOver() || Time::timeScale == 0)
+    if (!game || !game->IsGameStart() || game->IsGameOver() || Time::scale == 0)
         return;
     m_screen.CaptureSprites();
     m_tracker.Look(m_screen.sprites(), Time::time);
 
     // The launch indicator over the king's hand says a throw is ready.
-    const GameObject* indicator = game->ballToLaunch.get();
+    const Node* indicator = game->ballToLaunch.get();
     const bool bReady =
         indicator && std::any_of(m_screen.sprites().begin(), m_screen.sprites().end(),
                                  [indicator](const ScreenReader::SeenSprite& s) {
-                                     return &s.renderer->gameObject() == indicator;
+                                     return &s.renderer->node() == indicator;
                                  });
     if (!bReady || (m_fLastThrow >= 0 && Time::time - m_fLastThrow < kThrowGapSeconds))
         return;

@@ -4,7 +4,7 @@
 #include "tools/autoplay/ScreenReader.h"
 #include "tools/autoplay/TargetTracker.h"
 
-class GameObject;
+class Node;
 
 // A player in code. Before each frame's input it looks at what is on screen (the world's
 // sprites, the panels and buttons showing) and answers with pointer taps at screen points,
@@ -30,15 +30,15 @@ private:
     void PlayTitle();
     void PlayMatch();
     bool WatchVideo();
-    bool ChooseBonus(GameObject& panel);
+    bool ChooseBonus(Node& panel);
     bool PlayArcade();
-    bool LeaveResults(GameObject& results);
+    bool LeaveResults(Node& results);
     void Throw();
     bool Aim(const TargetTracker::Target& target);
 
     // True once obj has been showing for a player's reaction time; any other object starts
     // the wait again.
-    bool Ready(GameObject& obj);
+    bool Ready(Node& obj);
     void Tap(Vec2 screen);
 
     int m_iMatches;
@@ -47,13 +47,13 @@ private:
     float m_fRealTime = 0;
     float m_fLastThrow = -1;
 
-    Ref<GameObject> m_waitingFor;
+    Ref<Node> m_waitingFor;
     float m_fWaitingSince = 0;
-    Ref<GameObject> m_lastResults;  // the results panel last counted as a finished match
-    Ref<GameObject> m_startTapped;  // the title's start button, once tapped
-    Ref<GameObject> m_ballDropped;  // the arcade ball, once dropped
-    Ref<GameObject> m_matchCanvas;
-    Ref<GameObject> m_bonusPanel, m_resultPanel, m_arcadeMenu;
+    Ref<Node> m_lastResults;  // the results panel last counted as a finished match
+    Ref<Node> m_startTapped;  // the title's start button, once tapped
+    Ref<Node> m_ballDropped;  // the arcade ball, once dropped
+    Ref<Node> m_matchCanvas;
+    Ref<Node> m_bonusPanel, m_resultPanel, m_arcadeMenu;
 
     ScreenReader m_screen;
     TargetTracker m_tracker;

@@ -1,9 +1,9 @@
 #include "tools/autoplay/InputRecorder.h"
 
-#include "platform/core/Debug.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
-#include "platform/services/Application.h"
+#include "platform/services/AppFocus.h"
 #include "platform/services/Device.h"
 
 InputRecorder::InputRecorder(uint64_t seed) {
@@ -14,16 +14,16 @@ InputRecorder::InputRecorder(uint64_t seed) {
 }
 
 void InputRecorder::OnDispatchInput() {
-    m_record.frames.push_back({Time::unscaledDeltaTime, Screen::width, Screen::height,
-                               Application::isFocused(), Input::FrameEvents()});
+    m_record.frames.push_back({Time::realDeltaTime, Screen::width, Screen::height,
+                               AppFocus::isFocused(), Input::FrameEvents()});
 }
 
 bool InputRecorder::Save(const std::string& sFile) const {
     if (!m_record.Save(sFile)) {
-        Debug::LogError("Cannot write the record to " + sFile);
+        Log::Error("Cannot write the record to " + sFile);
         return false;
     }
-    Debug::Log("Record written: " + sFile + " (" + std::to_string(m_record.frames.size()) +
-               " frames)");
+    Log::Line("Record written: " + sFile + " (" + std::to_string(m_record.frames.size()) +
+              " frames)");
     return true;
 }

@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/Debug.h"
 #include "platform/core/Input.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
-#include "platform/services/Application.h"
+#include "platform/services/AppFocus.h"
 #include "platform/services/Device.h"
 
 InputReplayer::InputReplayer(RunRecord record) : m_record(std::move(record)) {
@@ -27,16 +27,15 @@ void InputReplayer::OnPollInput() {
     if (m_iNext == 0 || m_iNext > m_record.frames.size())
         return;
     const RunRecord::Frame& frame = m_record.frames[m_iNext - 1];
-    Application::ScriptFocus(frame.bFocused);
+    AppFocus::ScriptFocus(frame.bFocused);
     const bool bSameSize =
         frame.screenWidth == Screen::width && frame.screenHeight == Screen::height;
     if (!bSameSize && !m_bWarnedSize) {
         m_bWarnedSize = true;
-        Debug::LogWarning("Replay: the screen is " + std::to_string(Screen::width) + "x" +
-                          std::to_string(Screen::height) + ", the record's " +
-                          std::to_string(frame.screenWidth) + "x" +
-                          std::to_string(frame.screenHeight) +
-                          "; pointer positions are scaled and the run may drift");
+        Log::Warning("Replay: the screen is " + std::to_string(Screen::width) + "x" +
+                     std::to_string(Screen::height) + ", the record's " +
+                     std::to_string(frame.screenWidth) + "x" + std::to_string(frame.screenHeight) +
+                     "; pointer positions are scaled and the run may drift");
     }
     const float sx = bSameSize ? 1.f : float(Screen::width) / float(frame.screenWidth);
     const float sy = bSameSize ? 1.f : float(Screen::height) / float(frame.screenHeight);

@@ -9,9 +9,9 @@
 #include "enemies/Soldier.h"
 #include "enemies/SoldierManager.h"
 #include "enemies/Sorcerer.h"
-#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/render/Sprite.h"
@@ -94,10 +94,10 @@ void MatchObserver::BeginMatch(MainGame& game) {
 
 void MatchObserver::SpotNewObjects(Match& match) {
     m_seen.erase(
-        std::remove_if(m_seen.begin(), m_seen.end(), [](const Ref<GameObject>& r) { return !r; }),
+        std::remove_if(m_seen.begin(), m_seen.end(), [](const Ref<Node>& r) { return !r; }),
         m_seen.end());
     for (const auto& o : Engine::Current().Objects()) {
-        GameObject& obj = *o;
+        Node& obj = *o;
         if (obj.transform.parent() || obj.IsDestroying() || !obj.name.ends_with("(Clone)"))
             continue;
         if (std::any_of(m_seen.begin(), m_seen.end(), [&](const auto& r) { return r == &obj; }))
@@ -106,8 +106,8 @@ void MatchObserver::SpotNewObjects(Match& match) {
             ++match.throws[static_cast<size_t>(weapon)];
             m_seen.emplace_back(&obj);
         } else if (const int kind = IndexOf(kEnemyRoots, obj.name); kind >= 0) {
-            m_enemies.push_back({obj.GetComponentInChildren<Soldier>(true),
-                                 obj.GetComponentInChildren<Sorcerer>(true), kind});
+            m_enemies.push_back(
+                {obj.FindInChildren<Soldier>(true), obj.FindInChildren<Sorcerer>(true), kind});
             m_seen.emplace_back(&obj);
         }
     }
@@ -157,9 +157,9 @@ std::string MatchObserver::ReportJson() const {
     std::ostringstream out;
     out << "{\n"
         << "  \"seed\": " << Random::Seed() << ",\n"
-        << "  \"frames\": " << Time::frameCount << ",\n"
+        << "  \"frames\": " << Time::frame << ",\n"
         << "  \"physicsSteps\": " << Engine::Current().PhysicsStepCount() << ",\n"
-        << "  \"seconds\": " << Number(Time::realtimeSinceStartup) << ",\n"
+        << "  \"seconds\": " << Number(Time::realTime) << ",\n"
         << "  \"matches\": [";
     for (size_t m = 0; m < m_matches.size(); ++m) {
         const Match& match = m_matches[m];
@@ -192,9 +192,9 @@ bool MatchObserver::WriteReport(const std::string& sFile) const {
     file << ReportJson();
     file.close();
     if (!file) {
-        Debug::LogError("Cannot write the report to " + sFile);
+        Log::Error("Cannot write the report to " + sFile);
         return false;
     }
-    Debug::Log("Report written: " + sFile);
+    Log::Line("Report written: " + sFile);
     return true;
 }

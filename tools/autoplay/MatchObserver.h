@@ -7,7 +7,7 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Object.h"
 
-class GameObject;
+class Node;
 class MainGame;
 class Soldier;
 class Sorcerer;
@@ -60,6 +60,6 @@ private:
     std::vector<Match> m_matches;
     Ref<MainGame> m_game;
     std::vector<Enemy> m_enemies;
-    std::vector<Ref<GameObject>> m_seen;  // enemy and thrown roots already counted
+    std::vector<Ref<Node>> m_seen;  // enemy and thrown roots already counted
     std::array<int, static_cast<size_t>(BonusType::Count)> m_picked{};
 };

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/core/Debug.h"
+#include "platform/core/Log.h"
 
 ScratchFolder::ScratchFolder() {
     std::error_code ec;
     const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
     if (ec) {
-        Debug::LogWarning("No temporary folder for a scratch profile: " + ec.message());
+        Log::Warning("No temporary folder for a scratch profile: " + ec.message());
         return;
     }
     const std::string stem = "crownkeep-run-" + std::to_string(::getpid()) + "-";
@@ -22,7 +22,7 @@ ScratchFolder::ScratchFolder() {
             return;
         }
     }
-    Debug::LogWarning("No scratch profile folder could be made under " + base.string());
+    Log::Warning("No scratch profile folder could be made under " + base.string());
 }
 
 ScratchFolder::~ScratchFolder() {

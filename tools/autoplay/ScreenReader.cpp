@@ -1,17 +1,17 @@
 #include "tools/autoplay/ScreenReader.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiGroup.h"
+#include "platform/ui/UiInput.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiVisual.h"
 
 namespace {
 // Below this a sprite or a panel is too faint to read or to trust with a tap.
@@ -25,7 +25,7 @@ void ScreenReader::CaptureSprites() {
     if (!render)
         return;
     for (Renderer* r : render->SortedRenderers()) {
-        const auto* sr = dynamic_cast<const SpriteRenderer*>(r);
+        const auto* sr = dynamic_cast<const SpriteView*>(r);
         if (!sr || !sr->sprite())
             continue;
         if (sr->color().a * sr->materialColor().a < kVisibleAlpha)
@@ -37,12 +37,12 @@ void ScreenReader::CaptureSprites() {
     }
 }
 
-bool ScreenReader::IsShowing(const GameObject& obj) {
-    if (!obj.activeInHierarchy() || obj.IsDestroying())
+bool ScreenReader::IsShowing(const Node& obj) {
+    if (!obj.activeInTree() || obj.IsDestroying())
         return false;
     float alpha = 1;
     for (const Transform* t = &obj.transform; t; t = t->parent())
-        if (const CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>()) {
+        if (const UiGroup* g = t->node().GetComponent<UiGroup>()) {
             if (!g->interactable || !g->blocksRaycasts)
                 return false;
             alpha *= g->alpha;
@@ -50,15 +50,15 @@ bool ScreenReader::IsShowing(const GameObject& obj) {
     return alpha >= kShownAlpha;
 }
 
-bool ScreenReader::TapPoint(const GameObject& button, Vec2& out) {
+bool ScreenReader::TapPoint(const Node& button, Vec2& out) {
     const Button* b = button.GetComponent<Button>();
-    RectTransform* rt = button.GetComponent<RectTransform>();
-    EventSystem* events = EventSystem::current();
+    UiRect* rt = button.GetComponent<UiRect>();
+    UiInput* events = UiInput::current();
     if (!b || !rt || !events || !IsShowing(button) || !b->IsInteractable())
         return false;
     const Vec2 centre = rt->GetScreenRect().center();
-    const Graphic* hit = events->Raycast(centre);
-    if (!hit || hit->GetComponentInParent<Button>() != b)
+    const UiVisual* hit = events->Raycast(centre);
+    if (!hit || hit->FindInParents<Button>() != b)
         return false;
     out = centre;
     return true;
@@ -68,7 +68,7 @@ Vec2 ScreenReader::WorldToScreen(Vec3 world) {
     const Camera* camera = Camera::main();
     if (!camera)
         return {-1, -1};
-    return Vec2(camera->WorldToScreenPoint(world));
+    return Vec2(camera->WorldToScreen(world));
 }
 
 bool ScreenReader::OnScreen(Vec2 screen) {
@@ -77,19 +77,19 @@ bool ScreenReader::OnScreen(Vec2 screen) {
 }
 
 bool ScreenReader::OverInterface(Vec2 screen) {
-    return EventSystem::IsPointerOverUIObject(screen);
+    return UiInput::IsPointerOverUIObject(screen);
 }
 
-GameObject* ScreenReader::FindBelow(GameObject& root, const std::string& sName) {
+Node* ScreenReader::FindBelow(Node& root, const std::string& sName) {
     if (root.name == sName)
         return &root;
     for (Transform* child : root.transform.children())
-        if (GameObject* found = FindBelow(child->gameObject(), sName))
+        if (Node* found = FindBelow(child->node(), sName))
             return found;
     return nullptr;
 }
 
-GameObject* ScreenReader::FindAnywhere(const std::string& sName) {
+Node* ScreenReader::FindAnywhere(const std::string& sName) {
     for (const auto& o : Engine::Current().Objects())
         if (o->name == sName && !o->IsDestroying())
             return o.get();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteView.h"
 
 namespace {
 // Motion is read over this much of the past: about one climbing stroke and its rest.
@@ -55,7 +55,7 @@ bool TargetTracker::Classify(const std::string& sSprite, Kind& kind, bool& bRisi
     return false;
 }
 
-TargetTracker::Track& TargetTracker::TrackOf(const SpriteRenderer* pRenderer) {
+TargetTracker::Track& TargetTracker::TrackOf(const SpriteView* pRenderer) {
     for (Track& t : m_tracks)
         if (t.renderer.get() == pRenderer)
             return t;

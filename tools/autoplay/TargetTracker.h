@@ -7,7 +7,7 @@
 #include "platform/core/Object.h"
 #include "tools/autoplay/ScreenReader.h"
 
-class SpriteRenderer;
+class SpriteView;
 
 // Follows the enemies and gems a player sees from one look to the next, by the sprite that
 // draws them, so their motion can be read off their last half second on screen.
@@ -21,7 +21,7 @@ public:
         Vec2 velocity;  // world units per scaled second, over the last samples
         bool bRising;   // still coming up from below the field (not yet hittable)
         int iThrows;    // throws sent at it so far
-        const SpriteRenderer* renderer;
+        const SpriteView* renderer;
     };
 
     // A look at the screen at scaled time fTime: what is hidden by fog counts as not seen.
@@ -40,13 +40,13 @@ private:
         Vec2 position;
     };
     struct Track {
-        Ref<const SpriteRenderer> renderer;
+        Ref<const SpriteView> renderer;
         std::deque<Sample> samples;
         bool bSeen = false;
         int iThrows = 0;
     };
 
-    Track& TrackOf(const SpriteRenderer* pRenderer);
+    Track& TrackOf(const SpriteView* pRenderer);
 
     std::vector<Track> m_tracks;
     std::vector<Target> m_targets;

@@ -1,0 +1,59 @@
+#include "platform/core/Log.h"
+
+#include <cstdio>
+
+namespace {
+std::vector<Log::Entry>& Sink() {
+    static std::vector<Log::Entry> lines;
+    return lines;
+}
+bool g_bEcho = true;
+// The sink is for tests and diagnostics; a long soak must not grow it without bound.
+constexpr size_t kMaxLines = 20000;
+}  // namespace
+
+void Log::Line(const std::string& sText) {
+    Write(Level::Info, sText);
+}
+void Log::Warning(const std::string& sText) {
+    Write(Level::Warning, sText);
+}
+void Log::Error(const std::string& sText) {
+    Write(Level::Error, sText);
+}
+
+void Log::Write(Level level, const std::string& sText) {
+    if (g_bEcho) {
+        const char* prefix = level == Level::Error     ? "[error] "
+                             : level == Level::Warning ? "[warn] "
+                                                       : "";
+        std::fprintf(stderr, "%s%s\n", prefix, sText.c_str());
+    }
+    auto& lines = Sink();
+    if (lines.size() >= kMaxLines)
+        lines.erase(lines.begin(), lines.begin() + kMaxLines / 2);
+    lines.push_back({level, sText});
+}
+
+const std::vector<Log::Entry>& Log::Entries() {
+    return Sink();
+}
+
+bool Log::Contains(const std::string& sFragment) {
+    return Count(sFragment) > 0;
+}
+
+int Log::Count(const std::string& sFragment) {
+    int n = 0;
+    for (const auto& line : Sink())
+        if (line.text.find(sFragment) != std::string::npos)
+            ++n;
+    return n;
+}
+
+void Log::Clear() {
+    Sink().clear();
+}
+void Log::SetEcho(bool bEcho) {
+    g_bEcho = bEcho;
+}

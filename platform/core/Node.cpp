@@ -1,0 +1,63 @@
+#include "platform/core/Node.h"
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+Node* Node::Create(const std::string& sName, Transform* pParent) {
+    return Engine::Current().CreateObject(sName, pParent);
+}
+
+std::vector<Node*> Node::FindTagged(const std::string& sTag) {
+    return Engine::Current().FindTagged(sTag);
+}
+
+Node* Node::FindFirstTagged(const std::string& sTag) {
+    auto all = FindTagged(sTag);
+    return all.empty() ? nullptr : all.front();
+}
+
+Node* Node::Find(const std::string& sName) {
+    return Engine::Current().FindObject(sName);
+}
+
+Node::~Node() = default;
+
+bool Node::activeInTree() const {
+    for (const Transform* t = &transform; t; t = t->parent())
+        if (!t->node().m_bActive)
+            return false;
+    return true;
+}
+
+void Node::SetActive(bool bActive) {
+    if (m_bActive == bActive)
+        return;
+    bool was = activeInTree();
+    m_bActive = bActive;
+    bool now = activeInTree();
+    if (was != now)
+        Engine::Current().OnActiveChanged(*this, now);
+}
+
+void Node::Attach(std::unique_ptr<Component> c) {
+    c->m_pOwner = this;
+    Component& ref = *c;
+    m_components.push_back(std::move(c));
+    Engine::Current().OnComponentAdded(ref);
+}
+
+void Node::Call(const std::string& sMethod) {
+    bool any = false;
+    for (size_t i = 0; i < m_components.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(m_components[i].get());
+        if (!b)
+            continue;
+        if (MethodTable::Call call = b->Methods().Find(sMethod)) {
+            any = true;
+            call(*b);
+        }
+    }
+    if (!any)
+        Log::Error("Call " + sMethod + " has no receiver on '" + name + "'");
+}
