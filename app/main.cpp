@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "app/CommandLine.h"
 #include "data/DataChecker.h"
 #include "platform/Platform.h"
 #include "platform/core/Log.h"
@@ -22,96 +25,9 @@
 #include "tools/autoplay/ScratchFolder.h"
 
 namespace {
-struct AppOptions {
-    PlatformOptions platform;
-    float fSeconds = -1;  // headless: simulated seconds to run; window: real seconds
-    std::string sScreenshot;
-    bool bHelp = false;
-    bool bCheckData = false;
-    std::string sCheckDataDir;
-    bool bAutoplay = false;
-    int iMatches = 1;
-    std::string sReport;
-    std::string sRecord;
-    std::string sReplay;
-};
-
 // A headless autoplay run without --seconds stops after this long per match, as a timeout.
 constexpr float kAutoplaySecondsPerMatch = 30 * 60;
 
-void PrintUsage() {
-    std::puts(
-        "Usage: crownkeep [options]\n"
-        "  --headless           run without a window or audio device\n"
-        "  --seed N             seed of the game's random numbers (default 1)\n"
-        "  --seconds S          stop after S seconds (headless: simulated at 1/60 s frames)\n"
-        "  --screenshot FILE    write the frame after --seconds as PNG, then stop\n"
-        "  --profile-dir DIR    keep the player's profile in DIR instead of the user's data "
-        "folder\n"
-        "  --check-data [DIR]   check the data files of DIR (default: the shipped ones) and exit\n"
-        "  --physics-debug      draw the outlines of every collider over the scene\n"
-        "  --autoplay           a player in code plays (profile in a scratch folder unless\n"
-        "                       --profile-dir); headless without --seconds it plays to the end\n"
-        "  --matches N          with --autoplay: stop after N matches (default 1)\n"
-        "  --report FILE        at the end, write a JSON summary of the run's matches\n"
-        "  --record FILE        at the end, write the seed, frame times and pointer events\n"
-        "  --replay FILE        play a record back (its seed, date and profile; scratch folder)\n"
-        "  --help               this text");
-}
-
-bool ParseArgs(int argc, char** argv, AppOptions& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (a == "--headless") {
-            o.platform.bHeadless = true;
-        } else if (a == "--seed") {
-            const char* v = next();
-            if (!v)
-                return false;
-            o.platform.seed = std::strtoull(v, nullptr, 10);
-        } else if (a == "--seconds") {
-            const char* v = next();
-            if (!v)
-                return false;
-            o.fSeconds = std::strtof(v, nullptr);
-        } else if (a == "--screenshot") {
-            const char* v = next();
-            if (!v)
-                return false;
-            o.sScreenshot = v;
-        } else if (a == "--profile-dir") {
-            const char* v = next();
-            if (!v)
-                return false;
-            o.platform.sProfileDir = v;
-        } else if (a == "--check-data") {
-            o.bCheckData = true;
-            if (i + 1 < argc && argv[i + 1][0] != '-')
-                o.sCheckDataDir = argv[++i];
-        } else if (a == "--physics-debug") {
-            o.platform.bPhysicsDebug = true;
-        } else if (a == "--autoplay") {
-            o.bAutoplay = true;
-        } else if (a == "--matches") {
-            const char* v = next();
-            if (!v || std::atoi(v) < 1)
-                return false;
-            o.iMatches = std::atoi(v);
-        } else if (a == "--report" || a == "--record" || a == "--replay") {
-            const char* v = next();
-            if (!v)
-                return false;
-            (a == "--report" ? o.sReport : a == "--record" ? o.sRecord : o.sReplay) = v;
-        } else if (a == "--help" || a == "-h") {
-            o.bHelp = true;
-        } else {
-            std::fprintf(stderr, "Unknown option: %s\n", a.c_str());
-            return false;
-        }
-    }
-    return true;
-}
 // After the last frame: with a screenshot asked for, one more frame is drawn and written.
 bool FinishWithScreenshot(Engine& engine, const AppOptions& o, float fFrame) {
     if (o.sScreenshot.empty())
@@ -167,19 +83,7 @@ bool RunWindow(Engine& engine, const AppOptions& o, InputReplayer* replay) {
         return true;
     return FinishWithScreenshot(engine, o, float(dt));
 }
-}  // namespace
-
-int main(int argc, char** argv) {
-    AppOptions options;
-    options.platform.bHeadless = false;
-    if (!ParseArgs(argc, argv, options)) {
-        PrintUsage();
-        return 2;
-    }
-    if (options.bHelp) {
-        PrintUsage();
-        return 0;
-    }
+int Run(AppOptions& options) {
     if (options.bCheckData) {
         const std::string dir = options.sCheckDataDir.empty()
                                     ? std::string(CROWNKEEP_ASSET_DIR) + "/data"
@@ -188,10 +92,6 @@ int main(int argc, char** argv) {
         std::cout << (problems == 0 ? "Data files are sound: " : "Data files have problems: ")
                   << dir << "\n";
         return problems == 0 ? 0 : 1;
-    }
-    if (options.bAutoplay && !options.sReplay.empty()) {
-        std::fputs("crownkeep: --autoplay and --replay cannot be combined\n", stderr);
-        return 2;
     }
     RunRecord replayed;
     if (!options.sReplay.empty()) {
@@ -249,4 +149,29 @@ int main(int argc, char** argv) {
     if (observer)
         bOk = observer->WriteReport(options.sReport) && bOk;
     return bOk ? 0 : 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    AppOptions options;
+    options.platform.bHeadless = false;
+    std::string error;
+    if (!CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), options, error) ||
+        !CommandLine::CheckOutputs(options, error)) {
+        std::fprintf(stderr, "crownkeep: %s\n%s", error.c_str(), CommandLine::Usage().c_str());
+        return 2;
+    }
+    if (options.bHelp) {
+        std::fputs(CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+    // Whatever escapes the game is reported in one line, never as an abort.
+    try {
+        return Run(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "crownkeep: stopped: %s\n", e.what());
+    } catch (...) {
+        std::fputs("crownkeep: stopped by an unknown fault\n", stderr);
+    }
+    return 1;
 }
