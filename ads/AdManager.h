@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "core/SingletonBehaviour.h"
 #include "platform/core/Object.h"
+#include "platform/core/SingletonBehaviour.h"
 
 class RewardVideo;
 

@@ -1,7 +1,5 @@
 // crownkeep: the game's entry point. Parses the command line, then runs the loop in a
 // window or headless.
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "data/DataChecker.h"
 #include "platform/Platform.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "scenes/GameScenes.h"
@@ -60,10 +59,9 @@ bool RunHeadless(Engine& engine, const AppOptions& o, InputReplayer* replay) {
 // --seconds. Frames are paced to about 60 per second when the renderer does not wait for
 // the display. A replay takes its frame times from the record and is paced by them.
 bool RunWindow(Engine& engine, const AppOptions& o, InputReplayer* replay) {
-    const double freq = double(SDL_GetPerformanceFrequency());
     const double kMaxFrame = 0.1;  // a stall (a dragged window) is not simulated as one jump
     const double kPace = 1.0 / 60.0;
-    Uint64 last = SDL_GetPerformanceCounter();
+    double last = Clock::Seconds();
     double elapsed = 0, dt = kPace;
     float recorded = 0;
     while (!engine.quitRequested && (o.fSeconds < 0 || elapsed < o.fSeconds)) {
@@ -71,12 +69,10 @@ bool RunWindow(Engine& engine, const AppOptions& o, InputReplayer* replay) {
             return true;
         engine.Tick(replay ? recorded : float(dt));
         const double pace = replay ? double(recorded) : kPace;
-        double busy = double(SDL_GetPerformanceCounter() - last) / freq;
-        if (busy < pace)
-            SDL_Delay(Uint32((pace - busy) * 1000.0));
-        Uint64 now = SDL_GetPerformanceCounter();
-        dt = std::min(double(now - last) / freq, kMaxFrame);
-        elapsed += double(now - last) / freq;
+        Clock::Sleep(pace - (Clock::Seconds() - last));
+        const double now = Clock::Seconds();
+        dt = std::min(now - last, kMaxFrame);
+        elapsed += now - last;
         last = now;
     }
     if (engine.quitRequested)

@@ -2,9 +2,9 @@
 #include <array>
 #include <vector>
 
-#include "core/IdCount.h"
-#include "core/SingletonBehaviour.h"
+#include "kinds/IdCount.h"
 #include "platform/core/Object.h"
+#include "platform/core/SingletonBehaviour.h"
 
 class ArcadeBall;
 class Collider;

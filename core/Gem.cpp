@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "core/BonusType.h"
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
+#include "kinds/BonusType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"

@@ -2,11 +2,10 @@
 
 #include "core/King.h"
 #include "core/SFXPlayer.h"
+#include "core/ThrownObject.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
 #include "platform/physics/Contact.h"
-#include "projectiles/BigBall.h"
-#include "projectiles/Wood.h"
 
 CK_METHODS(Ground)
 
@@ -15,12 +14,12 @@ void Ground::OnContactBegin(const Contact& collision) {
     if (other.HasTag("Ball")) {
         if (other.name == "wood(Clone)") {
             other.tag = "Segments";
-            if (Wood* wood = other.GetComponent<Wood>())
+            if (ThrownObject* wood = other.GetComponent<ThrownObject>())
                 wood->FadeOut();
             return;
         }
         if (other.name == "bigball(Clone)") {
-            if (BigBall* bigBall = other.GetComponent<BigBall>())
+            if (ThrownObject* bigBall = other.GetComponent<ThrownObject>())
                 bigBall->Crash();
             Destroy(&other);
             return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/MatchScreens.h"
 #include "core/SFXPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -9,7 +10,6 @@
 #include "platform/physics/Body.h"
 #include "platform/physics/PolygonCollider.h"
 #include "platform/render/SpriteView.h"
-#include "ui/GameUIManager.h"
 
 CK_METHODS(King, CK_METHOD(King, ReadyToFall), CK_METHOD(King, ShowGameOver))
 
@@ -64,8 +64,8 @@ void King::StartFall() {
         body->ApplyImpulse({0, 1});
         body->SetAngularVelocity(90);
     }
-    if (GameUIManager* ui = GameUIManager::Instance())
-        ui->ShowGameOverUITitle(false);
+    if (MatchScreens* screens = MatchScreens::Current())
+        screens->ShowGameOverUITitle(false);
     if (SFXPlayer* sfx = SFXPlayer::Instance())
         sfx->PlaySound("morvekfall");
 }
@@ -84,8 +84,8 @@ void King::OnContactEnd(const Contact&) {
 void King::ShowGameOver() {
     if (m_iCheckShowGameOverUi == 2)
         return;
-    if (GameUIManager* ui = GameUIManager::Instance())
-        ui->ShowGameOverUI();
+    if (MatchScreens* screens = MatchScreens::Current())
+        screens->ShowGameOverUI();
     m_iCheckShowGameOverUi = 2;
 }
 

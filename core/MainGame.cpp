@@ -4,9 +4,11 @@
 
 #include "core/Fade.h"
 #include "core/King.h"
+#include "core/MatchScreens.h"
 #include "core/SFXPlayer.h"
+#include "core/ThrownObject.h"
+#include "core/WindSimulator.h"
 #include "data/GlobalConfig.h"
-#include "enemies/WindSimulator.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -17,9 +19,6 @@
 #include "platform/render/SpriteView.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/UiInput.h"
-#include "projectiles/Ball.h"
-#include "ui/GameHudUI.h"
-#include "ui/GameUIManager.h"
 
 CK_METHODS(MainGame, CK_METHOD(MainGame, StartGame), CK_METHOD(MainGame, GameOver),
            CK_METHOD(MainGame, WindStop), CK_METHOD(MainGame, ResumWindBlow),
@@ -30,9 +29,8 @@ CK_METHODS(MainGame, CK_METHOD(MainGame, StartGame), CK_METHOD(MainGame, GameOve
 
 namespace {
 void SetExpBar(float fRatio) {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (GameHudUI* hud = ui ? ui->GameHUD() : nullptr)
-        hud->ChangeExpProgress(fRatio);
+    if (MatchScreens* screens = MatchScreens::Current())
+        screens->ShowExpProgress(fRatio);
 }
 
 bool HasAgile(const PlayerConfig& config) {
@@ -79,7 +77,7 @@ void MainGame::Throw() {
     const Vec3 p = gameCamera ? gameCamera->ScreenToWorld(Input::pointerPosition())
                               : Vec3(Input::pointerPosition());
     Node* thrown = prefabBall[static_cast<size_t>(index)]->Spawn({0, kSpawnY, 0});
-    if (Ball* ball = thrown ? thrown->GetComponent<Ball>() : nullptr)
+    if (ThrownObject* ball = thrown ? thrown->GetComponent<ThrownObject>() : nullptr)
         ball->OnThrow({p.x * kThrowScale, p.y * kThrowScale});
 
     playerConfig.WeaponCountReduce();
@@ -109,8 +107,8 @@ void MainGame::LevelUp(int iInitialExp) {
     playerConfig.LevelUp(iInitialExp);
     if (playerConfig.m_iPlayerLevel <= 1)
         return;
-    if (GameUIManager* ui = GameUIManager::Instance())
-        ui->ShowChooseBonusPanel();
+    if (MatchScreens* screens = MatchScreens::Current())
+        screens->ShowChooseBonusPanel();
     Time::scale = 0;
     paused = true;
     Log::Line("Level Up! Level: " + std::to_string(playerConfig.m_iPlayerLevel));

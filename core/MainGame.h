@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "core/PlayerConfig.h"
-#include "core/SingletonBehaviour.h"
 #include "platform/core/Object.h"
+#include "platform/core/SingletonBehaviour.h"
 
 class Template;
 class Camera;

@@ -1,14 +1,19 @@
 #include "core/PlayerConfig.h"
 
+#include <string>
 #include <utility>
 
 #include "core/GameEvents.h"
 #include "core/MainGame.h"
+#include "core/MatchScreens.h"
 #include "data/GlobalConfig.h"
-#include "ui/GameUIManager.h"
-#include "ui/WeaponPanel.h"
+#include "platform/core/Log.h"
 
 namespace {
+// Magnet and Chest may be picked three times per match, Life once.
+constexpr int kMaxRepeatSelected = 2;
+constexpr int kMaxLifeSelected = 0;
+
 int FirstIndexOf(const std::vector<IdCount>& list, int iId) {
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].id == iId)
@@ -23,9 +28,8 @@ int BonusIdByMagic(int iMagic) {
 
 // Redraws one reserve slot on the weapon panel.
 void ShowInSlot(int iGrid, IdCount weapon) {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (WeaponPanel* panel = ui ? ui->GetWeaponPanel() : nullptr)
-        panel->ChangeWeapon(iGrid, weapon.id, weapon.count);
+    if (MatchScreens* screens = MatchScreens::Current())
+        screens->ShowWeaponInSlot(iGrid, weapon.id, weapon.count);
 }
 
 void ShowOnLauncher(int iWeapon) {
@@ -215,4 +219,39 @@ void PlayerConfig::AddSelectedBonusCount(int iBonusID) {
         m_lstBonusSelCount.push_back({iBonusID, 1});
     else
         m_lstBonusSelCount[static_cast<size_t>(i)].count += 1;
+}
+
+std::vector<int> PlayerConfig::BonusCandidates() const {
+    std::vector<int> candidates;
+    GlobalConfig* config = GlobalConfig::Instance();
+    if (!config)
+        return candidates;
+    const int count = config->bonusConfig().GetCount();
+    for (int id = 0; id < count; ++id) {
+        const BonusConfig::BonusData* row = config->GetBonusData(id);
+        if (!row) {
+            Log::Warning("PlayerConfig: the bonus table has no row " + std::to_string(id));
+            continue;
+        }
+        if (row->m_iType == static_cast<int>(BonusKind::Weapon)) {
+            candidates.push_back(id);
+            continue;
+        }
+        const int selected = GetSelectedBonusCount(id);
+        switch (static_cast<BonusType>(row->m_iMagic)) {
+            case BonusType::Skill_Magnet:
+            case BonusType::Skill_Chest:
+                if (selected <= kMaxRepeatSelected)
+                    candidates.push_back(id);
+                break;
+            case BonusType::Skill_Life:
+                if (selected <= kMaxLifeSelected)
+                    candidates.push_back(id);
+                break;
+            default:
+                candidates.push_back(id);
+                break;
+        }
+    }
+    return candidates;
 }

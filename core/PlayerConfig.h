@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/BonusType.h"
-#include "core/HudUIRefreshItems.h"
-#include "core/IdCount.h"
+#include "kinds/BonusType.h"
+#include "kinds/HudUIRefreshItems.h"
+#include "kinds/IdCount.h"
 
 // The player's state for one match: level and experience, the survival clock, the weapon in
 // hand, the reserve slots, the held skills, the throw gate and the per-match bonus
@@ -59,6 +59,9 @@ public:
     int GetBonusLevel(int iBonusID) const;
     int GetSelectedBonusCount(int iBonusID) const;
     void AddSelectedBonusCount(int iBonusID);
+    // The bonus ids a level-up may offer now, in ascending order: every weapon, every skill
+    // except Magnet and Chest after three picks and Life after one.
+    std::vector<int> BonusCandidates() const;
 
 private:
     int GetWeaponIndex(int iBonusID) const;

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "core/SingletonBehaviour.h"
+#include "platform/core/SingletonBehaviour.h"
 
 class AudioSource;
 

@@ -1,8 +1,8 @@
 #include "core/Wall.h"
 
+#include "core/ThrownObject.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
-#include "projectiles/Wood.h"
 
 CK_METHODS(Wall)
 
@@ -11,7 +11,7 @@ void Wall::OnAreaEnter(Collider& other) {
     if (!obj.HasTag("Ball") && !obj.HasTag("SnowBall"))
         return;
     if (obj.name == "wood(Clone)") {
-        if (Wood* wood = obj.GetComponent<Wood>())
+        if (ThrownObject* wood = obj.GetComponent<ThrownObject>())
             wood->FadeOut();
     } else if (obj.name != "King") {
         Destroy(&obj);

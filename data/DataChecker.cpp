@@ -7,10 +7,10 @@
 #include <optional>
 #include <regex>
 
-#include "core/BonusType.h"
 #include "data/DataLoadError.h"
 #include "data/TableReader.h"
-#include "enemies/SoldierKind.h"
+#include "kinds/BonusType.h"
+#include "kinds/SoldierKind.h"
 
 namespace {
 

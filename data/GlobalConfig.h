@@ -1,11 +1,11 @@
 #pragma once
 #include <string>
 
-#include "core/SingletonBehaviour.h"
 #include "data/BattleConfig.h"
 #include "data/BonusConfig.h"
 #include "data/LanguageConfig.h"
 #include "data/ProfileConfig.h"
+#include "platform/core/SingletonBehaviour.h"
 
 // Owns the game's read-only tables and the player profile for the whole run. Loads the
 // tables once when its scene starts, then survives scene loads.

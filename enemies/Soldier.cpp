@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "core/BonusType.h"
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
 #include "enemies/SoldierManager.h"
+#include "kinds/BonusType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

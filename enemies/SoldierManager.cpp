@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/MainGame.h"
+#include "core/MatchScreens.h"
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
 #include "enemies/Soldier.h"
@@ -13,7 +14,6 @@
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
-#include "ui/GameUIManager.h"
 
 CK_METHODS(SoldierManager, CK_METHOD(SoldierManager, ReduceSorcererCountDelay))
 
@@ -65,9 +65,9 @@ void SoldierManager::GenerateSoldiers() {
     timeCounter += dt;
     if (waveIndex >= battle.WaveCount()) {
         if (soldierCount == 0 && sorcererCount == 0 && !game->IsGameOver()) {
-            if (GameUIManager* ui = GameUIManager::Instance()) {
-                ui->ShowGameOverUITitle(true);
-                ui->ShowGameOverUI();
+            if (MatchScreens* screens = MatchScreens::Current()) {
+                screens->ShowGameOverUITitle(true);
+                screens->ShowGameOverUI();
             }
             game->GameOver();
         }

@@ -2,9 +2,9 @@
 #include <array>
 #include <vector>
 
-#include "core/SingletonBehaviour.h"
-#include "enemies/SoldierKind.h"
+#include "kinds/SoldierKind.h"
 #include "platform/core/MathTypes.h"
+#include "platform/core/SingletonBehaviour.h"
 
 class Template;
 

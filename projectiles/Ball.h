@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Behaviour.h"
+#include "core/ThrownObject.h"
 #include "platform/core/MathTypes.h"
 
 class Node;
@@ -8,8 +8,8 @@ class Template;
 
 // Every object the player throws: launch velocity and spin, wind, the stuck rule, and the
 // throw-gate release when it is gone. The special weapons derive from it.
-class Ball : public Behaviour {
-    CK_BEHAVIOUR(Ball, Behaviour)
+class Ball : public ThrownObject {
+    CK_BEHAVIOUR(Ball, ThrownObject)
 
 protected:
     int m_iCollisionStayCount = 0;
@@ -19,8 +19,7 @@ public:
     static constexpr float kWindForce = 6;
     static constexpr float kSpin = 45;
 
-    // Called once by the match controller right after the instance is created.
-    virtual void OnThrow(Vec2 vec2Force);
+    void OnThrow(Vec2 vec2Force) override;
     // The object stayed in contact for kStuckReports reports: fade it out and remove it.
     virtual void DoWhenStuck();
 

@@ -15,8 +15,7 @@ public:
 
     static constexpr float kPieceLifetime = 2.2f;
 
-    // Called by the ground, which destroys the big ball right after.
-    void Crash();
+    void Crash() override;
 
     // Throws the three pieces apart from pos and removes them after kPieceLifetime; the
     // stone breaks the same way.

@@ -11,7 +11,7 @@ private:
     float m_fTimeCounter = 0;
 
 public:
-    void FadeOut();
+    void FadeOut() override;
     bool IsFadingOut() const { return m_bFadeOut; }
 
 protected:

@@ -6,7 +6,7 @@
 #include "core/MainGame.h"
 #include "core/SegmentGround.h"
 #include "core/Wall.h"
-#include "enemies/WindSimulator.h"
+#include "core/WindSimulator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
 #include "platform/motion/ParticleSystem.h"

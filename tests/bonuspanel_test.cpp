@@ -102,7 +102,7 @@ TEST_F(BonusPanelTest, LifeOnceMagnetAndChestThreeTimesTheRestAlways) {
         std::sort(ids.begin(), ids.end());
         return ids;
     };
-    EXPECT_EQ(all(panel.BuildCandidates()), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(all(player.BonusCandidates()), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     player.AddSelectedBonusCount(8);
     for (int i = 0; i < 2; ++i) {
         player.AddSelectedBonusCount(6);
@@ -110,14 +110,14 @@ TEST_F(BonusPanelTest, LifeOnceMagnetAndChestThreeTimesTheRestAlways) {
     }
     player.AddSelectedBonusCount(7);
     player.AddSelectedBonusCount(9);
-    EXPECT_EQ(panel.BuildCandidates(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 9, 10}));
+    EXPECT_EQ(player.BonusCandidates(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 9, 10}));
     player.AddSelectedBonusCount(6);
     player.AddSelectedBonusCount(10);
     for (int i = 0; i < 5; ++i) {
         player.AddSelectedBonusCount(7);
         player.AddSelectedBonusCount(2);
     }
-    EXPECT_EQ(panel.BuildCandidates(), (std::vector<int>{0, 1, 2, 3, 4, 5, 7, 9}));
+    EXPECT_EQ(player.BonusCandidates(), (std::vector<int>{0, 1, 2, 3, 4, 5, 7, 9}));
     EXPECT_FALSE(Offers(8, 50));
     EXPECT_TRUE(Offers(9, 200));
 }

@@ -6,7 +6,7 @@
 #include "core/Fade.h"
 #include "core/King.h"
 #include "core/MainGame.h"
-#include "enemies/WindSimulator.h"
+#include "core/WindSimulator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"

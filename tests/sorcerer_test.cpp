@@ -11,13 +11,13 @@
 #include <unistd.h>
 
 #include "core/MainGame.h"
+#include "core/WindSimulator.h"
 #include "enemies/Fog.h"
 #include "enemies/MagicRing.h"
 #include "enemies/SoldierManager.h"
 #include "enemies/Sorcerer.h"
 #include "enemies/SorcererFog.h"
 #include "enemies/SorcererWind.h"
-#include "enemies/WindSimulator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scenes.h"

@@ -17,9 +17,6 @@ CK_METHODS(ChooseBonusPanel, CK_METHOD(ChooseBonusPanel, Show), CK_METHOD(Choose
 namespace {
 constexpr int kButtonCount = 3;
 constexpr int kMaxAdMarks = 2;
-// Magnet and Chest may be picked three times per match, Life once.
-constexpr int kMaxRepeatSelected = 2;
-constexpr int kMaxLifeSelected = 0;
 }  // namespace
 
 void ChooseBonusPanel::Start() {
@@ -27,45 +24,9 @@ void ChooseBonusPanel::Start() {
         title->SetText(GlobalConfig::Language("ChoosePanelTitle"));
 }
 
-std::vector<int> ChooseBonusPanel::BuildCandidates() const {
-    std::vector<int> candidates;
-    GlobalConfig* config = GlobalConfig::Instance();
-    MainGame* game = MainGame::Instance();
-    if (!config || !game)
-        return candidates;
-    const PlayerConfig& player = game->playerConfig;
-    const int count = config->bonusConfig().GetCount();
-    for (int id = 0; id < count; ++id) {
-        const BonusConfig::BonusData* row = config->GetBonusData(id);
-        if (!row) {
-            Log::Warning("ChooseBonusPanel: the bonus table has no row " + std::to_string(id));
-            continue;
-        }
-        if (row->m_iType == static_cast<int>(BonusKind::Weapon)) {
-            candidates.push_back(id);
-            continue;
-        }
-        const int selected = player.GetSelectedBonusCount(id);
-        switch (static_cast<BonusType>(row->m_iMagic)) {
-            case BonusType::Skill_Magnet:
-            case BonusType::Skill_Chest:
-                if (selected <= kMaxRepeatSelected)
-                    candidates.push_back(id);
-                break;
-            case BonusType::Skill_Life:
-                if (selected <= kMaxLifeSelected)
-                    candidates.push_back(id);
-                break;
-            default:
-                candidates.push_back(id);
-                break;
-        }
-    }
-    return candidates;
-}
-
 void ChooseBonusPanel::Show() {
-    std::vector<int> candidates = BuildCandidates();
+    MainGame* game = MainGame::Instance();
+    std::vector<int> candidates = game ? game->playerConfig.BonusCandidates() : std::vector<int>{};
     if (candidates.empty()) {
         // Damaged data: nothing to offer, so the match goes on without a panel.
         Log::Warning("ChooseBonusPanel: no bonus to offer; the match resumes");

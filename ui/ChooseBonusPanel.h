@@ -22,8 +22,6 @@ public:
 
     void Show();
     void Hide();
-    // The bonus ids that may be offered now, in ascending order.
-    std::vector<int> BuildCandidates() const;
 
 protected:
     void Start() override;

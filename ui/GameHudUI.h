@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "core/BonusType.h"
 #include "core/GameEvents.h"
-#include "core/HudUIRefreshItems.h"
+#include "kinds/BonusType.h"
+#include "kinds/HudUIRefreshItems.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 

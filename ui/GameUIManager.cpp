@@ -10,12 +10,33 @@
 CK_METHODS(GameUIManager, CK_METHOD(GameUIManager, ShowChooseBonusPanel),
            CK_METHOD(GameUIManager, HideChooseBonusPanel), CK_METHOD(GameUIManager, ShowGameOverUI))
 
+void GameUIManager::OnCreate() {
+    SingletonBehaviour::OnCreate();
+    if (Instance() == this)
+        Register(this);
+}
+
+void GameUIManager::OnDestroy() {
+    Unregister(this);
+    SingletonBehaviour::OnDestroy();
+}
+
 GameHudUI* GameUIManager::GameHUD() const {
     return gameHudUI.get();
 }
 
 WeaponPanel* GameUIManager::GetWeaponPanel() const {
     return weaponPanel.get();
+}
+
+void GameUIManager::ShowExpProgress(float fRatio) {
+    if (GameHudUI* hud = gameHudUI.get())
+        hud->ChangeExpProgress(fRatio);
+}
+
+void GameUIManager::ShowWeaponInSlot(int iGrid, int iWeaponId, int iCount) {
+    if (WeaponPanel* panel = weaponPanel.get())
+        panel->ChangeWeapon(iGrid, iWeaponId, iCount);
 }
 
 void GameUIManager::ShowChooseBonusPanel() {

@@ -1,6 +1,7 @@
 #pragma once
-#include "core/SingletonBehaviour.h"
+#include "core/MatchScreens.h"
 #include "platform/core/Object.h"
+#include "platform/core/SingletonBehaviour.h"
 
 class GameHudUI;
 class ChooseBonusPanel;
@@ -8,8 +9,8 @@ class WeaponPanel;
 class GameOverUI;
 
 // The match scene's way into its screens: the HUD, the bonus choice panel, the weapon panel
-// and the game-over screen.
-class GameUIManager : public SingletonBehaviour<GameUIManager> {
+// and the game-over screen. It is the match rules' MatchScreens while it lives.
+class GameUIManager : public SingletonBehaviour<GameUIManager>, public MatchScreens {
     CK_BEHAVIOUR(GameUIManager, SingletonBehaviour<GameUIManager>)
 
 public:
@@ -21,14 +22,20 @@ public:
     GameHudUI* GameHUD() const;
     WeaponPanel* GetWeaponPanel() const;
 
-    void ShowChooseBonusPanel();
+    void ShowExpProgress(float fRatio) override;
+    void ShowChooseBonusPanel() override;
     void HideChooseBonusPanel();
-    void ShowGameOverUITitle(bool bWin);
-    void ShowGameOverUI();
+    void ShowWeaponInSlot(int iGrid, int iWeaponId, int iCount) override;
+    void ShowGameOverUITitle(bool bWin) override;
+    void ShowGameOverUI() override;
 
     // Sets the time scale back to 1 on the next frame: a level-up pauses the match right
     // after asking for the panel, so a panel with nothing to offer resumes from here.
     void ResumeMatchNextFrame();
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
 
 private:
     Sequence ResumeAfterFrame();

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "core/HudUIRefreshItems.h"
+#include "kinds/HudUIRefreshItems.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 

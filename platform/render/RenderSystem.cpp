@@ -137,7 +137,8 @@ void RenderSystem::UpdateScreenSize() {
     if (m_pRenderer && SDL_GetRendererOutputSize(m_pRenderer, &w, &h) == 0 && w > 0 && h > 0) {
         m_iOutputWidth = w;
         m_iOutputHeight = h;
-        m_gameArea = PortraitArea(w, h);
+        const SDL_Rect area = PortraitArea(w, h);
+        m_gameArea = {area.x, area.y, area.w, area.h};
         Screen::width = m_gameArea.w;
         Screen::height = m_gameArea.h;
     }
@@ -287,7 +288,8 @@ void RenderSystem::OnRender() {
         // Clearing ignores the viewport: the bars first, then the game's area over them.
         SDL_SetRenderDrawColor(m_pRenderer, kBarR, kBarG, kBarB, 255);
         SDL_RenderClear(m_pRenderer);
-        SDL_RenderSetViewport(m_pRenderer, &m_gameArea);
+        const SDL_Rect viewport{m_gameArea.x, m_gameArea.y, m_gameArea.w, m_gameArea.h};
+        SDL_RenderSetViewport(m_pRenderer, &viewport);
     }
     SDL_SetRenderDrawColor(m_pRenderer, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
     const SDL_Rect area{0, 0, Screen::width, Screen::height};

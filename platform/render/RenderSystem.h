@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <SDL_rect.h>
-
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Input.h"
 
@@ -78,11 +76,16 @@ private:
     void QueuePointer(Input::PointerEventType type, float fX, float fY);
     void WriteScreenshot();
 
+    // Output pixels, y down, as the renderer counts them.
+    struct PixelArea {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+
     SDL_Window* m_pWindow = nullptr;
     SDL_Renderer* m_pRenderer = nullptr;
     SDL_Surface* m_pOffscreen = nullptr;
     int m_iOutputWidth = 1, m_iOutputHeight = 1;  // the drawable, in pixels
-    SDL_Rect m_gameArea{0, 0, 0, 0};              // the game's part of the output, in output pixels
+    PixelArea m_gameArea;                         // the game's part of the output
     bool m_bPressed = false;                      // a press over the game is down
     bool m_bVideoStarted = false;
     bool m_bOffscreen = false;

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "core/BonusType.h"
 #include "data/BattleConfig.h"
 #include "data/BonusConfig.h"
 #include "data/DataChecker.h"
 #include "data/DataLoadError.h"
 #include "data/LanguageConfig.h"
 #include "data/XML.h"
+#include "kinds/BonusType.h"
 
 using XMLParse::XML;
 using XMLParse::XMLTag;

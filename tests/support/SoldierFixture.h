@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "enemies/SoldierKind.h"
+#include "kinds/SoldierKind.h"
 #include "platform/core/MathTypes.h"
 #include "tests/support/MatchFixture.h"
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "core/BonusType.h"
 #include "core/MainGame.h"
 #include "data/GlobalConfig.h"
+#include "kinds/BonusType.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"

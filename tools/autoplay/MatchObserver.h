@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/BonusType.h"
+#include "kinds/BonusType.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Object.h"
 

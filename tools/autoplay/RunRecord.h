@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/BonusType.h"
+#include "kinds/BonusType.h"
 #include "platform/core/Input.h"
 
 // Everything a run depends on from outside the game: the seed, the date and the player's

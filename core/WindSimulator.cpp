@@ -1,4 +1,4 @@
-#include "enemies/WindSimulator.h"
+#include "core/WindSimulator.h"
 
 #include "platform/core/Node.h"
 #include "platform/motion/ParticleSystem.h"

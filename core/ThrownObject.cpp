@@ -1,0 +1,3 @@
+#include "core/ThrownObject.h"
+
+CK_METHODS(ThrownObject)
