@@ -390,6 +390,35 @@ TEST_F(RenderTest, OverlaysDrawOverEverythingUntilRemoved) {
     EXPECT_TRUE(Shot("overlay2").At(320, 568).Near(kRed));
 }
 
+// Scales a rounding away from 1 (a finished pulse tween) draw the glyphs exactly as at 1,
+// on whole pixels, not stretched by a fraction and blurred; a real stretch still grows them.
+TEST_F(RenderTest, TextAFloatRoundingAwayFromItsSizeDrawsPixelForPixel) {
+    MakeCamera();
+    auto* rs = t.engine().GetSystem<RenderSystem>();
+    float scale = 1;
+    rs->AddOverlay([&scale](DrawContext& ctx) {
+        TextStyle style;
+        style.color = Color::white();
+        style.alignment = TextAlign::MiddleCenter;
+        ctx.DrawText("Crossbow 12", Rect{100.3f, 500.6f, 301.f, 80.f}, style, scale);
+    });
+    const FrameCapture sharp = Shot("text1");
+    const Rect inked = sharp.BoundsOfDifferent(kBlack);
+    ASSERT_GT(inked.width, 20);
+    for (float s : {1.00000012f, 0.99999988f, 1.0001f}) {
+        SCOPED_TRACE(s);
+        scale = s;
+        const FrameCapture shot = Shot("text2");
+        int differing = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                differing += !shot.At(x, y).Near(sharp.At(x, y), 0);
+        EXPECT_EQ(differing, 0);
+    }
+    scale = 1.5f;
+    EXPECT_GT(Shot("text3").BoundsOfDifferent(kBlack).width, inked.width * 1.4f);
+}
+
 TEST_F(RenderTest, WorldQuadsAndStretchedSpritesForParticles) {
     MakeCamera();
     auto* rs = t.engine().GetSystem<RenderSystem>();

@@ -138,7 +138,9 @@ void Engine::OnEnabledChanged(Component& c) {
 void Engine::RunStarts() {
     if (m_pendingStart.empty())
         return;
-    std::vector<Ref<Behaviour>> keep;
+    // The lists swap roles each pass, so their storage is reused, not allocated anew.
+    std::vector<Ref<Behaviour>>& keep = m_startsKept;
+    keep.clear();
     for (size_t i = 0; i < m_pendingStart.size(); ++i) {
         Ref<Behaviour> r = m_pendingStart[i];
         Behaviour* b = r.get();
@@ -152,6 +154,7 @@ void Engine::RunStarts() {
         Guard("Start", *b, [&] { b->Start(); });
     }
     m_pendingStart.swap(keep);
+    keep.clear();
 }
 
 template <class F>
@@ -256,6 +259,9 @@ bool Engine::IsCallPending(const Behaviour& b, const std::string& sName) const {
 void Engine::RunDueCalls() {
     if (m_pendingCalls.empty())
         return;
+    if (std::none_of(m_pendingCalls.begin(), m_pendingCalls.end(),
+                     [&](const PendingCall& p) { return p.due <= m_time || !p.target.get(); }))
+        return;
     std::vector<PendingCall> due, keep;
     for (auto& p : m_pendingCalls) {
         if (!p.target.get())
@@ -273,7 +279,8 @@ void Engine::RunDueCalls() {
 }
 
 void Engine::RunTimedDestroys() {
-    if (m_timedDestroys.empty())
+    if (std::none_of(m_timedDestroys.begin(), m_timedDestroys.end(),
+                     [&](const TimedDestroy& t) { return t.due <= m_time || !t.target.get(); }))
         return;
     std::vector<TimedDestroy> keep;
     std::vector<Node*> now;

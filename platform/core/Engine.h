@@ -154,7 +154,7 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
     std::vector<std::unique_ptr<Node>> m_objects;
     std::vector<Behaviour*> m_behaviours;  // creation order; null once removed
-    std::vector<Ref<Behaviour>> m_pendingStart;
+    std::vector<Ref<Behaviour>> m_pendingStart, m_startsKept;
     std::vector<Ref<Component>> m_pendingCreate;
     std::vector<Ref<Node>> m_destroyQueue;
     std::vector<Ref<Component>> m_componentDestroyQueue;

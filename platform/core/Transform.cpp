@@ -20,6 +20,35 @@ Affine3 Affine3::Inverse() const {
     return m;
 }
 
+void Transform::Changed() {
+    if (m_bWorldStale)
+        return;
+    m_bWorldStale = true;
+    for (Transform* c : m_children)
+        c->Changed();
+}
+
+Quaternion Transform::localRotation() const {
+    if (m_bRotationStale) {
+        m_localRotation = Quaternion::Euler(m_localEuler);
+        m_bRotationStale = false;
+    }
+    return m_localRotation;
+}
+
+void Transform::UpdateWorld() const {
+    if (!m_bWorldStale)
+        return;
+    if (m_parent) {
+        m_world = m_parent->WorldMatrix() * LocalMatrix();
+        m_worldRotation = m_parent->rotation() * localRotation();
+    } else {
+        m_world = LocalMatrix();
+        m_worldRotation = localRotation();
+    }
+    m_bWorldStale = false;
+}
+
 Affine3 Transform::LocalMatrix() const {
     Quaternion q = localRotation();
     Affine3 m;
@@ -30,16 +59,18 @@ Affine3 Transform::LocalMatrix() const {
     return m;
 }
 
-Affine3 Transform::WorldMatrix() const {
-    return m_parent ? m_parent->WorldMatrix() * LocalMatrix() : LocalMatrix();
+const Affine3& Transform::WorldMatrix() const {
+    UpdateWorld();
+    return m_world;
 }
 
 void Transform::SetPosition(Vec3 p) {
-    m_localPosition = m_parent ? m_parent->WorldMatrix().Inverse().Point(p) : p;
+    SetLocalPosition(m_parent ? m_parent->WorldMatrix().Inverse().Point(p) : p);
 }
 
 Quaternion Transform::rotation() const {
-    return m_parent ? m_parent->rotation() * localRotation() : localRotation();
+    UpdateWorld();
+    return m_worldRotation;
 }
 
 void Transform::SetRotation(Quaternion q) {
@@ -63,12 +94,14 @@ void Transform::SetParent(Transform* pParent, bool bWorldPositionStays) {
     m_parent = pParent;
     if (m_parent)
         m_parent->m_children.push_back(this);
+    m_bWorldStale = false;  // so that the whole subtree is marked
+    Changed();
     if (bWorldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
         Vec3 ps = m_parent ? m_parent->worldScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return std::fabs(b) > 1e-6f ? a / b : a; };
-        m_localScale = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+        SetLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
     }
 }
 

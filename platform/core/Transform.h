@@ -30,13 +30,23 @@ public:
     Node& node() const { return m_owner; }
 
     Vec3 localPosition() const { return m_localPosition; }
-    void SetLocalPosition(Vec3 p) { m_localPosition = p; }
+    void SetLocalPosition(Vec3 p) {
+        m_localPosition = p;
+        Changed();
+    }
     Vec3 localEulerAngles() const { return m_localEuler; }
-    void SetLocalEulerAngles(Vec3 e) { m_localEuler = e; }
-    Quaternion localRotation() const { return Quaternion::Euler(m_localEuler); }
-    void SetLocalRotation(Quaternion q) { m_localEuler = q.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 e) {
+        m_localEuler = e;
+        m_bRotationStale = true;
+        Changed();
+    }
+    Quaternion localRotation() const;
+    void SetLocalRotation(Quaternion q) { SetLocalEulerAngles(q.EulerAngles()); }
     Vec3 localScale() const { return m_localScale; }
-    void SetLocalScale(Vec3 s) { m_localScale = s; }
+    void SetLocalScale(Vec3 s) {
+        m_localScale = s;
+        Changed();
+    }
 
     Vec3 position() const { return WorldMatrix().t; }
     void SetPosition(Vec3 p);
@@ -53,7 +63,8 @@ public:
     Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
 
     Affine3 LocalMatrix() const;
-    Affine3 WorldMatrix() const;
+    // Kept until this transform or a parent changes.
+    const Affine3& WorldMatrix() const;
     Vec3 TransformPoint(Vec3 p) const { return WorldMatrix().Point(p); }
     Vec3 InverseTransformPoint(Vec3 p) const { return WorldMatrix().Inverse().Point(p); }
     Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
@@ -70,10 +81,21 @@ public:
     bool IsChildOf(const Transform& other) const;
 
 private:
+    // The world pose of this transform and everything under it must be worked out again.
+    void Changed();
+    void UpdateWorld() const;
+
     Node& m_owner;
     Vec3 m_localPosition{};
     Vec3 m_localEuler{};
     Vec3 m_localScale{1, 1, 1};
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
+    // Worked out on demand. A transform whose world pose is stale has stale children too,
+    // so marking a subtree stops where it finds one already marked.
+    mutable Quaternion m_localRotation{};
+    mutable Quaternion m_worldRotation{};
+    mutable Affine3 m_world{};
+    mutable bool m_bRotationStale = true;
+    mutable bool m_bWorldStale = true;
 };

@@ -202,9 +202,10 @@ bool Tween::IsPlaying() const {
 void TweenSystem::OnTweens() {
     if (m_tweens.empty())
         return;
-    // Callbacks may create tweens: run over a snapshot, then drop the finished ones.
-    std::vector<std::shared_ptr<Tween::State>> batch = m_tweens;
-    for (auto& s : batch) {
+    // Callbacks may create tweens: run over a snapshot (kept from frame to frame, so a frame
+    // allocates nothing), then drop the finished ones.
+    m_batch.assign(m_tweens.begin(), m_tweens.end());
+    for (auto& s : m_batch) {
         if (s->bInSequence || s->bKilled || s->bDone || s->bPaused)
             continue;
         if (s->TargetGone()) {
@@ -213,6 +214,7 @@ void TweenSystem::OnTweens() {
         }
         s->Advance(s->bRealTime ? Time::realDeltaTime : Time::deltaTime);
     }
+    m_batch.clear();
     std::erase_if(m_tweens, [](const auto& s) {
         return s->bInSequence || s->bKilled || s->bDone || s->TargetGone();
     });

@@ -14,4 +14,5 @@ public:
 
 private:
     std::vector<std::shared_ptr<Tween::State>> m_tweens;
+    std::vector<std::shared_ptr<Tween::State>> m_batch;
 };

@@ -361,11 +361,13 @@ float PhysicsBody::MoveToTransform() {
     return kFar;
 }
 
-void PhysicsBody::SyncFromTransform() {
+void PhysicsBody::SyncFromTransform(bool bAnyAsleep) {
     if (!m_bActive)
         return;
-    if (TransformChanged())
-        WakeAfterMove(MoveToTransform());
+    if (TransformChanged()) {
+        const float moved = MoveToTransform();
+        WakeAfterMove(bAnyAsleep ? moved : 0.f);
+    }
     if (m_iChildColliders == 0)
         return;
     for (Collider* c : m_colliders)

@@ -45,8 +45,9 @@ public:
     // The collider's shape or settings changed: contacts go on when only the geometry did.
     void Rebuild(Collider& c);
 
-    // Before a step: moves the body where code put the object, waking what it touches.
-    void SyncFromTransform();
+    // Before a step: moves the body where code put the object, waking what it touches (and,
+    // when some body sleeps, what its shapes now reach).
+    void SyncFromTransform(bool bAnyAsleep);
     // After a step: writes the simulated pose of a moving body to the object.
     void WriteBackToTransform();
 

@@ -83,8 +83,14 @@ void PhysicsWorld::OnPhysicsStep(float fDt) {
         s.gravity = Physics::gravity;
         s.world.SetGravity(ToB2(s.gravity));
     }
+    // Moved bodies look for sleepers to wake in their path; with none asleep there is
+    // nothing to find, and the search would cost each moved body a pass over its neighbours.
+    const bool bAnyAsleep = std::any_of(s.bodies.begin(), s.bodies.end(), [](const auto& b) {
+        const b2Body& body = b->body();
+        return body.GetType() == b2_dynamicBody && body.IsEnabled() && !body.IsAwake();
+    });
     for (const auto& body : s.bodies)
-        body->SyncFromTransform();
+        body->SyncFromTransform(bAnyAsleep);
     s.world.Step(fDt, kVelocityIterations, kPositionIterations);
     for (const auto& body : s.bodies)
         body->WriteBackToTransform();

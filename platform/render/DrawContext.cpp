@@ -92,11 +92,6 @@ void DrawContext::DrawText(const std::string& sText, const Rect& rect, const Tex
     int col = static_cast<int>(style.alignment) % 3, row = static_cast<int>(style.alignment) / 3;
     float x = col == 0 ? rect.x : col == 1 ? rect.center().x - w * 0.5f : rect.xMax() - w;
     float y = row == 0 ? rect.yMax() - h : row == 1 ? rect.center().y - h * 0.5f : rect.y;
-    // Whole pixels keep glyphs sharp when they are not stretched.
-    if (fScale == 1.f) {
-        x = std::round(x);
-        y = std::round(y);
-    }
     Color alphaOnly{1, 1, 1, style.color.a};
     Geometry(e.pTexture, Quad::FromRect(x, y, w, h), alphaOnly, {0, 0}, {1, 1});
 }
@@ -108,6 +103,19 @@ struct Placed {
     float fAngleDeg;  // counter-clockwise on screen
     bool bMirrored;
 };
+
+// An upright copy on whole pixels. At the source's own size (give or take a rounding) it
+// takes exactly that size: the renderer then copies pixels straight, sharp and cheap, where
+// a size a fraction off would make it stretch the whole image through a temporary one.
+SDL_FRect SnapUpright(const SDL_FRect& dst, const SDL_Rect& src) {
+    if (std::lround(dst.w) == src.w && std::lround(dst.h) == src.h) {
+        const float w = float(src.w), h = float(src.h);
+        return {std::round(dst.x + 0.5f * (dst.w - w)), std::round(dst.y + 0.5f * (dst.h - h)), w,
+                h};
+    }
+    const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+    return {x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
+}
 
 bool AsRectangle(const Quad& q, Placed& out) {
     Vec2 ex = q.p[1] - q.p[0], ey = q.p[3] - q.p[0];
@@ -158,8 +166,13 @@ void DrawContext::Geometry(SDL_Texture* pTexture, const Quad& quad, Color color,
             bool bFlipH = uvMin.x > uvMax.x;
             bool bFlipV = (uvMin.y > uvMax.y) != r.bMirrored;
             int flip = (bFlipH ? SDL_FLIP_HORIZONTAL : 0) | (bFlipV ? SDL_FLIP_VERTICAL : 0);
+            if (std::fabs(std::remainder(r.fAngleDeg, 360.f)) < 0.01f)
+                dst = SnapUpright(dst, src);
             SDL_SetTextureColorMod(pTexture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(pTexture, c.a);
+            SDL_SetTextureBlendMode(pTexture, c.a == 255 && m_textures.IsOpaque(pTexture)
+                                                  ? SDL_BLENDMODE_NONE
+                                                  : SDL_BLENDMODE_BLEND);
             SDL_RenderCopyExF(m_pRenderer, pTexture, &src, &dst, -r.fAngleDeg, nullptr,
                               static_cast<SDL_RendererFlip>(flip));
             return;

@@ -291,9 +291,12 @@ void RenderSystem::OnRender() {
         const SDL_Rect viewport{m_gameArea.x, m_gameArea.y, m_gameArea.w, m_gameArea.h};
         SDL_RenderSetViewport(m_pRenderer, &viewport);
     }
+    // The background covers the area: written, not blended.
     SDL_SetRenderDrawColor(m_pRenderer, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
+    SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_NONE);
     const SDL_Rect area{0, 0, Screen::width, Screen::height};
     SDL_RenderFillRect(m_pRenderer, &area);
+    SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
 
     DrawContext ctx(m_pRenderer, *m_textures, *m_texts, Camera::MainView());
     if (camera)

@@ -11,6 +11,18 @@
 namespace {
 constexpr float kStep = 1.25f;
 constexpr int kMaxPixels = 4096;
+
+// Every pixel's alpha is full (the surface is 32-bit ARGB).
+bool IsOpaqueSurface(const SDL_Surface& s) {
+    for (int y = 0; y < s.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.pixels) +
+                                                            static_cast<ptrdiff_t>(y) * s.pitch);
+        for (int x = 0; x < s.w; ++x)
+            if ((row[x] >> 24) != 0xff)
+                return false;
+    }
+    return true;
+}
 }  // namespace
 
 TextureCache::~TextureCache() {
@@ -85,8 +97,7 @@ SDL_Texture* TextureCache::SteadyTexture(const Sprite* pSprite, Vec2 drawnPixels
     if (s.frames < kSteadyFrames)
         return nullptr;
     if (s.exactW != w || s.exactH != h) {
-        if (s.exact)
-            SDL_DestroyTexture(s.exact);
+        Forget(s.exact);
         s.exact = Rasterise(pSprite, w, h);
         s.exactW = w;
         s.exactH = h;
@@ -118,13 +129,32 @@ SDL_Texture* TextureCache::FromSurface(const Sprite* pSprite, SDL_Surface* pSurf
         Log::Error("Sprite " + pSprite->path() + ": cannot rasterise (" + IMG_GetError() + ")");
         return nullptr;
     }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(m_pRenderer, pSurface);
+    // In the layout of the drawing targets (the offscreen one, the window's), copies need no
+    // conversion of every pixel.
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(pSurface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(pSurface);
+    SDL_Texture* tex = converted ? SDL_CreateTextureFromSurface(m_pRenderer, converted) : nullptr;
+    const bool bOpaque = converted && IsOpaqueSurface(*converted);
+    if (converted)
+        SDL_FreeSurface(converted);
     if (!tex) {
         Log::Error("Sprite " + pSprite->path() + ": no texture (" + SDL_GetError() + ")");
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    if (bOpaque)
+        m_opaque.insert(tex);
     return tex;
+}
+
+bool TextureCache::IsOpaque(const SDL_Texture* pTexture) const {
+    return m_opaque.count(pTexture) != 0;
+}
+
+void TextureCache::Forget(SDL_Texture* pTexture) {
+    if (!pTexture)
+        return;
+    m_opaque.erase(pTexture);
+    SDL_DestroyTexture(pTexture);
 }

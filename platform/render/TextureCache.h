@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/core/MathTypes.h"
@@ -28,6 +29,8 @@ public:
     // Called once per drawn frame, before anything is drawn.
     void BeginFrame() { ++m_frame; }
     size_t size() const;
+    // Every pixel of the texture is fully opaque: it may be copied without blending.
+    bool IsOpaque(const SDL_Texture* pTexture) const;
 
     static constexpr int kSteadyFrames = 30;
 
@@ -49,9 +52,11 @@ private:
     SDL_Texture* Create(const Sprite* pSprite, int iStep);
     SDL_Texture* Rasterise(const Sprite* pSprite, int iWidth, int iHeight);
     SDL_Texture* FromSurface(const Sprite* pSprite, SDL_Surface* pSurface);
+    void Forget(SDL_Texture* pTexture);
 
     SDL_Renderer* m_pRenderer;
     std::map<std::pair<const Sprite*, int>, SDL_Texture*> m_textures;
     std::map<const Sprite*, Steady> m_steady;
+    std::unordered_set<const SDL_Texture*> m_opaque;
     uint64_t m_frame = 0;
 };
