@@ -10,6 +10,8 @@
 struct Recipe {
     enum class Wave { Sine, Square, Triangle, Saw, Noise };
     enum class EffectKind { Lowpass, Highpass, Bandpass, Drive, Delay };
+    // What the sound is for; each kind has its own loudness target (LevelPlan).
+    enum class Kind { Ui, Combat, Event, Music };
 
     struct Effect {
         EffectKind kind = EffectKind::Lowpass;
@@ -81,7 +83,9 @@ struct Recipe {
 
     std::string file;  // as named in messages
     int rate = 22050;
-    double peakDb = -1.0;
+    Kind kind = Kind::Combat;
+    double trimDb = 0.0;  // against the kind's loudness target
+    std::string contact;  // combat: what kind of contact it marks ("ground", "wood" ...)
     uint64_t seed = 1;
     double length = 0.0;     // 0: as long as the voices ring
     double tempo = 0.0;      // beats per minute; needed by tracks

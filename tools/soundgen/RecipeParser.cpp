@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "LevelPlan.h"
 #include "RecipeError.h"
 
 namespace {
@@ -185,9 +186,16 @@ void RecipeParser::ParseSound(const Line& line) {
     }
     m_bSawSound = true;
     ExpectArgs(line, 0, 0, "only options");
-    AllowOptions(line, {"rate", "peak", "seed", "length", "tempo", "loop"});
+    AllowOptions(line, {"rate", "kind", "trim", "contact", "seed", "length", "tempo", "loop"});
     m_recipe.rate = static_cast<int>(WholeOption(line, "rate", 22050, 8000, 48000));
-    m_recipe.peakDb = Option(line, "peak", -1.0, -40.0, 0.0);
+    m_recipe.kind = KindOf(line);
+    m_recipe.trimDb = Option(line, "trim", 0.0, -LevelPlan::kMaxTrimDb, LevelPlan::kMaxTrimDb);
+    if (auto it = line.options.find("contact"); it != line.options.end()) {
+        if (m_recipe.kind != Recipe::Kind::Combat) {
+            Fail("only combat sounds mark a contact");
+        }
+        m_recipe.contact = it->second;
+    }
     m_recipe.seed = static_cast<uint64_t>(WholeOption(line, "seed", 1, 0, 1e9));
     m_recipe.length = Option(line, "length", 0.0, 0.001, kMaxSeconds);
     m_recipe.tempo = Option(line, "tempo", 0.0, 20.0, 600.0);
@@ -201,6 +209,22 @@ void RecipeParser::ParseSound(const Line& line) {
     if (m_recipe.loopBeats * 60.0 / std::max(m_recipe.tempo, 1.0) > kMaxSeconds) {
         Fail("the loop is longer than a minute");
     }
+}
+
+Recipe::Kind RecipeParser::KindOf(const Line& line) const {
+    static const std::map<std::string, Recipe::Kind> kKinds = {{"ui", Recipe::Kind::Ui},
+                                                               {"combat", Recipe::Kind::Combat},
+                                                               {"event", Recipe::Kind::Event},
+                                                               {"music", Recipe::Kind::Music}};
+    auto it = line.options.find("kind");
+    if (it == line.options.end()) {
+        Fail("say what the sound is for, which sets its loudness: kind=ui|combat|event|music");
+    }
+    auto kind = kKinds.find(it->second);
+    if (kind == kKinds.end()) {
+        Fail("unknown kind '" + it->second + "': ui, combat, event or music");
+    }
+    return kind->second;
 }
 
 void RecipeParser::ParseLayer(const Line& line) {
@@ -349,6 +373,14 @@ void RecipeParser::ParseEffect(const Line& line) {
 }
 
 void RecipeParser::Finish() {
+    if (!m_bSawSound) {
+        m_iLine = 1;
+        Fail("start with a 'sound kind=...' line: the kind sets how loud the sound is made");
+    }
+    if (m_recipe.kind == Recipe::Kind::Music && m_recipe.loopBeats <= 0.0) {
+        m_iLine = 1;
+        Fail("music loops: give it a tempo and a loop");
+    }
     for (const Recipe::Layer& layer : m_recipe.layers) {
         if (layer.voice.wave != Recipe::Wave::Noise && layer.voice.freq.Empty()) {
             m_iLine = layer.line;

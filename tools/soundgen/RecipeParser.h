@@ -46,6 +46,7 @@ private:
                        double fMax) const;
     Contour ContourOf(const Line& line, size_t iFirst, const std::string& sWhat, double fMin,
                       double fMax, bool bGeometric) const;
+    Recipe::Kind KindOf(const Line& line) const;
     Recipe::Wave WaveOf(const std::string& sName) const;
     Recipe::Voice& CurrentVoice();
     [[noreturn]] void Fail(const std::string& sMessage) const;

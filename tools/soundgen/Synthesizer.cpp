@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "EffectChain.h"
+#include "LevelPlan.h"
+#include "LoudnessMeter.h"
 #include "RecipeError.h"
 #include "SeededRandom.h"
 #include "VoiceRenderer.h"
@@ -102,12 +105,24 @@ void Synthesizer::Finish(const Recipe& recipe, std::vector<double>& mix) {
         }
     }
 
-    const double fPeak = Peak(mix);
-    if (fPeak < 1e-9) {
+    if (Peak(mix) < 1e-9) {
         throw RecipeError(recipe.file, 1, "the recipe renders silence");
     }
-    const double fScale = std::pow(10.0, recipe.peakDb / 20.0) / fPeak;
+    // Loudness, not peak, decides the level: a dense hit and a thin tick of the same kind then
+    // sound alike in strength. The peak is only checked, for the mixer's headroom.
+    const double fTarget = LevelPlan::TargetLufs(recipe.kind) + recipe.trimDb;
+    const double fScale =
+        std::pow(10.0, (fTarget - LoudnessMeter::LoudestWindow(mix, recipe.rate)) / 20.0);
     for (double& s : mix) {
         s *= fScale;
+    }
+    const double fTruePeak = LoudnessMeter::TruePeak(mix);
+    if (fTruePeak > LevelPlan::kMaxTruePeakDb) {
+        char sMessage[200];
+        std::snprintf(sMessage, sizeof sMessage,
+                      "at its loudness (%.1f LUFS) the true peak is %.1f dBFS, over %.1f: make "
+                      "it denser (drive, a longer body) or trim it down",
+                      fTarget, fTruePeak, LevelPlan::kMaxTruePeakDb);
+        throw RecipeError(recipe.file, 1, sMessage);
     }
 }

@@ -4,11 +4,12 @@
 #include "Recipe.h"
 
 // Renders a whole recipe: every layer and every note of every track mixed, the master effects
-// run, a loop's tail folded back onto its start, and the result scaled to the recipe's peak.
+// run, a loop's tail folded back onto its start, and the result scaled to its
+// kind's loudness.
 class Synthesizer {
 public:
     // Samples in [-1, 1] at the recipe's rate. Throws RecipeError for a recipe that renders
-    // silence, which can only be a mistake.
+    // silence, which can only be a mistake, or that would peak too high at its loudness.
     static std::vector<double> Render(const Recipe& recipe);
 
 private:

@@ -7,17 +7,22 @@
 // read and checked before anything is written; a malformed one stops the run with
 // "file:line: what is wrong" and a non-zero exit. The same recipe always gives the same bytes:
 // noise comes from seeded generators. --stats prints duration, peak and RMS of each file.
+// The sound table (tools/soundtable) measures the results against the level plan.
 //
 // Recipe format
 // -------------
 // One statement per line; indentation is only for the reader. A '#' that starts a word opens a
 // comment (inside a word it is a sharp: F#4). Words are plain arguments or key=value options.
 //
-//   sound rate=22050 peak=-1 seed=1 length=<s> tempo=<bpm> loop=<beats>
-//       Optional, first. rate: samples per second. peak: the loudest sample, in dBFS, that the
-//       whole sound is scaled to. seed: varies every noise. length: cut (with a short fade) to
-//       this many seconds; by default a sound lasts as long as anything in it rings. tempo:
-//       beats per minute, needed by tracks. loop: the sound is exactly this many beats long and
+//   sound kind=<ui|combat|event|music> trim=0 contact=<word> rate=22050 seed=1 length=<s>
+//         tempo=<bpm> loop=<beats>
+//       First. kind: what the sound is for; it sets the loudness the sound is scaled to
+//       (LevelPlan), and a sound that would then peak over the limit stops the run. trim: dB
+//       off the kind's target, within the tolerance. contact: for combat sounds, the kind of
+//       contact it marks, which the sound table keeps distinct from the other contacts. rate:
+//       samples per second. seed: varies every noise. length: cut (with a short fade) to this
+//       many seconds; by default a sound lasts as long as anything in it rings. tempo: beats
+//       per minute, needed by tracks. loop: the sound is exactly this many beats long and
 //       whatever rings past the end is folded back onto the start, so it loops seamlessly.
 //
 //   layer <wave> len=<s> at=0 gain=1 duty=0.5 seed=<n>
@@ -71,6 +76,7 @@
 #include <vector>
 
 #include "Recipe.h"
+#include "RecipeError.h"
 #include "RecipeParser.h"
 #include "Synthesizer.h"
 #include "WavWriter.h"
@@ -147,7 +153,17 @@ int Run(bool bStats, const fs::path& recipeDir, const fs::path& outDir) {
     // before the first file is written.
     std::vector<std::vector<double>> lstSamples;
     for (const Job& job : lstJob) {
-        lstSamples.push_back(Synthesizer::Render(job.recipe));
+        try {
+            lstSamples.push_back(Synthesizer::Render(job.recipe));
+        } catch (const RecipeError& error) {
+            std::fprintf(stderr, "soundgen: error: %s\n", error.what());
+            ++iErrors;
+        }
+    }
+    if (iErrors > 0) {
+        std::fprintf(stderr, "soundgen: %d recipe(s) cannot meet their level; nothing written\n",
+                     iErrors);
+        return 1;
     }
     fs::create_directories(outDir);
     for (size_t i = 0; i < lstJob.size(); ++i) {
