@@ -3,7 +3,6 @@
 #include "ads/RewardVideo.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Node.h"
-#include "platform/services/Device.h"
 
 CK_METHODS(AdManager, CK_METHOD(AdManager, InitSDK))
 
@@ -23,6 +22,6 @@ bool AdManager::ShowRewardVideoAd(std::function<void()> callback) {
     if (RewardVideo* slot = m_rewardVideo.get())
         return slot->Show(std::move(callback));
     // Asked before InitSDK: there is no video, as with one that has not loaded.
-    Device::ShowToast(RewardVideo::kNotLoadedToast);
+    RewardVideo::ShowNotLoadedNotice();
     return false;
 }

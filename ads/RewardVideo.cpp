@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ads/RewardVideoAdListener.h"
+#include "data/GlobalConfig.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/RewardedVideo.h"
 #include "platform/services/Device.h"
@@ -19,9 +20,13 @@ void RewardVideo::Load() {
     m_ad->Load();
 }
 
+void RewardVideo::ShowNotLoadedNotice() {
+    Device::ShowToast(GlobalConfig::Language(kNotLoadedKey));
+}
+
 bool RewardVideo::Show(Callback callback) {
     if (!m_ad || !m_bReady) {
-        Device::ShowToast(kNotLoadedToast);
+        ShowNotLoadedNotice();
         return false;
     }
     m_ad->Show();

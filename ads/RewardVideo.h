@@ -14,8 +14,9 @@ class RewardVideo : public Behaviour {
 
 public:
     using Callback = std::function<void()>;
-    // The notice when no video has loaded yet.
-    static constexpr const char* kNotLoadedToast = "暂无法播放广告，未加载完成";
+    // The notice, in the player's language, when no video has loaded yet.
+    static constexpr const char* kNotLoadedKey = "VideoNotLoaded";
+    static void ShowNotLoadedNotice();
 
 private:
     std::shared_ptr<RewardedVideo> m_ad;

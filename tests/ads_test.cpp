@@ -5,6 +5,7 @@
 #include "ads/AdManager.h"
 #include "ads/RewardVideo.h"
 #include "core/SFXPlayer.h"
+#include "data/GlobalConfig.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/RewardedVideo.h"
 #include "platform/audio/AudioSource.h"
@@ -154,7 +155,7 @@ TEST_F(AdsTest, WithoutAReadyVideoTheToastShowsAndNothingElseHappens) {
     // Before the load has finished.
     EXPECT_FALSE(Request());
     EXPECT_TRUE(Device::IsToastVisible());
-    EXPECT_EQ(Device::LastToast(), "暂无法播放广告，未加载完成");
+    EXPECT_EQ(Device::LastToast(), GlobalConfig::Language(RewardVideo::kNotLoadedKey));
     t.Frames(2);
     EXPECT_FALSE(AdsSdk::IsShowing());
 

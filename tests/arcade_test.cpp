@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "arcade/BoardTrigger.h"
 #include "core/Fade.h"
 #include "core/MainGame.h"
+#include "data/GlobalConfig.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -215,17 +217,23 @@ TEST_F(ArcadeTest, PaidPlayWaitsForAWatchedVideo) {
     EXPECT_FALSE(game().IsGameStart());
 }
 
-TEST_F(ArcadeTest, NoVideoReadyShowsTheNoticeAndLeavesTheMenu) {
+TEST_F(ArcadeTest, NoVideoReadyShowsTheNoticeInThePlayersLanguageAndLeavesTheMenu) {
     KeyValueStore::SetString("TodayDate", kToday);
     AdsSdk::SetScript(false, true);
     t.Seconds(1.f);  // the gateway's load fails
-    OpenMatch(2);
-    t.Seconds(1.f);
-    TapElement("PlayButton");
-    EXPECT_EQ(Device::LastToast(), "暂无法播放广告，未加载完成");
-    t.Seconds(1.f);
-    EXPECT_TRUE(arcade().menuGroup->active());
-    EXPECT_FALSE(arcade().IsBallAvailable());
+    for (const auto& [language, notice] :
+         {std::pair{1, "The video has not loaded yet. Please try again shortly."},
+          std::pair{2, "暂无法播放广告，未加载完成"}}) {
+        KeyValueStore::SetInt("Language", language);
+        GlobalConfig::Instance()->ReloadLanguage(language);
+        OpenMatch(2);
+        t.Seconds(1.f);
+        TapElement("PlayButton");
+        EXPECT_EQ(Device::LastToast(), notice);
+        t.Seconds(1.f);
+        EXPECT_TRUE(arcade().menuGroup->active());
+        EXPECT_FALSE(arcade().IsBallAvailable());
+    }
 }
 
 TEST_F(ArcadeTest, TheTapOnPlayDoesNotDropTheBall) {

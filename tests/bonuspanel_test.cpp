@@ -234,7 +234,7 @@ TEST_F(BonusPanelTest, AnAdMarkedPickIsGrantedOnlyAfterTheRewardWhilePaused) {
 
     // Tapped again before the next video has loaded: only the notice.
     Click(0);
-    EXPECT_EQ(Device::LastToast(), "暂无法播放广告，未加载完成");
+    EXPECT_EQ(Device::LastToast(), "The video has not loaded yet. Please try again shortly.");
     EXPECT_FALSE(AdsSdk::IsShowing());
 
     // Watched through: granted on a later frame, with the match still paused until then.

@@ -172,26 +172,38 @@ TEST_F(TitleTest, TitleBobsInTwoSecondLegsBetweenItsStartAndFourTenthsAbove) {
     EXPECT_LE(turns, 20);
 }
 
-TEST_F(TitleTest, LanguageChoiceChangesEveryCaptionAtOnceAndIsRemembered) {
+TEST_F(TitleTest, LanguageChoiceChangesEveryCaptionAtOnceAndIsStoredOnlyOnAgreement) {
     EXPECT_EQ(CaptionOf("StartButton"), "Start Game");
     EXPECT_EQ(CaptionOf("AgreeButton"), "Agree");
     EXPECT_EQ(CaptionOf("Title"), "Crown Keep");
 
     TapElement("Language2");
-    EXPECT_EQ(KeyValueStore::GetInt("Language", -1), 2);
     EXPECT_EQ(CaptionOf("StartButton"), "开始游戏");
     EXPECT_EQ(CaptionOf("Title"), "王冠要塞");
     EXPECT_EQ(CaptionOf("AgreeButton"),
               GlobalConfig::Instance()->GetLanguageString("PrivacyAgree"));
     EXPECT_NE(CaptionOf("AgreeButton"), "Agree");
-    // The choice works behind the privacy panel too, and leaves the agreement alone.
+    // Behind the privacy panel the choice is only held: the panel stays, nothing is stored.
     EXPECT_TRUE(login().InPrivacyShow());
+    EXPECT_FALSE(KeyValueStore::HasKey("Language"));
 
+    TapElement("AgreeButton");
+    EXPECT_EQ(KeyValueStore::GetInt("Language", -1), 2);
     Launch();
     EXPECT_EQ(CaptionOf("StartButton"), "开始游戏");
+    // Once agreed, a choice is stored at once.
     TapElement("Language1");
     EXPECT_EQ(CaptionOf("StartButton"), "Start Game");
     EXPECT_EQ(KeyValueStore::GetInt("Language", -1), 1);
+}
+
+TEST_F(TitleTest, LanguagePickedThenDeclinedStoresNothing) {
+    TapElement("Language2");
+    TapElement("DenyButton");
+    EXPECT_TRUE(t->engine().quitRequested);
+    EXPECT_FALSE(KeyValueStore::HasKey("Language"));
+    Launch();
+    EXPECT_EQ(CaptionOf("StartButton"), "Start Game");
 }
 
 TEST_F(TitleTest, DamagedDataFileIsNamedOnTheTitleScreen) {

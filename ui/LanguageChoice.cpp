@@ -17,6 +17,7 @@ constexpr const char* kPlainSprite = "button_blue";
 }  // namespace
 
 void LanguageChoice::Start() {
+    m_iShown = CurrentLanguage();
     ShowSelection();
 }
 
@@ -32,16 +33,19 @@ void LanguageChoice::OnLanguageClick(int iLangIndex) {
         return;
     if (SFXPlayer* sfx = SFXPlayer::Instance())
         sfx->PlaySound("click");
-    config->profileConfig().SetLanguage(iLangIndex);
+    m_iShown = iLangIndex;
     config->ReloadLanguage(iLangIndex);
     LocalizedText::RefreshAll();
+    // The title decides when the choice may be stored (not before the privacy agreement).
     if (LoginScene* login = m_loginScene.get())
-        login->RefreshCaption();
+        login->OnLanguageChosen(iLangIndex);
+    else
+        config->profileConfig().SetLanguage(iLangIndex);
     ShowSelection();
 }
 
 void LanguageChoice::ShowSelection() {
-    const int current = CurrentLanguage();
+    const int current = m_iShown;
     for (size_t i = 0; i < m_lstButtonImage.size() && i < std::size(kLanguages); ++i)
         if (Image* image = m_lstButtonImage[i].get())
             image->SetSprite(

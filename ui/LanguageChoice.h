@@ -7,8 +7,8 @@
 class Image;
 class LoginScene;
 
-// The language buttons of the title screen: a choice is stored in the profile and its table
-// loaded at once, so every caption changes on the spot.
+// Language buttons: a choice loads its table at once, so every caption changes on the spot, and
+// is stored in the profile (on the title, only once the player has agreed to the privacy terms).
 class LanguageChoice : public Behaviour {
     CK_BEHAVIOUR(LanguageChoice, Behaviour)
 
@@ -32,4 +32,6 @@ protected:
 private:
     // The chosen language's button stands out; the others stay plain.
     void ShowSelection();
+
+    int m_iShown = kEnglish;
 };

@@ -63,9 +63,23 @@ void LoginScene::OnAgreePrivacyClick() {
     if (Node* panel = m_objPrivacyPanel.get())
         panel->SetActive(false);
     InitAd();
-    if (GlobalConfig* config = GlobalConfig::Instance())
+    if (GlobalConfig* config = GlobalConfig::Instance()) {
         config->profileConfig().SetPrivacyAgreed(true);
+        if (m_iPendingLanguage != -1)
+            config->profileConfig().SetLanguage(m_iPendingLanguage);
+    }
+    m_iPendingLanguage = -1;
     m_bInPrivacyShow = false;
+}
+
+void LoginScene::OnLanguageChosen(int iLangIndex) {
+    RefreshCaption();
+    if (m_bInPrivacyShow) {
+        m_iPendingLanguage = iLangIndex;
+        return;
+    }
+    if (GlobalConfig* config = GlobalConfig::Instance())
+        config->profileConfig().SetLanguage(iLangIndex);
 }
 
 void LoginScene::OnDenyPrivacyClick() {

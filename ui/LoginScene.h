@@ -22,6 +22,7 @@ private:
     bool m_bTitleDirDown = false;
     Vec3 m_posTitle{};
     bool m_bInPrivacyShow = false;
+    int m_iPendingLanguage = -1;
 
 public:
     // One leg of the bobbing: the rise (or fall) and how long it takes.
@@ -33,6 +34,9 @@ public:
     void OnAgreePrivacyClick();
     void OnDenyPrivacyClick();
     void OnPrivacyDetailClick();
+    // A language picked on the title: stored at once, or kept until the privacy agreement so
+    // that declining stores nothing.
+    void OnLanguageChosen(int iLangIndex);
 
     // The start button's caption in the current language.
     void RefreshCaption();
