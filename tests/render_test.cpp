@@ -369,6 +369,34 @@ TEST_F(RenderTest, EveryShippedSpriteLoadsAtItsNativeSize) {
     EXPECT_GT(n, 0);
 }
 
+// "A heavy ball" reads as iron, like the ball it outweighs: its sprite and its three icons are
+// cold grey-blue metal, not wood.
+TEST_F(RenderTest, TheBigBallIsDrawnAsIron) {
+    for (const char* name : {"bigball", "icon_bigball", "icon_bigball_m", "icon_bigball_s"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file =
+            std::filesystem::path(CROWNKEEP_ASSET_DIR) / "sprites" / (std::string(name) + ".svg");
+        SDL_Surface* raster = IMG_Load(file.string().c_str());
+        ASSERT_NE(raster, nullptr);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raster, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raster);
+        ASSERT_NE(rgba, nullptr);
+        long red = 0, blue = 0, opaque = 0;
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+            for (int x = 0; x < rgba->w; ++x)
+                if (row[4 * x + 3] > 200) {
+                    red += row[4 * x];
+                    blue += row[4 * x + 2];
+                    ++opaque;
+                }
+        }
+        SDL_FreeSurface(rgba);
+        ASSERT_GT(opaque, 0);
+        EXPECT_GT(blue, red * 11 / 10) << "mean red " << red / opaque << ", blue " << blue / opaque;
+    }
+}
+
 TEST_F(RenderTest, FindFileSearchesTheOverrideRootFirst) {
     std::string inOverride = Resources::FindFile("data/t_both", {".txt", ".xml"});
     EXPECT_EQ(inOverride, (TestSprites::Root() / "data" / "t_both.txt").string());

@@ -5,7 +5,7 @@ buttons), "_m" 72 px (weapon panel, arcade notice) and "_s" 48 px (HUD, arcade l
 The outline is set per size so it stays 1.5 to 2 px on screen.
 """
 
-from ui_svg import OUTLINE, WHITE, Svg, num, star_points
+from ui_svg import OUTLINE, WHITE, Svg, star_points
 
 GRID = 96.0
 
@@ -34,28 +34,19 @@ def draw_ball(s):
     s.add("circle", cx=48, cy=48, r=34, fill="none")
 
 
-def barrel_edge(y):
-    """Right edge of the barrel body at height y (its side is a quadratic from y 8 to 88)."""
-    t = (y - 8) / 80.0
-    return 70 + 36 * t * (1 - t)
-
-
 def draw_bigball(s):
-    """The big ball: a wooden barrel bound with iron hoops."""
-    body = "M26,8 H70 Q88,48 70,88 H26 Q8,48 26,8 Z"
-    s.add("path", d=body, fill=s.linear(12, 0, 84, 0, [(0, "#dcaa6e"), (0.25, WOOD), (0.65, WOOD),
-                                                       (1, WOOD_SHADE)]), stroke="none")
-    s.line_path("M38,9 Q34,48 38,87 M58,9 Q62,48 58,87", WOOD_SHADE, 2.2, outlined=False)
-    for top in (22, 64):
-        bottom = top + 9
-        x_top, x_bottom = barrel_edge(top) + 1.5, barrel_edge(bottom) + 1.5
-        s.add("path", d="M%s,%d Q48,%d %s,%d L%s,%d Q48,%d %s,%d Z" % (
-            num(96 - x_top), top, top + 5, num(x_top), top, num(x_bottom), bottom, bottom + 5,
-            num(96 - x_bottom), bottom), fill=IRON)
-        s.line_path("M20,%d Q34,%d 46,%d" % (top + 3, top + 6, top + 7), IRON_LIGHT, 2,
-                    outlined=False)
-    s.flat("path", d="M27,12 Q18,30 18,46 L23,46 Q23,30 31,12 Z", fill="#f0c890", opacity=0.8)
-    s.add("path", d=body, fill="none")
+    """The big ball: a heavy iron ball with a riveted band and a lifting ring on top."""
+    s.add("path", d="M38,16 A10,10 0 1 1 58,16", fill="none", stroke=OUTLINE,
+          stroke_width=s.line + 7)
+    s.add("path", d="M38,16 A10,10 0 1 1 58,16", fill="none", stroke=IRON_LIGHT, stroke_width=5)
+    s.add("circle", cx=48, cy=54, r=38, fill=s.ballshade(48, 54, 38, IRON, IRON_SHADE),
+          stroke="none")
+    band = "M10.6,48 Q48,60 85.4,48 L86,60 Q48,72 10,60 Z"
+    s.add("path", d=band, fill=s.vshade(48, 72, "#5b6378", IRON_SHADE, 0.5))
+    for cx, cy in ((24, 58), (48, 63), (72, 58)):
+        s.add("circle", cx=cx, cy=cy, r=3.2, fill=IRON_LIGHT, stroke_width=s.line * 0.7)
+    s.highlight(34, 32, 12, 7, -35, opacity=0.9, colour=IRON_LIGHT)
+    s.add("circle", cx=48, cy=54, r=38, fill="none")
 
 
 def draw_wood(s):
