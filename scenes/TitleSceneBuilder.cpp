@@ -5,6 +5,7 @@
 
 #include "ads/AdManager.h"
 #include "platform/core/Node.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameScenes.h"
@@ -30,6 +31,10 @@ constexpr Vec2 kNoticeSize{620, 110};
 constexpr Vec2 kPanelSize{580, 760};
 
 const Color kLink = Color::Hex("#2d64a8");
+// "titlebg" (640 x 1136) and the colours at its top and bottom edges.
+constexpr Vec2 kBackgroundSize{640, 1136};
+const Color kSkyTop = Color::Hex("#8fd3ff");
+const Color kGrassBottom = Color::Hex("#5fa556");
 
 // Shown for the notice when the language table itself could not be read.
 constexpr const char* kDamagedFallback = "Game data damaged / 游戏数据已损坏";
@@ -115,6 +120,17 @@ void BuildDataNotice(Transform* pCanvas) {
     root->AddComponent<DataLoadNotice>()->m_txtDetail = text;
 }
 
+// The picture keeps its shape on every screen: a taller screen shows more sky above it and more
+// grass below, in the picture's own edge colours, instead of a stretched sun.
+void BuildBackground(Transform* pCanvas) {
+    UIElements::AddImage(UIElements::FullScreen("Sky", pCanvas), nullptr)->SetColor(kSkyTop);
+    Node* grass = UIElements::Element("Grass", pCanvas, {0.5f, 0}, {0.5f, 0}, {0, 0},
+                                      {Screen::kReferenceWidth, Screen::kReferenceHeight / 2.f});
+    UIElements::AddImage(grass, nullptr)->SetColor(kGrassBottom);
+    UIElements::AddImage(UIElements::Centred("Background", pCanvas, {0, 0}, kBackgroundSize),
+                         "titlebg");
+}
+
 }  // namespace
 
 void TitleSceneBuilder::Build() {
@@ -126,7 +142,7 @@ void TitleSceneBuilder::Build() {
 
     Node* canvas = UIElements::Canvas("TitleCanvas", 0);
     Transform* c = &canvas->transform;
-    UIElements::AddImage(UIElements::FullScreen("Background", c), "titlebg");
+    BuildBackground(c);
     auto* login = canvas->AddComponent<LoginScene>();
 
     Node* title = UIElements::Centred("Title", c, kTitlePos, kTitleSize);

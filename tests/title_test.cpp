@@ -16,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scenes.h"
+#include "platform/core/Screen.h"
 #include "platform/services/Device.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Resources.h"
@@ -204,6 +205,30 @@ TEST_F(TitleTest, LanguagePickedThenDeclinedStoresNothing) {
     EXPECT_FALSE(KeyValueStore::HasKey("Language"));
     Launch();
     EXPECT_EQ(CaptionOf("StartButton"), "Start Game");
+}
+
+TEST_F(TitleTest, BackgroundKeepsItsShapeOnTallScreensAndTheSkyAndGrassFillTheRest) {
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{640, 1136}, Case{450, 800}, Case{1080, 2400}, Case{720, 1600}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Screen::width = c.w;
+        Screen::height = c.h;
+        Launch();
+        const Rect picture = Find("Background").GetComponent<UiRect>()->GetScreenRect();
+        EXPECT_NEAR(picture.width, float(c.w), 1.f);
+        EXPECT_NEAR(picture.width / picture.height, 640.f / 1136.f, 1e-3f);
+        EXPECT_NEAR(picture.center().y, c.h / 2.f, 1.f);
+        // Nothing of the screen is left undrawn above or below the picture.
+        const Rect sky = Find("Sky").GetComponent<UiRect>()->GetScreenRect();
+        const Rect grass = Find("Grass").GetComponent<UiRect>()->GetScreenRect();
+        EXPECT_GE(sky.yMax(), float(c.h) - 0.5f);
+        EXPECT_LE(grass.y, 0.5f);
+        EXPECT_GE(grass.yMax(), picture.y);
+    }
+    Screen::width = Screen::kReferenceWidth;
+    Screen::height = Screen::kReferenceHeight;
 }
 
 TEST_F(TitleTest, DamagedDataFileIsNamedOnTheTitleScreen) {
