@@ -53,6 +53,26 @@ bool ReadSeconds(const std::string& s, float& out, std::string& sWhy) {
     return true;
 }
 
+// "WxH" in pixels, each side from kMinWindowSide to kMaxWindowSide.
+bool ReadWindowSize(const std::string& s, AppOptions& o, std::string& sWhy) {
+    const size_t x = s.find('x');
+    uint64_t w = 0, h = 0;
+    std::string ignored;
+    if (x == std::string::npos ||
+        !ReadWhole(s.substr(0, x), CommandLine::kMinWindowSide, CommandLine::kMaxWindowSide, w,
+                   ignored) ||
+        !ReadWhole(s.substr(x + 1), CommandLine::kMinWindowSide, CommandLine::kMaxWindowSide, h,
+                   ignored)) {
+        sWhy = "\"" + s + "\" is not a size WxH with each side from " +
+               std::to_string(CommandLine::kMinWindowSide) + " to " +
+               std::to_string(CommandLine::kMaxWindowSide) + " pixels";
+        return false;
+    }
+    o.platform.iWindowWidth = int(w);
+    o.platform.iWindowHeight = int(h);
+    return true;
+}
+
 const std::array kOptions = {
     Option{"--headless", Takes::Nothing, "", "run without a window or audio device",
            [](const std::string&, AppOptions& o, std::string&) {
@@ -74,6 +94,9 @@ const std::array kOptions = {
                o.sScreenshot = v;
                return true;
            }},
+    Option{"--window", Takes::Value, "WxH",
+           "window size in pixels (default: portrait, as tall as the screen allows)",
+           ReadWindowSize},
     Option{"--profile-dir", Takes::Value, "DIR",
            "keep the player's profile in DIR instead of the user's data folder",
            [](const std::string& v, AppOptions& o, std::string&) {

@@ -21,4 +21,7 @@ public:
     // Bounds of the numeric options: past them a run would take days or overflow a count.
     static constexpr float kMaxSeconds = 1e6f;
     static constexpr int kMaxMatches = 100000;
+    // A window side: smaller is unreadable, larger than any display.
+    static constexpr int kMinWindowSide = 160;
+    static constexpr int kMaxWindowSide = 16384;
 };

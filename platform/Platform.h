@@ -8,8 +8,9 @@
 struct PlatformOptions {
     bool bHeadless = true;
     uint64_t seed = 1;
-    int iWindowWidth = 450;
-    int iWindowHeight = 800;
+    // 0: a portrait window as tall as the display allows.
+    int iWindowWidth = 0;
+    int iWindowHeight = 0;
     std::string sProfileDir;  // empty: the user's data folder
     bool bPhysicsDebug = false;
 };

@@ -579,6 +579,22 @@ TEST_F(WindowTest, WideWindowsShowThePortraitGameBetweenBars) {
 }
 
 // The program's --screenshot flag, headless and in an offscreen window.
+TEST(PortraitWindowTest, DefaultWindowFitsTheDisplaysHeightInTheGamesShape) {
+    struct Case {
+        int usableW, usableH, w, h;
+    } cases[] = {
+        {1920, 1040, 527, 936},  // a laptop: as tall as fits, portrait
+        {2560, 1400, 709, 1260},
+        {600, 2000, 600, 1065},  // a narrow display bounds the width instead
+        {0, 0, 450, 800},        // no display known
+    };
+    for (const Case& c : cases) {
+        const SDL_Point size = RenderSystem::PortraitWindowSize(c.usableW, c.usableH);
+        EXPECT_EQ(size.x, c.w) << c.usableW << "x" << c.usableH;
+        EXPECT_EQ(size.y, c.h) << c.usableW << "x" << c.usableH;
+    }
+}
+
 TEST(ScreenshotFlagTest, WritesTheFrameAfterTheGivenSeconds) {
     // The program is built beside the tests; CROWNKEEP_BIN can point elsewhere.
     std::filesystem::path program =
@@ -593,8 +609,10 @@ TEST(ScreenshotFlagTest, WritesTheFrameAfterTheGivenSeconds) {
         const char* flags;
         int w, h;
     };
-    for (Case c :
-         {Case{"", "--headless", 640, 1136}, Case{"SDL_VIDEODRIVER=offscreen ", "", 450, 800}}) {
+    for (Case c : {Case{"", "--headless", 640, 1136},
+                   Case{"SDL_VIDEODRIVER=offscreen ", "--window 450x800", 450, 800},
+                   // A landscape window's shot is the portrait game between the bars.
+                   Case{"SDL_VIDEODRIVER=offscreen ", "--window 1280x720", 405, 720}}) {
         SCOPED_TRACE(c.flags);
         std::filesystem::path file = ShotFile("flag");
         std::string cmd = std::string(c.env) + "\"" + bin + "\" " + c.flags +

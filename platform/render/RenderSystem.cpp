@@ -38,6 +38,20 @@ SDL_Rect PortraitArea(int iWidth, int iHeight) {
 }
 }  // namespace
 
+SDL_Point RenderSystem::PortraitWindowSize(int iUsableWidth, int iUsableHeight) {
+    constexpr int kFallbackWidth = 450, kFallbackHeight = 800;
+    constexpr int kSmallest = 160;
+    if (iUsableWidth < kSmallest || iUsableHeight < kSmallest)
+        return {kFallbackWidth, kFallbackHeight};
+    int h = iUsableHeight * 9 / 10;
+    int w = h * Screen::kReferenceWidth / Screen::kReferenceHeight;
+    if (w > iUsableWidth) {
+        w = iUsableWidth;
+        h = w * Screen::kReferenceHeight / Screen::kReferenceWidth;
+    }
+    return {w, h};
+}
+
 RenderSystem::RenderSystem(bool bWindow, int iWindowWidth, int iWindowHeight) {
     AppFocus::Reset();
     if (bWindow)
@@ -58,6 +72,14 @@ void RenderSystem::OpenWindow(int iWidth, int iHeight) {
         return;
     }
     m_bVideoStarted = true;
+    if (iWidth <= 0 || iHeight <= 0) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+            usable = {};
+        const SDL_Point fit = PortraitWindowSize(usable.w, usable.h);
+        iWidth = fit.x;
+        iHeight = fit.y;
+    }
     m_pWindow = SDL_CreateWindow("Crown Keep", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  iWidth, iHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_pWindow) {

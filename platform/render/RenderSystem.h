@@ -28,8 +28,13 @@ class RenderSystem : public EngineSystem {
 public:
     using Overlay = std::function<void(DrawContext&)>;
 
-    // With bWindow, opens a resizable portrait window of about the given size (points).
+    // With bWindow, opens a resizable portrait window of about the given size (points); a
+    // size of 0 fits the display (PortraitWindowSize).
     RenderSystem(bool bWindow, int iWindowWidth, int iWindowHeight);
+    // The default window on a display whose usable area is that size: in the reference
+    // screen's shape, nine tenths of the usable height (room for the title bar), never wider
+    // than the display; a small fixed size when the display is unknown.
+    static SDL_Point PortraitWindowSize(int iUsableWidth, int iUsableHeight);
     ~RenderSystem() override;
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;

@@ -44,6 +44,11 @@ TEST(CommandLineTest, RefusesValuesItCannotTake) {
         {"--report", "--report needs a value (FILE)"},
         {"--headless --frobnicate", "unknown option \"--frobnicate\""},
         {"--autoplay --replay x.rec", "cannot be combined"},
+        {"--window 450", "--window: \"450\" is not a size WxH"},
+        {"--window 450x", "not a size WxH"},
+        {"--window x800", "not a size WxH"},
+        {"--window 45x800", "not a size WxH"},
+        {"--window 450x800x2", "not a size WxH"},
     };
     for (const Case& c : cases) {
         AppOptions options;
@@ -58,7 +63,8 @@ TEST(CommandLineTest, ReadsEveryOptionItKnows) {
     std::string error;
     ASSERT_TRUE(CommandLine::Parse(
         Words("--headless --seed 18446744073709551615 --seconds 2.5 --autoplay --matches 3 "
-              "--report r.json --record r.rec --check-data --physics-debug --profile-dir p"),
+              "--report r.json --record r.rec --check-data --physics-debug --profile-dir p "
+              "--window 1280x720"),
         o, error))
         << error;
     EXPECT_TRUE(o.platform.bHeadless && o.bAutoplay && o.bCheckData && o.platform.bPhysicsDebug);
@@ -69,6 +75,8 @@ TEST(CommandLineTest, ReadsEveryOptionItKnows) {
     EXPECT_EQ(o.sRecord, "r.rec");
     EXPECT_EQ(o.sCheckDataDir, "");  // the next word was an option, not its folder
     EXPECT_EQ(o.platform.sProfileDir, "p");
+    EXPECT_EQ(o.platform.iWindowWidth, 1280);
+    EXPECT_EQ(o.platform.iWindowHeight, 720);
 
     AppOptions withDir;
     ASSERT_TRUE(CommandLine::Parse(Words("--check-data some/dir"), withDir, error));
@@ -79,7 +87,7 @@ TEST(CommandLineTest, UsageListsEveryOption) {
     const std::string usage = CommandLine::Usage();
     EXPECT_EQ(usage.rfind("Usage: crownkeep [options]\n", 0), 0u);
     for (const char* name : {"--headless", "--seed N", "--seconds S", "--check-data [DIR]",
-                             "--matches N", "--replay FILE", "--help"})
+                             "--matches N", "--replay FILE", "--window WxH", "--help"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 

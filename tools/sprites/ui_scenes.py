@@ -110,9 +110,11 @@ def sprite_titlebg():
           stroke="none")
     for cx, cy, k in ((110, 170, 1.1), (420, 330, 0.8), (150, 520, 0.9), (520, 620, 1.0)):
         cloud(s, cx, cy, k, 0.9)
-    s.add("path", d="M0,820 C120,760 220,790 320,800 C420,810 520,740 640,780 V1136 H0 Z",
+    # The hills' closing edges lie outside the canvas, so no outline runs along its border
+    # where the title screen continues the grass below the picture.
+    s.add("path", d="M-4,822 C120,760 220,790 320,800 C420,810 520,740 644,782 V1142 H-4 Z",
           fill=s.vshade(740, 1136, "#9fd68c", LEAF, 0.3), stroke="none")
-    s.add("path", d="M0,940 C110,900 200,920 320,930 C440,940 540,890 640,920 V1136 H0 Z",
+    s.add("path", d="M-4,942 C110,900 200,920 320,930 C440,940 540,890 644,922 V1142 H-4 Z",
           fill=s.vshade(890, 1136, LEAF, LEAF_SHADE, 0.5))
     tower(s, 320, 640, 1000, 250, 26)
     king(s, 320, 634, 1.6)
