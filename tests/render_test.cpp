@@ -589,9 +589,10 @@ TEST(PortraitWindowTest, DefaultWindowFitsTheDisplaysHeightInTheGamesShape) {
         {0, 0, 450, 800},        // no display known
     };
     for (const Case& c : cases) {
-        const SDL_Point size = RenderSystem::PortraitWindowSize(c.usableW, c.usableH);
-        EXPECT_EQ(size.x, c.w) << c.usableW << "x" << c.usableH;
-        EXPECT_EQ(size.y, c.h) << c.usableW << "x" << c.usableH;
+        const RenderSystem::WindowSize size =
+            RenderSystem::PortraitWindowSize(c.usableW, c.usableH);
+        EXPECT_EQ(size.width, c.w) << c.usableW << "x" << c.usableH;
+        EXPECT_EQ(size.height, c.h) << c.usableW << "x" << c.usableH;
     }
 }
 

@@ -38,7 +38,7 @@ SDL_Rect PortraitArea(int iWidth, int iHeight) {
 }
 }  // namespace
 
-SDL_Point RenderSystem::PortraitWindowSize(int iUsableWidth, int iUsableHeight) {
+RenderSystem::WindowSize RenderSystem::PortraitWindowSize(int iUsableWidth, int iUsableHeight) {
     constexpr int kFallbackWidth = 450, kFallbackHeight = 800;
     constexpr int kSmallest = 160;
     if (iUsableWidth < kSmallest || iUsableHeight < kSmallest)
@@ -76,9 +76,9 @@ void RenderSystem::OpenWindow(int iWidth, int iHeight) {
         SDL_Rect usable{};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
             usable = {};
-        const SDL_Point fit = PortraitWindowSize(usable.w, usable.h);
-        iWidth = fit.x;
-        iHeight = fit.y;
+        const WindowSize fit = PortraitWindowSize(usable.w, usable.h);
+        iWidth = fit.width;
+        iHeight = fit.height;
     }
     m_pWindow = SDL_CreateWindow("Crown Keep", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  iWidth, iHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -34,7 +34,10 @@ public:
     // The default window on a display whose usable area is that size: in the reference
     // screen's shape, nine tenths of the usable height (room for the title bar), never wider
     // than the display; a small fixed size when the display is unknown.
-    static SDL_Point PortraitWindowSize(int iUsableWidth, int iUsableHeight);
+    struct WindowSize {
+        int width = 0, height = 0;
+    };
+    static WindowSize PortraitWindowSize(int iUsableWidth, int iUsableHeight);
     ~RenderSystem() override;
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
