@@ -8,19 +8,35 @@
 #include "platform/core/Random.h"
 
 namespace {
+using Cell = TableReader::Cell;
 
-// Appends the number of every "item" child of `list` to `values`.
-void ReadItems(const XMLParse::XMLTag& list, const std::string& sFile, const std::string& sPath,
-               std::vector<int32_t>& values) {
-    int iItem = 0;
-    for (const auto& item : list.insideTags) {
-        if (item->name != "item")
-            continue;
-        values.push_back(
-            TableReader::ReadInt(*item, sFile, TableReader::Path(sPath, "item", iItem++)));
-    }
+// A wave entry as read, with the wave it belongs to and where that was said.
+struct EntryRow {
+    BattleConfig::WaveData entry;
+    int32_t iWave = 0;
+    std::string sWavePath;
+};
+
+void Append(std::vector<int32_t>& values, const Cell& cell) {
+    const std::vector<int32_t> items = cell.Items();
+    values.insert(values.end(), items.begin(), items.end());
 }
 
+const TableReader::Fields<EntryRow> kEntryFields = {
+    {"ID", [](EntryRow& row, const Cell& cell) { row.entry.m_iID = cell.Int(); }},
+    {"WaveID",
+     [](EntryRow& row, const Cell& cell) {
+         row.iWave = cell.Int();
+         row.sWavePath = cell.sPath;
+     }},
+    {"SoldierCount",
+     [](EntryRow& row, const Cell& cell) { row.entry.m_iSoldierCount = cell.Int(); }},
+    {"Soldiers", [](EntryRow& row, const Cell& cell) { Append(row.entry.m_lstSoldiers, cell); }},
+    {"SorcererCount",
+     [](EntryRow& row, const Cell& cell) { row.entry.m_iSorcererCount = cell.Int(); }},
+    {"Sorcerers", [](EntryRow& row, const Cell& cell) { Append(row.entry.m_lstSorcerers, cell); }},
+    {"IsCharge", [](EntryRow& row, const Cell& cell) { row.entry.m_bCharge = cell.Int() != 0; }},
+};
 }  // namespace
 
 int BattleConfig::WavesConfig::GetRandomDataIndex() const {
@@ -56,34 +72,15 @@ void BattleConfig::LoadFromText(const std::string& sText, const std::string& sRe
         if (entryTag->name != "WaveData")
             continue;
         const std::string sEntry = TableReader::Path("WaveDatas", "WaveData", iEntry++);
-        WaveData entry;
-        int32_t iWave = 0;
-        std::string sWavePath = sEntry;
-        for (const auto& field : entryTag->insideTags) {
-            const std::string sField = TableReader::Path(sEntry, field->name.value_or(""));
-            if (field->name == "ID") {
-                entry.m_iID = TableReader::ReadInt(*field, sResourceName, sField);
-            } else if (field->name == "WaveID") {
-                iWave = TableReader::ReadInt(*field, sResourceName, sField);
-                sWavePath = sField;
-            } else if (field->name == "SoldierCount") {
-                entry.m_iSoldierCount = TableReader::ReadInt(*field, sResourceName, sField);
-            } else if (field->name == "Soldiers") {
-                ReadItems(*field, sResourceName, sField, entry.m_lstSoldiers);
-            } else if (field->name == "SorcererCount") {
-                entry.m_iSorcererCount = TableReader::ReadInt(*field, sResourceName, sField);
-            } else if (field->name == "Sorcerers") {
-                ReadItems(*field, sResourceName, sField, entry.m_lstSorcerers);
-            } else if (field->name == "IsCharge") {
-                entry.m_bCharge = TableReader::ReadInt(*field, sResourceName, sField) != 0;
-            }
-        }
-        if (iWave < 0 || iWave >= WaveCount()) {
-            throw DataLoadError(sResourceName, sWavePath,
-                                "the wave " + std::to_string(iWave) + " does not exist (" +
+        EntryRow row;
+        row.sWavePath = sEntry;
+        TableReader::ReadRow(*entryTag, sResourceName, sEntry, kEntryFields, row);
+        if (row.iWave < 0 || row.iWave >= WaveCount()) {
+            throw DataLoadError(sResourceName, row.sWavePath,
+                                "the wave " + std::to_string(row.iWave) + " does not exist (" +
                                     std::to_string(WaveCount()) + " waves)");
         }
-        m_lstWavesConfig[iWave].m_lstWaveDatas.push_back(std::move(entry));
+        m_lstWavesConfig[row.iWave].m_lstWaveDatas.push_back(std::move(row.entry));
     }
 }
 

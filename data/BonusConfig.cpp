@@ -6,6 +6,25 @@
 #include "data/TableReader.h"
 #include "data/XML.h"
 
+namespace {
+using BonusData = BonusConfig::BonusData;
+using Cell = TableReader::Cell;
+
+const TableReader::Fields<BonusData> kBonusFields = {
+    {"ID", [](BonusData& row, const Cell& cell) { row.m_iID = cell.Int(); }},
+    {"icon", [](BonusData& row, const Cell& cell) { row.m_sIcon = cell.Text(); }},
+    {"name", [](BonusData& row, const Cell& cell) { row.m_sName = cell.Text(); }},
+    {"desc", [](BonusData& row, const Cell& cell) { row.m_sDesc = cell.Text(); }},
+    {"type", [](BonusData& row, const Cell& cell) { row.m_iType = cell.Int(); }},
+    {"magic", [](BonusData& row, const Cell& cell) { row.m_iMagic = cell.Int(); }},
+    {"levelVal",
+     [](BonusData& row, const Cell& cell) {
+         for (int32_t value : cell.Items())
+             row.AddLevelValue(value);
+     }},
+};
+}  // namespace
+
 int BonusConfig::BonusData::GetLevelValue(int iLevel) const {
     if (iLevel < 0 || iLevel >= GetLevelCount())
         return -1;
@@ -37,30 +56,7 @@ void BonusConfig::LoadFromText(const std::string& sText, const std::string& sRes
             continue;
         const std::string sRow = TableReader::Path("TQ7BonusConfig", "TQ7BonusDatas", iRow++);
         BonusData row;
-        for (const auto& field : rowTag->insideTags) {
-            const std::string sField = TableReader::Path(sRow, field->name.value_or(""));
-            if (field->name == "ID") {
-                row.m_iID = TableReader::ReadInt(*field, sResourceName, sField);
-            } else if (field->name == "icon") {
-                row.m_sIcon = field->content;
-            } else if (field->name == "name") {
-                row.m_sName = field->content;
-            } else if (field->name == "desc") {
-                row.m_sDesc = field->content;
-            } else if (field->name == "type") {
-                row.m_iType = TableReader::ReadInt(*field, sResourceName, sField);
-            } else if (field->name == "magic") {
-                row.m_iMagic = TableReader::ReadInt(*field, sResourceName, sField);
-            } else if (field->name == "levelVal") {
-                int iItem = 0;
-                for (const auto& item : field->insideTags) {
-                    if (item->name != "item")
-                        continue;
-                    row.AddLevelValue(TableReader::ReadInt(
-                        *item, sResourceName, TableReader::Path(sField, "item", iItem++)));
-                }
-            }
-        }
+        TableReader::ReadRow(*rowTag, sResourceName, sRow, kBonusFields, row);
         if (GetBonusData(row.m_iID)) {
             throw DataLoadError(sResourceName, sRow,
                                 "the bonus id " + std::to_string(row.m_iID) + " is given twice");

@@ -6,6 +6,20 @@
 #include "data/TableReader.h"
 #include "data/XML.h"
 
+namespace {
+using Cell = TableReader::Cell;
+
+struct Entry {
+    std::string sKey;
+    std::string sValue;
+};
+
+const TableReader::Fields<Entry> kEntryFields = {
+    {"first", [](Entry& entry, const Cell& cell) { entry.sKey = cell.Text(); }},
+    {"second", [](Entry& entry, const Cell& cell) { entry.sValue = cell.Text(); }},
+};
+}  // namespace
+
 std::string LanguageConfig::ResourcePath(int iLangIndex) {
     return "data/language" + std::to_string(iLangIndex);
 }
@@ -26,23 +40,17 @@ bool LanguageConfig::LoadFromText(const std::string& sText, const std::string& s
 
     // Key and text carry over from one item to the next: an item without a "second" shows the
     // text of the item before it.
-    std::string sKey;
-    std::string sValue;
+    Entry entry;
     int iItem = 0;
     for (const auto& item : language->insideTags) {
         if (item->name != "item")
             continue;
-        for (const auto& field : item->insideTags) {
-            if (field->name == "first")
-                sKey = field->content;
-            else if (field->name == "second")
-                sValue = field->content;
+        const std::string sItem = TableReader::Path("Language", "item", iItem++);
+        TableReader::ReadRow(*item, sResourceName, sItem, kEntryFields, entry);
+        if (!m_dicLanguage.emplace(entry.sKey, entry.sValue).second) {
+            throw DataLoadError(sResourceName, sItem,
+                                "the key " + TableReader::Quote(entry.sKey) + " is given twice");
         }
-        if (!m_dicLanguage.emplace(sKey, sValue).second) {
-            throw DataLoadError(sResourceName, TableReader::Path("Language", "item", iItem),
-                                "the key " + TableReader::Quote(sKey) + " is given twice");
-        }
-        ++iItem;
     }
     return true;
 }

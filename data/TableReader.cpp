@@ -35,6 +35,17 @@ int32_t TableReader::ReadInt(const XMLParse::XMLTag& element, const std::string&
     return static_cast<int32_t>(value);
 }
 
+std::vector<int32_t> TableReader::Cell::Items() const {
+    std::vector<int32_t> values;
+    int iItem = 0;
+    for (const auto& item : element.insideTags) {
+        if (item->name != "item")
+            continue;
+        values.push_back(ReadInt(*item, sFile, Path(sPath, "item", iItem++)));
+    }
+    return values;
+}
+
 std::string TableReader::Path(const std::string& sParent, const std::string& sName, int iIndex) {
     return Path(sParent, sName) + "[" + std::to_string(iIndex) + "]";
 }
