@@ -3,6 +3,7 @@
 #include "core/King.h"
 #include "core/SFXPlayer.h"
 #include "core/ThrownObject.h"
+#include "kinds/ThrownNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
 #include "platform/physics/Contact.h"
@@ -12,13 +13,13 @@ CK_METHODS(Ground)
 void Ground::OnContactBegin(const Contact& collision) {
     Node& other = *collision.node;
     if (other.HasTag("Ball")) {
-        if (other.name == "wood(Clone)") {
+        if (Template::IsSpawnOf(other.name, ThrownNames::kWood)) {
             other.tag = "Segments";
             if (ThrownObject* wood = other.GetComponent<ThrownObject>())
                 wood->FadeOut();
             return;
         }
-        if (other.name == "bigball(Clone)") {
+        if (Template::IsSpawnOf(other.name, ThrownNames::kBigBall)) {
             if (ThrownObject* bigBall = other.GetComponent<ThrownObject>())
                 bigBall->Crash();
             Destroy(&other);

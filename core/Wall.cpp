@@ -1,7 +1,9 @@
 #include "core/Wall.h"
 
 #include "core/ThrownObject.h"
+#include "kinds/ThrownNames.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Template.h"
 #include "platform/physics/Collider.h"
 
 CK_METHODS(Wall)
@@ -10,7 +12,7 @@ void Wall::OnAreaEnter(Collider& other) {
     Node& obj = other.node();
     if (!obj.HasTag("Ball") && !obj.HasTag("SnowBall"))
         return;
-    if (obj.name == "wood(Clone)") {
+    if (Template::IsSpawnOf(obj.name, ThrownNames::kWood)) {
         if (ThrownObject* wood = obj.GetComponent<ThrownObject>())
             wood->FadeOut();
     } else if (obj.name != "King") {

@@ -8,6 +8,7 @@
 #include "core/SFXPlayer.h"
 #include "enemies/SoldierManager.h"
 #include "kinds/BonusType.h"
+#include "kinds/ThrownNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -254,11 +255,13 @@ void Soldier::OnContactBegin(const Contact& collision) {
     const Node& other = *collision.node;
     Log::Line("Soldier touched by " + other.tag);
     if (other.HasTag("Ball") || other.HasTag("FallingSoldier")) {
-        if (other.name != "Bomb(Clone)" && other.name != "poison(Clone)")
+        if (!Template::IsSpawnOf(other.name, ThrownNames::kBomb) &&
+            !Template::IsSpawnOf(other.name, ThrownNames::kPoison))
             OnHit(1);
-        if (other.name == "ball(Clone)" || other.name == "bigball(Clone)")
+        if (Template::IsSpawnOf(other.name, ThrownNames::kBall) ||
+            Template::IsSpawnOf(other.name, ThrownNames::kBigBall))
             PlaySound("barrelhit" + std::to_string(Random::Range(0, 3)));
-        else if (other.name == "wood(Clone)")
+        else if (Template::IsSpawnOf(other.name, ThrownNames::kWood))
             PlaySound("wood");
     } else if (other.HasTag("SnowBall") && canBeAttacked) {
         OnHitBySnowBall();

@@ -5,6 +5,7 @@
 
 #include "core/SFXPlayer.h"
 #include "enemies/SoldierManager.h"
+#include "kinds/ThrownNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
@@ -97,7 +98,8 @@ void Sorcerer::OnContactBegin(const Contact& collision) {
     const Node& other = *collision.node;
     if (other.HasTag("Ball") || other.HasTag("FallingSoldier")) {
         // Bombs and bottles hurt by their blast, which the spawner spreads.
-        if (other.name != "Bomb(Clone)" && other.name != "poison(Clone)")
+        if (!Template::IsSpawnOf(other.name, ThrownNames::kBomb) &&
+            !Template::IsSpawnOf(other.name, ThrownNames::kPoison))
             OnHit(1);
     } else if (other.HasTag("SnowBall") && m_bCanBeAttacked) {
         OnHitBySnowBall();

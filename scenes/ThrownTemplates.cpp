@@ -1,6 +1,7 @@
 #include "scenes/ThrownTemplates.h"
 
 #include "core/Segment.h"
+#include "kinds/ThrownNames.h"
 #include "platform/core/Node.h"
 #include "platform/core/Template.h"
 #include "platform/physics/Body.h"
@@ -25,13 +26,13 @@ const Template kBigBallPiece2("bigball2",
 const Template kBigBallPiece3("bigball3",
                               [](Node& root) { ThrownTemplates::BuildPiece(root, "bigball3"); });
 
-const Template kBall("ball", [](Node& root) {
+const Template kBall(std::string(ThrownNames::kBall), [](Node& root) {
     ThrownTemplates::AddThrownBody(root, "ball", "Ball", 1);
     ThrownTemplates::AddCircleCollider(root, 0.14f);
     root.AddComponent<Ball>();
 });
 
-const Template kBigBall("bigball", [](Node& root) {
+const Template kBigBall(std::string(ThrownNames::kBigBall), [](Node& root) {
     ThrownTemplates::AddThrownBody(root, "bigball", "Ball", 3);
     ThrownTemplates::AddCircleCollider(root, 0.24f);
     auto* bigBall = root.AddComponent<BigBall>();
@@ -40,16 +41,16 @@ const Template kBigBall("bigball", [](Node& root) {
     bigBall->m_prefabSegment3 = &kBigBallPiece3;
 });
 
-const Template kWood("wood", [](Node& root) {
+const Template kWood(std::string(ThrownNames::kWood), [](Node& root) {
     ThrownTemplates::AddThrownBody(root, "wood", "Ball", 2);
     root.AddComponent<BoxCollider>()->SetSize({0.86f, 0.22f});
     root.AddComponent<Wood>();
 });
 
-const Template kBomb("Bomb", BuildBombTemplate);
-const Template kStone("stone", BuildStoneTemplate);
-const Template kSnowBall("snowball", BuildSnowBallTemplate);
-const Template kPoison("poison", BuildPoisonTemplate);
+const Template kBomb(std::string(ThrownNames::kBomb), BuildBombTemplate);
+const Template kStone(std::string(ThrownNames::kStone), BuildStoneTemplate);
+const Template kSnowBall(std::string(ThrownNames::kSnowBall), BuildSnowBallTemplate);
+const Template kPoison(std::string(ThrownNames::kPoison), BuildPoisonTemplate);
 }  // namespace
 
 std::vector<const Template*> ThrownTemplates::ByWeapon() {

@@ -7,7 +7,7 @@
 Node* Template::Spawn(Vec3 pos, Quaternion rot, Transform* pParent) const {
     Engine& engine = Engine::Current();
     Engine::BuildScope scope(engine);
-    Node* root = engine.CreateObject(m_sName + "(Clone)", pParent);
+    Node* root = engine.CreateObject(m_sName + std::string(kSpawnSuffix), pParent);
     root->transform.SetPosition(pos);
     root->transform.SetRotation(rot);
     if (m_build)

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/MathTypes.h"
 
@@ -15,7 +16,14 @@ public:
     Template(std::string sName, Builder build)
         : m_sName(std::move(sName)), m_build(std::move(build)) {}
 
+    static constexpr std::string_view kSpawnSuffix = "(Clone)";
+
     const std::string& name() const { return m_sName; }
+    // Whether a node of that name was spawned from a template of that name.
+    static bool IsSpawnOf(std::string_view sNodeName, std::string_view sTemplateName) {
+        return sNodeName.size() == sTemplateName.size() + kSpawnSuffix.size() &&
+               sNodeName.starts_with(sTemplateName) && sNodeName.ends_with(kSpawnSuffix);
+    }
     Node* Spawn(Vec3 pos, Quaternion rot = {}, Transform* pParent = nullptr) const;
 
 private:
