@@ -132,19 +132,20 @@ const std::array kOptions = {
                return true;
            }},
     Option{"--report", Takes::Value, "FILE",
-           "at the end, write a JSON summary of the run's matches",
+           "write a JSON summary of the run's matches (after each match)",
            [](const std::string& v, AppOptions& o, std::string&) {
                o.sReport = v;
                return true;
            }},
     Option{"--record", Takes::Value, "FILE",
-           "at the end, write the seed, frame times and pointer events",
+           "write the seed, frame times and pointer events as the run goes",
            [](const std::string& v, AppOptions& o, std::string&) {
                o.sRecord = v;
                return true;
            }},
     Option{"--replay", Takes::Value, "FILE",
-           "play a record back (its seed, date and profile; scratch folder)",
+           "play a record back (its seed, date and profile; scratch folder);\nexit 3 when it does "
+           "not repeat the recorded run",
            [](const std::string& v, AppOptions& o, std::string&) {
                o.sReplay = v;
                return true;

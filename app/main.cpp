@@ -21,9 +21,13 @@
 #include "tools/autoplay/InputRecorder.h"
 #include "tools/autoplay/InputReplayer.h"
 #include "tools/autoplay/MatchObserver.h"
+#include "tools/autoplay/RunFingerprint.h"
 #include "tools/autoplay/ScratchFolder.h"
 
 namespace {
+// The exit status of a replay that does not repeat its record.
+constexpr int kDiverged = 3;
+
 // A headless autoplay run without --seconds stops after this long per match, as a timeout.
 constexpr float kAutoplaySecondsPerMatch = 30 * 60;
 
@@ -97,6 +101,11 @@ int Run(AppOptions& options) {
                          error.c_str());
             return 2;
         }
+        if (replayed.bCutShort)
+            std::fprintf(stderr,
+                         "crownkeep: %s was cut short (its run did not end); replaying its %ld "
+                         "frames\n",
+                         options.sReplay.c_str(), replayed.FrameCount());
         options.platform.seed = replayed.seed;
         if (!replayed.frames.empty()) {
             options.platform.iWindowWidth = replayed.frames.front().screenWidth;
@@ -122,6 +131,14 @@ int Run(AppOptions& options) {
         std::fputs("crownkeep: no window could be opened (see the log above)\n", stderr);
         return 1;
     }
+    if (!replayed.dataChecksum.empty() && replayed.dataChecksum != RunFingerprint::DataFiles()) {
+        std::fprintf(stderr,
+                     "crownkeep: %s was recorded with other data files (checksum %s, now %s); "
+                     "its replay would not repeat it\n",
+                     options.sReplay.c_str(), replayed.dataChecksum.c_str(),
+                     RunFingerprint::DataFiles().c_str());
+        return kDiverged;
+    }
     // The tools come after the platform's services: the window's input is in when they look.
     InputReplayer* replay =
         options.sReplay.empty()
@@ -129,21 +146,27 @@ int Run(AppOptions& options) {
             : engine->AddSystem(std::make_unique<InputReplayer>(std::move(replayed)));
     if (options.bAutoplay)
         engine->AddSystem(std::make_unique<AutoPlayer>(options.iMatches));
-    InputRecorder* recorder =
-        options.sRecord.empty()
-            ? nullptr
-            : engine->AddSystem(std::make_unique<InputRecorder>(options.platform.seed));
+    InputRecorder* recorder = options.sRecord.empty()
+                                  ? nullptr
+                                  : engine->AddSystem(std::make_unique<InputRecorder>(
+                                        options.platform.seed, options.sRecord));
+    if (recorder && !recorder->opened())
+        return 1;
     MatchObserver* observer =
-        options.sReport.empty() ? nullptr : engine->AddSystem(std::make_unique<MatchObserver>());
+        options.sReport.empty()
+            ? nullptr
+            : engine->AddSystem(std::make_unique<MatchObserver>(options.sReport));
 
     GameScenes::RegisterAll();
     engine->LoadSceneNow(GameScenes::kTitleScene);
     bool bOk = options.platform.bHeadless ? RunHeadless(*engine, options, replay)
                                           : RunWindow(*engine, options, replay);
     if (recorder)
-        bOk = recorder->Save(options.sRecord) && bOk;
+        bOk = recorder->Finish() && bOk;
     if (observer)
-        bOk = observer->WriteReport(options.sReport) && bOk;
+        bOk = observer->WriteReport() && bOk;
+    if (replay && replay->diverged())
+        return kDiverged;
     return bOk ? 0 : 1;
 }
 }  // namespace

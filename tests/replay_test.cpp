@@ -63,6 +63,11 @@ std::string WithoutFocus(const std::string& sRecord, long iFrom, long iTo) {
     return out.str();
 }
 
+// A record changed on purpose no longer matches its scene digests: they are taken out.
+std::string WithoutDigests(const std::string& sRecord) {
+    return std::regex_replace(sRecord, std::regex("digest [^\n]*\n"), "");
+}
+
 // A number field of the report (the first one with that name).
 int ReportInt(const std::string& sReport, const std::string& sField) {
     std::smatch m;
@@ -127,7 +132,12 @@ TEST_F(ReplayTest, ReplayDrivesTheGameOnlyFromTheRecordedEvents) {
     // to, so no match starts and nothing is thrown.
     std::string rec = ReadFile(Path("run.rec"));
     rec = std::regex_replace(rec, std::regex("frame [^\n]*\n"), "frames 1\n");
+    // With the record's digests kept, the replay sees that it no longer repeats the run.
     WriteFile(Path("silent.rec"), rec);
+    EXPECT_EQ(Run("--headless --replay " + Path("silent.rec")), 3);
+    EXPECT_NE(sLog.find("Replay diverged from its record at frame "), std::string::npos) << sLog;
+
+    WriteFile(Path("silent.rec"), WithoutDigests(rec));
     ASSERT_EQ(Run("--headless --replay " + Path("silent.rec") + " --report " + Path("silent.json")),
               0)
         << sLog;
@@ -139,7 +149,8 @@ TEST_F(ReplayTest, ReplayDrivesTheGameOnlyFromTheRecordedEvents) {
 TEST_F(ReplayTest, ARecordedLossOfFocusPausesTheReplayedMatch) {
     Record();
     // Ten seconds without focus, well into the match: the match stands still for them.
-    WriteFile(Path("away.rec"), WithoutFocus(ReadFile(Path("run.rec")), 50 * 60, 60 * 60));
+    WriteFile(Path("away.rec"),
+              WithoutDigests(WithoutFocus(ReadFile(Path("run.rec")), 50 * 60, 60 * 60)));
     ASSERT_EQ(Run("--headless --replay " + Path("away.rec") + " --report " + Path("away.json")), 0)
         << sLog;
     const std::string away = ReadFile(Path("away.json"));
@@ -169,7 +180,6 @@ TEST_F(ReplayTest, DamagedRecordsAreRefusedWithTheReason) {
         const char* sReason;
     } cases[] = {
         {"not a record", "hello\n", "not a crownkeep record"},
-        {"cut short", good.substr(0, good.find("end")), "ends before its end line"},
         {"wrong frame count", std::regex_replace(good, std::regex("end 11"), "end 12"),
          "the end line counts 12"},
         {"bad event", std::regex_replace(good, std::regex("R 0x1.4p\\+8"), "X 0x1.4p+8"),
@@ -179,8 +189,14 @@ TEST_F(ReplayTest, DamagedRecordsAreRefusedWithTheReason) {
          "bad focus"},
         {"bad profile value",
          std::regex_replace(good, std::regex("date 20240101\n"), "$&profile BestRecord lots\n"),
-         "BestRecord is not a number"},
+         "BestRecord is not a whole number"},
     };
+    // A record cut short by a crash replays the lines it has, with a warning.
+    WriteFile(Path("cut.rec"), good.substr(0, good.find("end")) + "frames 1");
+    EXPECT_EQ(Run("--headless --replay " + Path("cut.rec")), 0) << sLog;
+    EXPECT_NE(sLog.find("was cut short (its run did not end); replaying its 11 frames"),
+              std::string::npos)
+        << sLog;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sWhat);
         WriteFile(Path("bad.rec"), c.sText);

@@ -6,13 +6,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-
-namespace {
-void Require(bool bHolds) {
-    if (!bHolds)
-        __builtin_trap();
-}
-}  // namespace
+#include "tests/fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> words(1);

@@ -17,16 +17,12 @@
 #include "data/LanguageConfig.h"
 #include "data/XML.h"
 #include "kinds/BonusType.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 using XMLParse::XML;
 using XMLParse::XMLTag;
 
 namespace {
-
-void Require(bool bHolds) {
-    if (!bHolds)
-        __builtin_trap();
-}
 
 void ExerciseTag(const XMLTag& tag) {
     const std::string text = tag.ToString();

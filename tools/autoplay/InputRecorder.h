@@ -1,23 +1,36 @@
 #pragma once
+#include <fstream>
+#include <memory>
 #include <string>
 
 #include "platform/core/EngineSystem.h"
+#include "tools/autoplay/RecordWriter.h"
 #include "tools/autoplay/RunRecord.h"
 
-// Records a run as it is played: made before the first scene, it takes the seed, the date
-// (and holds it for the rest of the run, so midnight cannot change the daily rules) and the
-// profile; then, once input is in each frame, the frame's time, the screen size, the
-// window's focus and the pointer events the frame applied, whoever queued them.
+// Records a run into a file as it is played: made before the first scene, it takes the seed,
+// the date (and holds it for the rest of the run, so midnight cannot change the daily
+// rules), the data files' checksum and the profile; then, once input is in each frame, the
+// frame's time, the screen size, the window's focus and the pointer events the frame applied,
+// whoever queued them. Every second of frames it adds the scene's digest and flushes the
+// file, so a run that crashes or is killed leaves a record of all but its last second.
 class InputRecorder : public EngineSystem {
 public:
-    explicit InputRecorder(uint64_t seed);
+    static constexpr long kDigestEvery = 60;  // frames
+
+    InputRecorder(uint64_t seed, const std::string& sFile);
 
     void OnDispatchInput() override;
 
-    const RunRecord& record() const { return m_record; }
-    // Writes the record; false (with an error line) when the file cannot be written.
-    bool Save(const std::string& sFile) const;
+    // Whether the file could be made; the run should not start without it.
+    bool opened() const { return m_writer != nullptr; }
+    // Closes the record with its end line; false (with an error line) when any write failed.
+    bool Finish();
 
 private:
-    RunRecord m_record;
+    void Check(bool bWritten);
+
+    std::string m_sFile;
+    std::ofstream m_file;
+    std::unique_ptr<RecordWriter> m_writer;
+    bool m_bFailed = false;
 };

@@ -3,11 +3,13 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/services/AppFocus.h"
 #include "platform/services/Device.h"
+#include "tools/autoplay/RunFingerprint.h"
 
 InputReplayer::InputReplayer(RunRecord record) : m_record(std::move(record)) {
     m_record.profile.Apply();
@@ -16,17 +18,23 @@ InputReplayer::InputReplayer(RunRecord record) : m_record(std::move(record)) {
 }
 
 bool InputReplayer::NextFrame(float& fSeconds) {
-    if (m_iNext >= m_record.frames.size())
+    if (m_bDiverged || m_iRun >= m_record.frames.size())
         return false;
-    fSeconds = m_record.frames[m_iNext++].seconds;
+    m_current = &m_record.frames[m_iRun];
+    if (++m_iInRun >= m_current->repeat) {
+        ++m_iRun;
+        m_iInRun = 0;
+    }
+    ++m_iPlayed;
+    fSeconds = m_current->seconds;
     return true;
 }
 
 void InputReplayer::OnPollInput() {
     Input::DropQueued();
-    if (m_iNext == 0 || m_iNext > m_record.frames.size())
+    if (!m_current)
         return;
-    const RunRecord::Frame& frame = m_record.frames[m_iNext - 1];
+    const RunRecord::Frame& frame = *m_current;
     AppFocus::ScriptFocus(frame.bFocused);
     const bool bSameSize =
         frame.screenWidth == Screen::width && frame.screenHeight == Screen::height;
@@ -43,4 +51,20 @@ void InputReplayer::OnPollInput() {
         e.position = {e.position.x * sx, e.position.y * sy};
         Input::Queue(e);
     }
+}
+
+void InputReplayer::OnDispatchInput() {
+    const long frame = m_iPlayed - 1;
+    const std::vector<RunRecord::Digest>& digests = m_record.digests;
+    while (m_iDigest < digests.size() && digests[m_iDigest].frame < frame)
+        ++m_iDigest;
+    if (m_bDiverged || m_iDigest >= digests.size() || digests[m_iDigest].frame != frame)
+        return;
+    const uint64_t now = RunFingerprint::SceneState();
+    if (now == digests[m_iDigest++].value)
+        return;
+    m_bDiverged = true;
+    Engine::Current().quitRequested = true;
+    Log::Error("Replay diverged from its record at frame " + std::to_string(frame) +
+               ": the scene is not the recorded one; the replay stops");
 }

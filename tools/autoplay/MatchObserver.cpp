@@ -1,7 +1,9 @@
 #include "tools/autoplay/MatchObserver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -42,7 +44,10 @@ int IndexOf(const std::array<const char*, N>& names, const std::string& s) {
     return -1;
 }
 
+// JSON has no infinity or NaN: such a value (a hostile record's frame time) is null.
 std::string Number(float f) {
+    if (!std::isfinite(f))
+        return "null";
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.3f", double(f));
     return buf;
@@ -151,6 +156,8 @@ void MatchObserver::FollowMatch(MainGame& game, Match& match) {
     const bool bWon = title && title->sprite() && title->sprite()->path() == "wintitle";
     match.outcome = bWon ? "won" : "lost";
     match.bOver = true;
+    if (!m_sReportFile.empty())
+        WriteReport();
 }
 
 std::string MatchObserver::ReportJson() const {
@@ -187,14 +194,20 @@ std::string MatchObserver::ReportJson() const {
     return out.str();
 }
 
-bool MatchObserver::WriteReport(const std::string& sFile) const {
-    std::ofstream file(sFile, std::ios::binary);
+bool MatchObserver::WriteReport() const {
+    // Written beside and renamed over: a kill mid-write leaves the last whole report.
+    const std::string sPart = m_sReportFile + ".part";
+    std::ofstream file(sPart, std::ios::binary | std::ios::trunc);
     file << ReportJson();
     file.close();
-    if (!file) {
-        Log::Error("Cannot write the report to " + sFile);
+    std::error_code error;
+    if (file)
+        std::filesystem::rename(sPart, m_sReportFile, error);
+    if (!file || error) {
+        std::filesystem::remove(sPart, error);
+        Log::Error("Cannot write the report to " + m_sReportFile);
         return false;
     }
-    Log::Line("Report written: " + sFile);
+    Log::Line("Report written: " + m_sReportFile);
     return true;
 }

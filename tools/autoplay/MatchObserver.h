@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kinds/BonusType.h"
@@ -15,9 +16,12 @@ class Sorcerer;
 // Watches every match of a run from the outside, once a frame after everything has moved:
 // how it ended, how long the king held, the level and wave reached, the enemies defeated by
 // kind, the throws by weapon and the bonuses picked. It reads the scene and never changes it,
-// so a recorded run and its replay give the same summary.
+// so a recorded run and its replay give the same summary. With a report file it writes the
+// summary there whenever a match ends, so a run that dies later keeps what it played.
 class MatchObserver : public EngineSystem {
 public:
+    explicit MatchObserver(std::string sReportFile = {}) : m_sReportFile(std::move(sReportFile)) {}
+
     static constexpr int kEnemyKinds = 8;  // SoldierKind values
     static constexpr int kWeapons = 7;     // the default ball, then the weapon bonuses
 
@@ -38,8 +42,9 @@ public:
     // The summary as JSON: the seed, frames, physics steps and seconds of the run, then one
     // entry per match.
     std::string ReportJson() const;
-    // Writes ReportJson to the file; false (with an error line) when it cannot.
-    bool WriteReport(const std::string& sFile) const;
+    // Replaces the report file with ReportJson whole (never half of one); false (with an
+    // error line) when it cannot.
+    bool WriteReport() const;
 
     static const char* EnemyKindName(int iKind);
     static const char* WeaponName(int iWeapon);  // by weapon id + 1
@@ -57,6 +62,7 @@ private:
     void SpotNewObjects(Match& match);
     void CountDefeats(Match& match);
 
+    std::string m_sReportFile;
     std::vector<Match> m_matches;
     Ref<MainGame> m_game;
     std::vector<Enemy> m_enemies;

@@ -1,9 +1,13 @@
 #include "tools/autoplay/RunRecord.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "data/ProfileConfig.h"
 
@@ -11,31 +15,38 @@ namespace {
 constexpr const char* kMagic = "crownkeep-record";
 constexpr int kVersion = 1;
 
-std::string Hex(float f) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%a", double(f));
-    return buf;
-}
+// A line longer than any the writer makes (a frame of the most events) is refused unread.
+constexpr std::streamsize kMaxLine = 8192;
 
-bool ReadFloat(std::istream& in, float& out) {
+// A finite float with no text after it, no larger than fMax in size.
+bool ReadFloat(std::istream& in, float& out, float fMax) {
     std::string word;
     if (!(in >> word))
         return false;
     char* end = nullptr;
     out = std::strtof(word.c_str(), &end);
-    return end && *end == '\0' && end != word.c_str();
+    return end && *end == '\0' && end != word.c_str() && std::isfinite(out) &&
+           std::fabs(out) <= fMax;
 }
 
-char EventLetter(Input::PointerEventType type) {
-    switch (type) {
-        case Input::PointerEventType::Press:
-            return 'P';
-        case Input::PointerEventType::Move:
-            return 'M';
-        case Input::PointerEventType::Release:
-            return 'R';
-    }
-    return '?';
+// A whole number in [lo, hi] filling the word.
+bool ReadLong(const std::string& sWord, long lo, long hi, long& out) {
+    long v = 0;
+    const char* end = sWord.data() + sWord.size();
+    const auto [ptr, ec] = std::from_chars(sWord.data(), end, v);
+    if (sWord.empty() || ec != std::errc() || ptr != end || v < lo || v > hi)
+        return false;
+    out = v;
+    return true;
+}
+
+bool ReadLong(std::istream& in, long lo, long hi, long& out) {
+    std::string word;
+    return bool(in >> word) && ReadLong(word, lo, hi, out);
+}
+
+std::string Range(long lo, long hi) {
+    return std::to_string(lo) + " to " + std::to_string(hi);
 }
 
 bool EventType(const std::string& sLetter, Input::PointerEventType& out) {
@@ -60,7 +71,8 @@ RunRecord::Profile RunRecord::Profile::Capture() {
     p.bPrivacyAgreed = store.PrivacyAgreed();
     p.bestRecord = store.BestRecord();
     for (size_t id = 0; id < p.bonusLevels.size(); ++id)
-        p.bonusLevels[id] = store.GetBonusLevel(static_cast<int>(id));
+        p.bonusLevels[id] =
+            std::clamp(store.GetBonusLevel(static_cast<int>(id)), 0, kMaxBonusLevel);
     return p;
 }
 
@@ -71,65 +83,17 @@ void RunRecord::Profile::Apply() const {
     store.SetLanguage(language);
     store.SetPrivacyAgreed(bPrivacyAgreed);
     store.SetBestRecord(bestRecord);
+    // Bounded by the levels there are, whatever the record holds.
     for (size_t id = 0; id < bonusLevels.size(); ++id)
-        while (store.GetBonusLevel(static_cast<int>(id)) < bonusLevels[id])
+        for (int i = 0; i < kMaxBonusLevel && store.GetBonusLevel(int(id)) < bonusLevels[id]; ++i)
             store.AddBonusLevel(static_cast<int>(id));
 }
 
-bool RunRecord::Save(const std::string& sFile) const {
-    std::ofstream out(sFile, std::ios::binary);
-    out << kMagic << ' ' << kVersion << '\n'
-        << "seed " << seed << '\n'
-        << "date " << date << '\n'
-        << "profile RoundCount " << profile.roundCount << '\n'
-        << "profile TodayDate " << profile.todayDate << '\n'
-        << "profile Language " << profile.language << '\n'
-        << "profile PrivacyAgreed " << (profile.bPrivacyAgreed ? 1 : 0) << '\n'
-        << "profile BestRecord " << profile.bestRecord << '\n';
-    for (size_t id = 0; id < profile.bonusLevels.size(); ++id)
-        out << "profile BonusLevel" << id << ' ' << profile.bonusLevels[id] << '\n';
-
-    float seconds = -1;
-    int width = -1, height = -1;
-    bool bFocused = true;
-    long idle = 0;
-    auto flushIdle = [&] {
-        if (idle > 0)
-            out << "frames " << idle << '\n';
-        idle = 0;
-    };
-    for (const Frame& f : frames) {
-        if (f.seconds != seconds || f.screenWidth != width || f.screenHeight != height ||
-            f.bFocused != bFocused)
-            flushIdle();
-        if (f.seconds != seconds) {
-            seconds = f.seconds;
-            out << "dt " << Hex(seconds) << '\n';
-        }
-        if (f.screenWidth != width || f.screenHeight != height) {
-            width = f.screenWidth;
-            height = f.screenHeight;
-            out << "screen " << width << ' ' << height << '\n';
-        }
-        if (f.bFocused != bFocused) {
-            bFocused = f.bFocused;
-            out << "focus " << (bFocused ? 1 : 0) << '\n';
-        }
-        if (f.events.empty()) {
-            ++idle;
-            continue;
-        }
-        flushIdle();
-        out << "frame";
-        for (const Input::PointerEvent& e : f.events)
-            out << ' ' << EventLetter(e.type) << ' ' << Hex(e.position.x) << ' '
-                << Hex(e.position.y);
-        out << '\n';
-    }
-    flushIdle();
-    out << "end " << frames.size() << '\n';
-    out.close();
-    return bool(out);
+long RunRecord::FrameCount() const {
+    long count = 0;
+    for (const Frame& f : frames)
+        count += f.repeat;
+    return count;
 }
 
 bool RunRecord::Load(const std::string& sFile, std::string& sError) {
@@ -138,22 +102,56 @@ bool RunRecord::Load(const std::string& sFile, std::string& sError) {
         sError = "cannot open the file";
         return false;
     }
+    return Load(in, sError);
+}
+
+bool RunRecord::Load(std::istream& in, std::string& sError) {
     *this = RunRecord{};
-    std::string line;
     int lineNo = 0;
     auto fail = [&](const std::string& sWhy) {
         sError = "line " + std::to_string(lineNo) + ": " + sWhy;
         return false;
     };
     Frame current;
+    long total = 0;
+    auto addFrames = [&](long count) {
+        if (count > kMaxFrames - total || current.screenWidth == 0)
+            return false;
+        total += count;
+        if (current.events.empty() && !frames.empty() && frames.back().events.empty() &&
+            frames.back().seconds == current.seconds &&
+            frames.back().screenWidth == current.screenWidth &&
+            frames.back().screenHeight == current.screenHeight &&
+            frames.back().bFocused == current.bFocused) {
+            frames.back().repeat += count;
+        } else {
+            current.repeat = count;
+            frames.push_back(current);
+        }
+        return true;
+    };
+    auto sTooMany = [&] {
+        return current.screenWidth == 0 ? "a frame before the screen line"
+                                        : "more than " + std::to_string(kMaxFrames) + " frames";
+    };
     bool bEnded = false, bHasSeed = false;
-    while (std::getline(in, line)) {
+    std::string line(size_t(kMaxLine), '\0');
+    while (true) {
+        in.getline(line.data(), kMaxLine);
+        if (in.gcount() == 0 && in.eof())
+            break;
         ++lineNo;
+        if (in.fail() && !in.eof())
+            return fail("a line longer than " + std::to_string(kMaxLine - 1) + " characters");
+        const bool bUnterminated = in.eof();
         if (bEnded)
             return fail("text after the end line");
-        std::istringstream words(line);
+        std::istringstream words{std::string(line.c_str())};
         std::string key;
         words >> key;
+        // The last line of a file cut short may be cut too: only an end line is read there.
+        if (bUnterminated && lineNo > 1 && key != "end")
+            break;
         if (lineNo == 1) {
             int version = 0;
             if (key != kMagic || !(words >> version) || version != kVersion)
@@ -164,18 +162,19 @@ bool RunRecord::Load(const std::string& sFile, std::string& sError) {
                 return fail("the seed is not a number");
         } else if (key == "date") {
             words >> date;
+        } else if (key == "data") {
+            words >> dataChecksum;
         } else if (key == "profile") {
             std::string name;
             words >> name;
             std::string value;
             std::getline(words >> std::ws, value);
-            char* end = nullptr;
-            const long number = std::strtol(value.c_str(), &end, 10);
-            const bool bNumber = !value.empty() && end && *end == '\0';
+            long number = 0;
+            const bool bNumber = ReadLong(value, INT_MIN, INT_MAX, number);
             if (name == "TodayDate") {
                 profile.todayDate = value;
             } else if (!bNumber) {
-                return fail("profile value of " + name + " is not a number");
+                return fail("profile value of " + name + " is not a whole number of 32 bits");
             } else if (name == "RoundCount") {
                 profile.roundCount = int(number);
             } else if (name == "Language") {
@@ -185,60 +184,80 @@ bool RunRecord::Load(const std::string& sFile, std::string& sError) {
             } else if (name == "BestRecord") {
                 profile.bestRecord = int(number);
             } else if (name.rfind("BonusLevel", 0) == 0) {
-                const int id = std::atoi(name.c_str() + 10);
-                if (id < 0 || id >= int(profile.bonusLevels.size()))
+                long id = -1;
+                if (!ReadLong(name.substr(10), 0, long(profile.bonusLevels.size()) - 1, id))
                     return fail("unknown bonus " + name);
+                if (number < 0 || number > kMaxBonusLevel)
+                    return fail(name + " is " + value + ", not " + Range(0, kMaxBonusLevel));
                 profile.bonusLevels[size_t(id)] = int(number);
             } else {
                 return fail("unknown profile key " + name);
             }
         } else if (key == "dt") {
-            if (!ReadFloat(words, current.seconds) || !(current.seconds >= 0))
-                return fail("bad frame time");
+            if (!ReadFloat(words, current.seconds, kMaxFrameSeconds) || current.seconds < 0)
+                return fail("bad frame time (0 to " + std::to_string(int(kMaxFrameSeconds)) +
+                            " seconds)");
         } else if (key == "screen") {
-            if (!(words >> current.screenWidth >> current.screenHeight) ||
-                current.screenWidth <= 0 || current.screenHeight <= 0)
-                return fail("bad screen size");
+            long w = 0, h = 0;
+            if (!ReadLong(words, 1, kMaxScreenSide, w) || !ReadLong(words, 1, kMaxScreenSide, h))
+                return fail("bad screen size (sides of " + Range(1, kMaxScreenSide) + ")");
+            current.screenWidth = int(w);
+            current.screenHeight = int(h);
         } else if (key == "focus") {
-            int focused = -1;
-            if (!(words >> focused) || (focused != 0 && focused != 1))
+            long focused = -1;
+            if (!ReadLong(words, 0, 1, focused))
                 return fail("bad focus (0 or 1)");
             current.bFocused = focused == 1;
         } else if (key == "frames") {
             long count = 0;
-            if (!(words >> count) || count <= 0)
-                return fail("bad frame count");
+            if (!ReadLong(words, 1, kMaxFrames, count))
+                return fail("bad frame count (" + Range(1, kMaxFrames) + ")");
             current.events.clear();
-            frames.insert(frames.end(), size_t(count), current);
+            if (!addFrames(count))
+                return fail(sTooMany());
         } else if (key == "frame") {
             current.events.clear();
             std::string letter;
             while (words >> letter) {
                 Input::PointerEvent e{};
-                if (!EventType(letter, e.type) || !ReadFloat(words, e.position.x) ||
-                    !ReadFloat(words, e.position.y))
+                if (!EventType(letter, e.type) || !ReadFloat(words, e.position.x, kMaxPosition) ||
+                    !ReadFloat(words, e.position.y, kMaxPosition))
                     return fail("bad pointer event");
+                if (current.events.size() == kMaxEventsPerFrame)
+                    return fail("more than " + std::to_string(kMaxEventsPerFrame) +
+                                " events in a frame");
                 current.events.push_back(e);
             }
             if (current.events.empty())
                 return fail("a frame line without events");
-            frames.push_back(current);
+            if (!addFrames(1))
+                return fail(sTooMany());
             current.events.clear();
+        } else if (key == "digest") {
+            std::string hex;
+            uint64_t value = 0;
+            words >> hex;
+            const auto [ptr, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
+            if (hex.empty() || ec != std::errc() || ptr != hex.data() + hex.size())
+                return fail("bad digest");
+            digests.push_back({total, value});
         } else if (key == "end") {
-            size_t count = 0;
-            if (!(words >> count) || count != frames.size())
-                return fail("the end line counts " + std::to_string(count) + " frames, the file " +
-                            std::to_string(frames.size()));
+            long count = -1;
+            if (!ReadLong(words, 0, kMaxFrames, count) || count != total)
+                return fail("the end line counts " +
+                            (count < 0 ? std::string("no") : std::to_string(count)) +
+                            " frames, the file " + std::to_string(total));
             bEnded = true;
         } else if (!key.empty()) {
             return fail("unknown line \"" + key + "\"");
         }
+        if (bUnterminated)
+            break;
     }
     if (lineNo == 0)
         return fail("empty file");
     if (!bHasSeed)
         return fail("no seed");
-    if (!bEnded)
-        return fail("the file ends before its end line (cut short?)");
+    bCutShort = !bEnded;
     return true;
 }
