@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: play test deps release debug asan bench soak clean
+.PHONY: play test deps release debug asan bench soak package web web-serve clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -35,6 +35,10 @@ bench: deps
 
 soak: asan
 	bash tools/soak.sh build/asan 30
+
+# A Debian package of the release build (build/release/crownkeep_*.deb).
+package: release
+	cd build/release && cpack
 
 clean:
 	rm -rf build

@@ -16,6 +16,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/Resources.h"
 #include "scenes/GameScenes.h"
 #include "tools/autoplay/AutoPlayer.h"
 #include "tools/autoplay/InputRecorder.h"
@@ -85,9 +86,8 @@ bool RunWindow(Engine& engine, const AppOptions& o, InputReplayer* replay) {
 }
 int Run(AppOptions& options) {
     if (options.bCheckData) {
-        const std::string dir = options.sCheckDataDir.empty()
-                                    ? std::string(CROWNKEEP_ASSET_DIR) + "/data"
-                                    : options.sCheckDataDir;
+        const std::string dir = options.sCheckDataDir.empty() ? Resources::AssetFolder() + "/data"
+                                                              : options.sCheckDataDir;
         const int problems = DataChecker::CheckDataFolder(dir, std::cout);
         std::cout << (problems == 0 ? "Data files are sound: " : "Data files have problems: ")
                   << dir << "\n";

@@ -402,8 +402,8 @@ TEST_F(RenderTest, FindFileSearchesTheOverrideRootFirst) {
     EXPECT_EQ(inOverride, (TestSprites::Root() / "data" / "t_both.txt").string());
     Resources::SetRoots("");
     EXPECT_EQ(Resources::FindFile("data/t_both", {".txt", ".xml"}), "");
-    std::string repo = Resources::FindFile("sprites/ball", {".png", ".svg"});
-    EXPECT_EQ(repo, std::string(CROWNKEEP_ASSET_DIR) + "/sprites/ball.svg");
+    std::string shipped = Resources::FindFile("sprites/ball", {".png", ".svg"});
+    EXPECT_EQ(shipped, Resources::AssetFolder() + "/sprites/ball.svg");
 }
 
 TEST_F(RenderTest, OverlaysDrawOverEverythingUntilRemoved) {

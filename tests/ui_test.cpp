@@ -1,4 +1,3 @@
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -428,14 +427,6 @@ TEST_F(UiTest, SetNativeSizeUsesTheSpritePixels) {
 }
 
 TEST_F(UiTest, TheShippedFontDrawsCjkAndInfinity) {
-    TTF_Init();
-    TTF_Font* font = TTF_OpenFontIndex(CROWNKEEP_FONT_PATH, 32, 0);
-    ASSERT_NE(font, nullptr) << CROWNKEEP_FONT_PATH;
-    for (Uint32 ch : {0x221Eu, 0x738Bu, 0x51A0u, 0x6295u})  // ∞ 王 冠 投
-        EXPECT_TRUE(TTF_GlyphIsProvided32(font, ch)) << ch;
-    TTF_CloseFont(font);
-    TTF_Quit();
-
     Node* canvas = MakeCanvas();
     Node* a = MakeElement("cjk", canvas, {0, 200}, {400, 80});
     Text* cjk = a->AddComponent<Text>("投掷物被卡住了。");

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/LineBreaker.h"
+#include "platform/services/Resources.h"
 
 namespace {
 constexpr size_t kTrimAbove = 256;
@@ -59,12 +60,14 @@ TTF_Font* TextCache::Font(int iPixelSize) {
     auto it = m_fonts.find(iPixelSize);
     if (it != m_fonts.end())
         return it->second;
-    // The font file is a collection; its first face is the regular weight.
-    TTF_Font* font = TTF_OpenFontIndex(CROWNKEEP_FONT_PATH, iPixelSize, 0);
-    if (!font && !m_bFontReported) {
+    // Every size reads the same bytes, loaded once; a missing font is reported there.
+    const std::string* data = Resources::LoadFont();
+    TTF_Font* font =
+        data ? TTF_OpenFontRW(SDL_RWFromConstMem(data->data(), int(data->size())), 1, iPixelSize)
+             : nullptr;
+    if (data && !font && !m_bFontReported) {
         m_bFontReported = true;
-        Log::Error(std::string("Font not found: ") + CROWNKEEP_FONT_PATH + " (" + TTF_GetError() +
-                   "); text is not drawn");
+        Log::Error(std::string("Font cannot be read (") + TTF_GetError() + "); text is not drawn");
     }
     m_fonts.emplace(iPixelSize, font);
     return font;

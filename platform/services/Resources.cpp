@@ -6,10 +6,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -22,34 +20,57 @@ std::string& OverrideRoot() {
     return s;
 }
 
-const std::string& ExecutableAssets() {
-    static const std::string s = [] {
+// Where the game's files are, relative to the program: "assets/" beside it in a build tree,
+// "../share/crownkeep/" when installed under a prefix. Where the platform has no program
+// folder (a phone, whose files are inside the package) paths stay relative and the platform's
+// file reading finds them.
+const std::vector<std::string>& AssetRoots() {
+    static const std::vector<std::string> roots = [] {
         char* base = SDL_GetBasePath();
-        std::string dir = base ? std::string(base) + "assets" : std::string();
-        SDL_free(base);
-        return dir;
+        std::vector<std::string> dirs;
+        if (base) {
+            dirs = {std::string(base) + "assets", std::string(base) + "../share/crownkeep"};
+            SDL_free(base);
+        } else {
+            dirs = {""};
+        }
+        return dirs;
     }();
-    return s;
-}
-
-std::vector<std::string> Roots() {
-    std::vector<std::string> roots;
-    if (!OverrideRoot().empty())
-        roots.push_back(OverrideRoot());
-    roots.push_back(CROWNKEEP_GENERATED_ASSET_DIR);
-    roots.push_back(CROWNKEEP_ASSET_DIR);
-    if (!ExecutableAssets().empty())
-        roots.push_back(ExecutableAssets());
     return roots;
 }
 
+std::string Join(const std::string& sRoot, const std::string& sPath) {
+    return sRoot.empty() ? sPath : sRoot + "/" + sPath;
+}
+
+// Through the platform's file reading, which also sees inside a phone's application package.
 std::optional<std::string> ReadFile(const std::string& sFile) {
-    std::ifstream in(sFile, std::ios::binary);
-    if (!in)
+    SDL_RWops* rw = SDL_RWFromFile(sFile.c_str(), "rb");
+    if (!rw)
         return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string data;
+    const Sint64 size = SDL_RWsize(rw);
+    if (size > 0) {
+        data.resize(size_t(size));
+        if (SDL_RWread(rw, data.data(), 1, data.size()) != data.size()) {
+            SDL_RWclose(rw);
+            return std::nullopt;
+        }
+    } else {
+        // Size unknown: read to the end in pieces.
+        char chunk[4096];
+        for (size_t n; (n = SDL_RWread(rw, chunk, 1, sizeof chunk)) > 0;)
+            data.append(chunk, n);
+    }
+    SDL_RWclose(rw);
+    return data;
+}
+
+bool Readable(const std::string& sFile) {
+    SDL_RWops* rw = SDL_RWFromFile(sFile.c_str(), "rb");
+    if (rw)
+        SDL_RWclose(rw);
+    return rw != nullptr;
 }
 
 // A pixel length attribute of the opening <svg> tag ("50" or "50px"), or nothing.
@@ -109,14 +130,35 @@ std::unique_ptr<Sprite> LoadSpriteFile(const std::string& sPath, const std::stri
 }  // namespace
 
 std::string Resources::FindFile(const std::string& sPath, std::initializer_list<const char*> exts) {
-    std::error_code ec;
-    for (const std::string& root : Roots())
+    std::vector<std::string> roots = AssetRoots();
+    if (!OverrideRoot().empty())
+        roots.insert(roots.begin(), OverrideRoot());
+    for (const std::string& root : roots)
         for (const char* ext : exts) {
-            std::filesystem::path file = std::filesystem::path(root) / (sPath + ext);
-            if (std::filesystem::is_regular_file(file, ec))
-                return file.string();
+            std::string file = Join(root, sPath + ext);
+            if (Readable(file))
+                return file;
         }
     return {};
+}
+
+std::string Resources::AssetFolder() {
+    std::error_code ec;
+    for (const std::string& root : AssetRoots())
+        if (std::filesystem::is_directory(Join(root, "data"), ec))
+            return root;
+    return {};
+}
+
+const std::string* Resources::LoadFont() {
+    static const std::optional<std::string> font = [] {
+        std::string file = FindFile(kFontPath, {".otf"});
+        std::optional<std::string> bytes = file.empty() ? std::nullopt : ReadFile(file);
+        if (!bytes)
+            Log::Error(std::string("Font not found: ") + kFontPath + ".otf; text is not drawn");
+        return bytes;
+    }();
+    return font ? &*font : nullptr;
 }
 
 void Resources::SetRoots(const std::string& sOverrideRoot) {
