@@ -6,18 +6,16 @@
 #include "platform/core/SequenceRunner.h"
 #include "platform/core/Time.h"
 
-std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+void Sequence::promise_type::FinalAwaiter::await_suspend(
+    coro::coroutine_handle<promise_type> h) noexcept {
     SequenceRunner::Record* rec = SequenceRunner::Current();
+    if (!rec)
+        return;
     auto cont = h.promise().continuation;
-    if (cont && !h.promise().bFailed) {
-        if (rec)
-            rec->leaf = cont;
-        return cont;
-    }
-    if (rec)
+    if (cont && !h.promise().bFailed)
+        SequenceRunner::HandOver(*rec, cont);
+    else
         rec->bDone = true;
-    return std::noop_coroutine();
 }
 
 void Sequence::promise_type::unhandled_exception() {
@@ -31,13 +29,12 @@ void Sequence::promise_type::unhandled_exception() {
     }
 }
 
-std::coroutine_handle<> Sequence::await_suspend(std::coroutine_handle<> parent) noexcept {
+void Sequence::await_suspend(coro::coroutine_handle<> parent) noexcept {
     m_h.promise().continuation = parent;
     if (SequenceRunner::Record* rec = SequenceRunner::Current())
-        rec->leaf = m_h;
-    return m_h;
+        SequenceRunner::HandOver(*rec, m_h);
 }
 
-void WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
+void WaitAwaiter::await_suspend(coro::coroutine_handle<> h) {
     SequenceRunner::SetCurrentWait(h, *this);
 }

@@ -1,7 +1,8 @@
 #pragma once
-#include <coroutine>
 #include <functional>
 #include <utility>
+
+#include "platform/core/Coroutine.h"
 
 // Timed sequences as C++20 coroutines. A behaviour starts one with RunSequence; it runs at
 // once up to its first wait, then resumes from the engine loop:
@@ -12,23 +13,23 @@ class SequenceRunner;
 class Sequence {
 public:
     struct promise_type {
-        std::coroutine_handle<> continuation;  // the sequence awaiting this one, if nested
+        coro::coroutine_handle<> continuation;  // the sequence awaiting this one, if nested
         bool bFailed = false;
 
         Sequence get_return_object() {
-            return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)};
+            return Sequence{coro::coroutine_handle<promise_type>::from_promise(*this)};
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            void await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Sequence() = default;
     explicit Sequence(Handle h) : m_h(h) {}
@@ -48,9 +49,11 @@ public:
             m_h.destroy();
     }
 
-    // Awaiting a nested sequence runs it at once and resumes when it has finished.
+    // Awaiting a nested sequence runs it at once and resumes when it has finished. The hand
+    // over goes through the runner, never by one coroutine resuming another, so no chain of
+    // nested sequences needs tail calls.
     bool await_ready() const noexcept { return !m_h || m_h.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept;
+    void await_suspend(coro::coroutine_handle<> parent) noexcept;
     void await_resume() const noexcept {}
 
     Handle Release() { return std::exchange(m_h, {}); }
@@ -67,7 +70,7 @@ struct WaitAwaiter {
     float fSeconds = 0;
     std::function<bool()> pred;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h);
+    void await_suspend(coro::coroutine_handle<> h);
     void await_resume() const noexcept {}
 };
 

@@ -17,7 +17,12 @@ SequenceRunner::Record* SequenceRunner::Current() {
     return s_pCurrent;
 }
 
-void SequenceRunner::SetCurrentWait(std::coroutine_handle<> h, WaitAwaiter& w) {
+void SequenceRunner::HandOver(Record& r, coro::coroutine_handle<> next) {
+    r.leaf = next;
+    r.bHandedOver = true;
+}
+
+void SequenceRunner::SetCurrentWait(coro::coroutine_handle<> h, WaitAwaiter& w) {
     Record* r = s_pCurrent;
     if (!r) {
         Log::Error("A wait was awaited outside a running sequence");
@@ -60,7 +65,10 @@ void SequenceRunner::Resume(Record& r) {
     s_pCurrent = &r;
     r.kind = WaitKind::None;
     r.pred = nullptr;
-    r.leaf.resume();
+    do {
+        r.bHandedOver = false;
+        r.leaf.resume();
+    } while (r.bHandedOver && !r.bDone && !r.top.done());
     if (r.top.done())
         r.bDone = true;
     s_pCurrent = prev;

@@ -31,16 +31,20 @@ public:
         Behaviour* pOwner = nullptr;
         Ref<Behaviour> owner;
         Sequence::Handle top;
-        std::coroutine_handle<> leaf;
+        coro::coroutine_handle<> leaf;
         WaitKind kind = WaitKind::None;
         double due = 0;
         int frame = 0;  // frame in which the wait began
         std::function<bool()> pred;
         bool bDone = false;
         bool bStopped = false;
+        bool bHandedOver = false;  // the running coroutine named the next one in leaf
     };
     static Record* Current();
-    static void SetCurrentWait(std::coroutine_handle<> h, WaitAwaiter& w);
+    static void SetCurrentWait(coro::coroutine_handle<> h, WaitAwaiter& w);
+    // A nested sequence starting or finishing: the running coroutine suspends and the runner
+    // resumes next.
+    static void HandOver(Record& r, coro::coroutine_handle<> next);
 
 private:
     void Resume(Record& r);
