@@ -31,7 +31,9 @@ BENCHES = match_bench physics_bench physics_match_bench startup_bench frame_benc
 bench: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCROWNKEEP_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build build/release -j $(JOBS) --target crownkeep $(BENCHES)
+	rm -f build/release/bench.json
 	for b in $(BENCHES); do ./build/release/$$b || exit 1; done
+	@echo "Figures: build/release/bench.json"
 
 soak: asan
 	bash tools/soak.sh build/asan 30

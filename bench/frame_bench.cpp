@@ -1,78 +1,220 @@
-// The cost of one drawn frame of a busy match at 1080 x 1920 with the software renderer. A
-// first run of the match finds the frame with the most world sprites to draw; the measured
-// run plays the same seed to that frame and then draws it again and again into an offscreen
-// target of that size. The first drawing (every sprite rasterised for the size) is shown
-// apart from the steady cost.
-#include <benchmark/benchmark.h>
+// The cost of drawn frames at 1080 x 1920 with the software renderer, each beside its floors
+// measured in the same run: the same list of renderer calls made by a bare program with
+// nothing in between (what this renderer cannot go below), and a plain copy of a whole frame
+// (the memory's own speed). Frames: the busiest of a real match (the most world sprites), and
+// that moment crowded with 50 and 200 extra soldiers and 20 thrown objects. Then a minute of a
+// match drawn at that size: heap allocations per frame (SDL's counted too) and peak memory.
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <memory>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <vector>
 
+#include "bench/AllocationCounter.h"
+#include "bench/BenchFigures.h"
 #include "bench/BenchMatch.h"
+#include "core/MainGame.h"
+#include "enemies/SoldierManager.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Template.h"
+#include "platform/render/DrawCall.h"
 #include "platform/render/RenderSystem.h"
 
 namespace {
 constexpr uint64_t kSeed = 1;
 constexpr int kWidth = 1080, kHeight = 1920;
+constexpr int kWarmFrames = 40;  // past the first rasterising and the exact-size textures
+constexpr int kBatches = 9, kPerBatch = 10;
+constexpr long kAllocFrames = 3600;  // a minute of play once the match runs
+constexpr long kSettleFrames = 600;  // the title and the match's first moments
 
-struct Busiest {
-    long frame = 0;
-    size_t sprites = 0;
+double Now() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The median over batches of the milliseconds one call takes.
+double MedianMs(const std::function<void()>& f) {
+    std::vector<double> ms;
+    for (int b = 0; b < kBatches; ++b) {
+        const double t0 = Now();
+        for (int i = 0; i < kPerBatch; ++i)
+            f();
+        ms.push_back((Now() - t0) / kPerBatch);
+    }
+    std::nth_element(ms.begin(), ms.begin() + kBatches / 2, ms.end());
+    return ms[kBatches / 2];
+}
+
+double PeakMegabytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+// The recorded calls again, straight to SDL.
+void DrawBare(SDL_Renderer* r, const std::vector<DrawCall>& calls) {
+    for (const DrawCall& c : calls) {
+        const SDL_FRect dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+        const SDL_BlendMode blend = c.bBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+        switch (c.kind) {
+            case DrawCall::Kind::Fill:
+                SDL_SetRenderDrawBlendMode(r, blend);
+                SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+                SDL_RenderFillRectF(r, &dst);
+                break;
+            case DrawCall::Kind::Copy: {
+                const SDL_Rect src{c.src[0], c.src[1], c.src[2], c.src[3]};
+                SDL_SetTextureColorMod(c.pTexture, c.color.r, c.color.g, c.color.b);
+                SDL_SetTextureAlphaMod(c.pTexture, c.color.a);
+                SDL_SetTextureBlendMode(c.pTexture, blend);
+                SDL_RenderCopyExF(r, c.pTexture, &src, &dst, c.angle, nullptr,
+                                  static_cast<SDL_RendererFlip>(c.flip));
+                break;
+            }
+            case DrawCall::Kind::Triangles: {
+                SDL_Vertex v[4];
+                for (int i = 0; i < 4; ++i) {
+                    const DrawCall::Vertex& w = c.vertices[i];
+                    v[i] = {{w.x, w.y}, {w.color.r, w.color.g, w.color.b, w.color.a}, {w.u, w.v}};
+                }
+                static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+                SDL_RenderGeometry(r, c.pTexture, v, 4, kIndices, 6);
+                break;
+            }
+        }
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
+struct FrameCost {
+    double engineMs = 0, bareMs = 0;
+    size_t calls = 0;
 };
 
-Busiest FindBusiest() {
+FrameCost Measure(RenderSystem& render) {
+    for (int i = 0; i < kWarmFrames; ++i)
+        render.OnRender();
+    FrameCost cost;
+    cost.engineMs = MedianMs([&] { render.OnRender(); });
+    std::vector<DrawCall> calls;
+    render.RecordFrames(&calls);
+    render.OnRender();
+    render.RecordFrames(nullptr);
+    cost.calls = calls.size();
+    cost.bareMs = MedianMs([&] { DrawBare(render.renderer(), calls); });
+    return cost;
+}
+
+long FindBusiest() {
     BenchMatch match(kSeed);
-    Busiest b;
     RenderSystem& render = *match.engine().GetSystem<RenderSystem>();
+    long frame = 0;
+    size_t most = 0;
     while (!match.Over()) {
         match.Frame();
-        if (const size_t n = render.SortedRenderers().size(); n > b.sprites)
-            b = {match.frames(), n};
+        if (const size_t n = render.SortedRenderers().size(); n > most) {
+            most = n;
+            frame = match.frames();
+        }
     }
-    return b;
+    return frame;
 }
 
-Busiest g_busiest;
-double g_firstMs = 0, g_steadyMs = 0;
-
-void BM_DrawBusyFrame(benchmark::State& state) {
-    g_busiest = FindBusiest();
-    BenchMatch match(kSeed);
-    while (match.frames() < g_busiest.frame)
-        match.Frame();
-    Screen::width = kWidth;
-    Screen::height = kHeight;
-    RenderSystem& render = *match.engine().GetSystem<RenderSystem>();
-    render.EnableOffscreen();
-    const auto t0 = std::chrono::steady_clock::now();
-    render.OnRender();
-    g_firstMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    const auto t1 = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        render.OnRender();
-    g_steadyMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count() /
-        static_cast<double>(state.iterations());
-    state.counters["sprites"] = static_cast<double>(g_busiest.sprites);
-    state.counters["first_ms"] = g_firstMs;
+void Crowd(int iSoldiers, int iThrown) {
+    const Template* soldier = SoldierManager::Instance()->prefabSoldier[0];
+    const auto& balls = MainGame::Instance()->prefabBall;
+    const Template* ball = balls.size() > 1 ? balls[1] : nullptr;
+    // Numbers of its own: the game's random numbers stay untouched.
+    std::mt19937 rng(7);
+    auto in = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    for (int i = 0; i < iSoldiers; ++i)
+        Spawn(soldier, {in(-2.2f, 2.2f), in(-4.5f, 3.5f), 0});
+    for (int i = 0; ball && i < iThrown; ++i)
+        Spawn(ball, {in(-2.5f, 2.5f), in(-3.f, 4.f), 0});
 }
-BENCHMARK(BM_DrawBusyFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
 
+void Print(const char* sWhat, const FrameCost& c, double copyMs) {
+    std::printf(
+        "%s: %.2f ms a frame (%zu renderer calls); the same calls bare %.2f ms (ratio %.2f); a "
+        "plain frame copy %.3f ms\n",
+        sWhat, c.engineMs, c.calls, c.bareMs, c.engineMs / c.bareMs, copyMs);
+}
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    if (g_steadyMs > 0)
-        std::printf(
-            "one drawn frame of a busy match (frame %ld, %zu world sprites) at %d x %d, "
-            "software renderer: %.2f ms steady (%.0f frames/s), %.1f ms for the first "
-            "drawing\n",
-            g_busiest.frame, g_busiest.sprites, kWidth, kHeight, g_steadyMs, 1000.0 / g_steadyMs,
-            g_firstMs);
-    benchmark::Shutdown();
+int main() {
+    AllocationCounter::CountSdlToo();
+    const long busiest = FindBusiest();
+    const double headlessPeakMb = PeakMegabytes();
+
+    std::vector<uint32_t> from(size_t(kWidth) * kHeight, 0x00ff8040u), to(from.size());
+    const double copyMs = MedianMs([&] {
+        std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
+        from[to[7] & 1023] ^= 1;  // so the copy is not left out
+    });
+
+    FrameCost busy, crowd50, crowd200;
+    {
+        BenchMatch match(kSeed);
+        while (match.frames() < busiest)
+            match.Frame();
+        Screen::width = kWidth;
+        Screen::height = kHeight;
+        RenderSystem& render = *match.engine().GetSystem<RenderSystem>();
+        render.EnableOffscreen();
+        const double t0 = Now();
+        render.OnRender();
+        const double firstMs = Now() - t0;
+        busy = Measure(render);
+        std::printf("busiest frame of the match (frame %ld), first drawing %.1f ms\n", busiest,
+                    firstMs);
+        Crowd(50, 20);
+        match.Frame();
+        crowd50 = Measure(render);
+        Crowd(150, 0);
+        match.Frame();
+        crowd200 = Measure(render);
+    }
+    Print("busy frame", busy, copyMs);
+    Print("crowded, 50 soldiers and 20 thrown", crowd50, copyMs);
+    Print("crowded, 200 soldiers and 20 thrown", crowd200, copyMs);
+
+    // A minute of a match drawn at the size: what each frame allocates.
+    std::vector<unsigned long long> perFrame;
+    {
+        Screen::width = kWidth;
+        Screen::height = kHeight;
+        BenchMatch match(kSeed);
+        match.engine().GetSystem<RenderSystem>()->EnableOffscreen();
+        while (!match.Over() && match.frames() < kSettleFrames + kAllocFrames) {
+            const unsigned long long before = AllocationCounter::Count();
+            match.Frame();
+            if (match.frames() > kSettleFrames)
+                perFrame.push_back(AllocationCounter::Count() - before);
+        }
+    }
+    double mean = 0;
+    for (unsigned long long n : perFrame)
+        mean += double(n);
+    mean /= double(std::max<size_t>(1, perFrame.size()));
+    std::nth_element(perFrame.begin(), perFrame.begin() + perFrame.size() / 2, perFrame.end());
+    const double median = perFrame.empty() ? 0 : double(perFrame[perFrame.size() / 2]);
+    std::printf("a drawn match, %zu frames: %.0f allocations a frame (median), %.2f on average\n",
+                perFrame.size(), median, mean);
+
+    BenchFigures::Record("busy_frame_ms", busy.engineMs, "ms", "bare_sdl_same_calls_ms",
+                         busy.bareMs);
+    BenchFigures::Record("crowded_frame_200_ms", crowd200.engineMs, "ms", "bare_sdl_same_calls_ms",
+                         crowd200.bareMs);
+    BenchFigures::Record("allocs_per_frame_drawn", median, "n", "mean_allocs_per_frame", mean);
+    BenchFigures::Record("peak_rss_drawn_mb", PeakMegabytes(), "MB", "headless_match_peak_mb",
+                         headlessPeakMb);
     return 0;
 }

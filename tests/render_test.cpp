@@ -309,13 +309,25 @@ TEST_F(RenderTest, SpritesDrawnAtOneSizeGetATextureOfExactlyThatSize) {
         else
             EXPECT_EQ(got, Vec2(123, 123));
     }
-    // Drawn at two sizes every frame, a sprite keeps to the steps.
+    // Drawn at two steady sizes every frame (two hills of one drawing), it gets both; drawn at
+    // a new size every frame (a scale tween), it keeps to the steps.
     const Sprite* twice = Resources::LoadSprite("t_red");
+    const Sprite* growing = Resources::LoadSprite("t_blue");
+    for (int frame = 0; frame <= 2 * TextureCache::kSteadyFrames; ++frame) {
+        cache.BeginFrame();
+        const bool bSteady = frame >= TextureCache::kSteadyFrames;
+        EXPECT_EQ(sizeOf(cache.Get(twice, {61, 61})) == Vec2(61, 61), bSteady) << frame;
+        EXPECT_EQ(sizeOf(cache.Get(twice, {83, 83})) == Vec2(83, 83), bSteady) << frame;
+        const float size = 40.5f + float(frame);
+        EXPECT_NE(sizeOf(cache.Get(growing, {size, size})), Vec2(size, size)) << frame;
+    }
+    // Sizes no longer drawn let their textures go.
+    const size_t held = cache.size();
     for (int frame = 0; frame <= 2 * TextureCache::kSteadyFrames; ++frame) {
         cache.BeginFrame();
         cache.Get(twice, {61, 61});
-        EXPECT_NE(sizeOf(cache.Get(twice, {83, 83})), Vec2(83, 83));
     }
+    EXPECT_EQ(cache.size(), held - 1);
 }
 
 TEST_F(RenderTest, ResourcesLoadByPathAndCacheForTheRun) {

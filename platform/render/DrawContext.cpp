@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/DrawCall.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
@@ -97,6 +98,27 @@ void DrawContext::DrawText(const std::string& sText, const Rect& rect, const Tex
 }
 
 namespace {
+DrawCall& Append(std::vector<DrawCall>& calls, DrawCall::Kind kind, SDL_Texture* pTexture,
+                 const SDL_Rect& src, const SDL_FRect& dst, double angle, int iFlip,
+                 const SDL_Color& c, bool bBlend) {
+    DrawCall& call = calls.emplace_back();
+    call.kind = kind;
+    call.pTexture = pTexture;
+    call.src[0] = src.x;
+    call.src[1] = src.y;
+    call.src[2] = src.w;
+    call.src[3] = src.h;
+    call.dst[0] = dst.x;
+    call.dst[1] = dst.y;
+    call.dst[2] = dst.w;
+    call.dst[3] = dst.h;
+    call.angle = angle;
+    call.flip = iFlip;
+    call.color = {c.r, c.g, c.b, c.a};
+    call.bBlend = bBlend;
+    return call;
+}
+
 // A quad that is a rectangle (turned, perhaps mirrored) as a centre, size, angle and mirror.
 struct Placed {
     Vec2 center, size;
@@ -152,6 +174,8 @@ void DrawContext::Geometry(SDL_Texture* pTexture, const Quad& quad, Color color,
                            r.size.y, r.size.x};
                 SDL_SetRenderDrawColor(m_pRenderer, c.r, c.g, c.b, c.a);
                 SDL_RenderFillRectF(m_pRenderer, &dst);
+                if (m_pRecord)
+                    Append(*m_pRecord, DrawCall::Kind::Fill, nullptr, {}, dst, 0, 0, c, true);
                 return;
             }
         } else {
@@ -170,11 +194,13 @@ void DrawContext::Geometry(SDL_Texture* pTexture, const Quad& quad, Color color,
                 dst = SnapUpright(dst, src);
             SDL_SetTextureColorMod(pTexture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(pTexture, c.a);
-            SDL_SetTextureBlendMode(pTexture, c.a == 255 && m_textures.IsOpaque(pTexture)
-                                                  ? SDL_BLENDMODE_NONE
-                                                  : SDL_BLENDMODE_BLEND);
+            const bool bBlend = c.a < 255 || !m_textures.IsOpaque(pTexture);
+            SDL_SetTextureBlendMode(pTexture, bBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             SDL_RenderCopyExF(m_pRenderer, pTexture, &src, &dst, -r.fAngleDeg, nullptr,
                               static_cast<SDL_RendererFlip>(flip));
+            if (m_pRecord)
+                Append(*m_pRecord, DrawCall::Kind::Copy, pTexture, src, dst, -r.fAngleDeg, flip, c,
+                       bBlend);
             return;
         }
     }
@@ -188,4 +214,14 @@ void DrawContext::Geometry(SDL_Texture* pTexture, const Quad& quad, Color color,
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(m_pRenderer, pTexture, v, 4, kIndices, 6);
+    if (m_pRecord) {
+        DrawCall& call =
+            Append(*m_pRecord, DrawCall::Kind::Triangles, pTexture, {}, {}, 0, 0, c, true);
+        for (int i = 0; i < 4; ++i)
+            call.vertices[i] = {v[i].position.x,
+                                v[i].position.y,
+                                {c.r, c.g, c.b, c.a},
+                                v[i].tex_coord.x,
+                                v[i].tex_coord.y};
+    }
 }

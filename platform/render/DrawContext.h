@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/MathTypes.h"
 #include "platform/core/Transform.h"
@@ -10,6 +11,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct DrawCall;
 class Sprite;
 class TextureCache;
 class TextCache;
@@ -45,6 +47,9 @@ public:
     void DrawText(const std::string& sText, const Rect& rect, const TextStyle& style,
                   float fScale = 1.f);
 
+    // Every call to the renderer from now on is also added to the list (null: no more).
+    void RecordInto(std::vector<DrawCall>* pCalls) { m_pRecord = pCalls; }
+
 private:
     void Geometry(SDL_Texture* pTexture, const Quad& quad, Color color, Vec2 uvMin, Vec2 uvMax);
     Quad WorldQuad(const Affine3& m, Vec2 lo, Vec2 size) const;
@@ -53,4 +58,5 @@ private:
     TextureCache& m_textures;
     TextCache& m_texts;
     View m_view;
+    std::vector<DrawCall>* m_pRecord = nullptr;
 };

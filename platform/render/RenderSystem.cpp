@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawCall.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextCache.h"
@@ -321,6 +322,16 @@ void RenderSystem::OnRender() {
     SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
 
     DrawContext ctx(m_pRenderer, *m_textures, *m_texts, Camera::MainView());
+    if (m_pRecord) {
+        m_pRecord->clear();
+        DrawCall& clear = m_pRecord->emplace_back();
+        clear.kind = DrawCall::Kind::Fill;
+        clear.dst[2] = float(Screen::width);
+        clear.dst[3] = float(Screen::height);
+        clear.color = {Channel(bg.r), Channel(bg.g), Channel(bg.b), 255};
+        clear.bBlend = false;
+        ctx.RecordInto(m_pRecord);
+    }
     if (camera)
         for (Renderer* r : SortedRenderers())
             r->Draw(ctx);

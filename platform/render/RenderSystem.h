@@ -12,6 +12,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 class Camera;
 class DrawContext;
+struct DrawCall;
 class Renderer;
 class TextCache;
 class TextureCache;
@@ -68,6 +69,11 @@ public:
     void Unregister(Camera* pCamera);
     const std::vector<Camera*>& cameras() const { return m_cameras; }
 
+    // Each drawn frame's calls to the renderer are recorded into the list, cleared first
+    // (null: no more); the renderer they went to.
+    void RecordFrames(std::vector<DrawCall>* pCalls) { m_pRecord = pCalls; }
+    SDL_Renderer* renderer() const { return m_pRenderer; }
+
     // Texture and text caches of the current target (null when nothing is drawn).
     TextureCache* textures() const { return m_textures.get(); }
     TextCache* texts() const { return m_texts.get(); }
@@ -105,4 +111,5 @@ private:
     int m_iNextOverlay = 1;
     std::string m_sScreenshot;
     bool m_bScreenshotWritten = false;
+    std::vector<DrawCall>* m_pRecord = nullptr;
 };

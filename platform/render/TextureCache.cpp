@@ -76,31 +76,34 @@ SDL_Texture* TextureCache::Get(const Sprite* pSprite, Vec2 drawnPixels) {
     return tex;
 }
 
+void TextureCache::BeginFrame() {
+    ++m_frame;
+    if (m_frame % kSteadyFrames != 0)
+        return;
+    std::erase_if(m_steady, [&](auto& entry) {
+        if (entry.second.lastFrame + kSteadyFrames >= m_frame)
+            return false;
+        Forget(entry.second.exact);
+        return true;
+    });
+}
+
 SDL_Texture* TextureCache::SteadyTexture(const Sprite* pSprite, Vec2 drawnPixels) {
     const int w = static_cast<int>(std::lround(drawnPixels.x));
     const int h = static_cast<int>(std::lround(drawnPixels.y));
     if (w < 1 || h < 1 || w > kMaxPixels || h > kMaxPixels)
         return nullptr;
-    Steady& s = m_steady[pSprite];
-    if (w != s.w || h != s.h) {
-        // Another size, this frame or since the last: start counting again.
-        s.w = w;
-        s.h = h;
-        s.frames = 0;
-        s.lastFrame = m_frame;
-        return nullptr;
-    }
+    Steady& s = m_steady[{pSprite, w, h}];
     if (s.lastFrame != m_frame) {
-        ++s.frames;
+        // A frame without this size starts the count again.
+        s.frames = s.frames > 0 && s.lastFrame + 1 == m_frame ? s.frames + 1 : 1;
         s.lastFrame = m_frame;
     }
-    if (s.frames < kSteadyFrames)
+    if (s.frames <= kSteadyFrames)
         return nullptr;
-    if (s.exactW != w || s.exactH != h) {
-        Forget(s.exact);
+    if (!s.bRasterised) {
         s.exact = Rasterise(pSprite, w, h);
-        s.exactW = w;
-        s.exactH = h;
+        s.bRasterised = true;
     }
     return s.exact;
 }

@@ -13,9 +13,10 @@ class Sprite;
 
 // Textures of sprites for one renderer. Vector sprites are rasterised at the drawn size
 // rounded up to a step of 1.25x, so a scale tween touches a handful of sizes instead of
-// rasterising every frame; each (sprite, step) is rasterised once. A vector sprite drawn at
-// one size alone for kSteadyFrames frames in a row also gets a texture of exactly that size:
-// copied without scaling, it is sharper, and far cheaper for the software renderer.
+// rasterising every frame; each (sprite, step) is rasterised once. A vector sprite drawn at a
+// size in each of kSteadyFrames frames in a row also gets a texture of exactly that size (one
+// for each such size: two hills of one drawing each keep theirs): copied without scaling, it
+// is sharper, and far cheaper for the software renderer. Sizes no longer drawn let theirs go.
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* pRenderer) : m_pRenderer(pRenderer) {}
@@ -27,7 +28,7 @@ public:
     // sprite cannot be rasterised.
     SDL_Texture* Get(const Sprite* pSprite, Vec2 drawnPixels);
     // Called once per drawn frame, before anything is drawn.
-    void BeginFrame() { ++m_frame; }
+    void BeginFrame();
     size_t size() const;
     // Every pixel of the texture is fully opaque: it may be copied without blending.
     bool IsOpaque(const SDL_Texture* pTexture) const;
@@ -39,13 +40,18 @@ public:
     static float ScaleOfStep(int iStep);
 
 private:
-    // How a vector sprite has been drawn lately, and its exact-size texture.
+    // How often a vector sprite has been drawn at one size in whole pixels lately, and its
+    // texture of that size.
+    struct SteadyKey {
+        const Sprite* pSprite;
+        int w, h;
+        auto operator<=>(const SteadyKey&) const = default;
+    };
     struct Steady {
-        int w = 0, h = 0;  // the size last drawn at, in whole pixels
-        int frames = 0;    // frames in a row drawn at that size and no other
+        int frames = 0;  // frames in a row drawn at that size
         uint64_t lastFrame = 0;
         SDL_Texture* exact = nullptr;
-        int exactW = 0, exactH = 0;  // the size last rasterised at (even if that failed)
+        bool bRasterised = false;  // tried once, even if that failed
     };
 
     SDL_Texture* SteadyTexture(const Sprite* pSprite, Vec2 drawnPixels);
@@ -56,7 +62,7 @@ private:
 
     SDL_Renderer* m_pRenderer;
     std::map<std::pair<const Sprite*, int>, SDL_Texture*> m_textures;
-    std::map<const Sprite*, Steady> m_steady;
+    std::map<SteadyKey, Steady> m_steady;
     std::unordered_set<const SDL_Texture*> m_opaque;
     uint64_t m_frame = 0;
 };

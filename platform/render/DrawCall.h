@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+struct SDL_Texture;
+
+// One call a frame made to the renderer, as given to it: kept when a frame is recorded
+// (the benchmarks make the same list of calls with nothing in between, as the frame's floor).
+// Rectangles are in the target's pixels, y down.
+struct DrawCall {
+    enum class Kind { Copy, Fill, Triangles };
+    struct Rgba {
+        uint8_t r = 0, g = 0, b = 0, a = 0;
+    };
+    struct Vertex {
+        float x = 0, y = 0;
+        Rgba color;
+        float u = 0, v = 0;
+    };
+    Kind kind = Kind::Copy;
+    SDL_Texture* pTexture = nullptr;
+    int src[4]{};    // x, y, w, h of the texture (copies)
+    float dst[4]{};  // x, y, w, h on the target (copies and fills)
+    double angle = 0;
+    int flip = 0;
+    Rgba color;
+    bool bBlend = true;
+    Vertex vertices[4]{};  // a quad as two triangles 0 1 2 and 0 2 3
+};
