@@ -36,10 +36,6 @@ constexpr float kReachKing = 0.1f;
 constexpr float kSlowFactor = 0.3f;
 constexpr float kSlowAnimSpeed = 0.3f;
 constexpr float kFrozenAnimSpeed = 0.01f;
-constexpr int kFreezeDamage = 4;
-constexpr int kFreezeHits = 3;
-constexpr float kSlowDownSeconds = 5;
-constexpr float kFreezeSeconds = 7;
 constexpr float kDisappearDelay = 0.5f;
 constexpr float kPieceLifetime = 4.2f;
 constexpr int kOilMagic = static_cast<int>(BonusType::Skill_Oil);
@@ -62,14 +58,6 @@ PolygonCollider* Soldier::BodyCollider() const {
     return GetComponent<PolygonCollider>();
 }
 
-Color Soldier::SlowDownTint() {
-    return Color(19 / 255.f, 160 / 255.f, 236 / 255.f, 1);
-}
-
-Color Soldier::FreezeTint() {
-    return Color(17 / 255.f, 113 / 255.f, 231 / 255.f, 1);
-}
-
 Animator* Soldier::OverlayAnimator(const Ref<Node>& overlay) {
     return overlay ? overlay->GetComponent<Animator>() : nullptr;
 }
@@ -82,7 +70,7 @@ void Soldier::SlowDownOverlay(const Ref<Node>& overlay) {
     if (Animator* animator = OverlayAnimator(overlay); animator && animator->speed != 0)
         animator->speed = kSlowAnimSpeed;
     if (SpriteView* sprite = OverlaySprite(overlay))
-        sprite->SetMaterialColor(SlowDownTint());
+        sprite->SetMaterialColor(FrostState::SlowDownTint());
 }
 
 void Soldier::ResumeOverlay(const Ref<Node>& overlay) {
@@ -94,7 +82,7 @@ void Soldier::ResumeOverlay(const Ref<Node>& overlay) {
 
 void Soldier::FreezeOverlay(const Ref<Node>& overlay, float fBodySpeed) {
     if (SpriteView* sprite = OverlaySprite(overlay))
-        sprite->SetMaterialColor(FreezeTint());
+        sprite->SetMaterialColor(FrostState::FreezeTint());
     if (Animator* animator = OverlayAnimator(overlay))
         animator->speed = fBodySpeed;
 }
@@ -308,34 +296,29 @@ void Soldier::BreakOffPiece(const Template* pPiece, Vec3 pos, Vec2 impulse, floa
 void Soldier::OnHitBySnowBall() {
     if (!canBeAttacked)
         return;
-    if (m_frozenStatus == FrozenStatus::None)
-        m_iSnowBallHitCount = 1;
-    else if (m_frozenStatus == FrozenStatus::SlowDown)
-        m_iSnowBallHitCount += 1;
-    m_iSnowBallCounter += 1;
-    if (m_iSnowBallHitCount > 2)
+    if (m_frost.CountHit())
         OnHitBySnowBallFreezeProc();
     else
         OnHitBySnowBallSlowDownProc();
 }
 
 void Soldier::OnHitBySnowBallSlowDownProc() {
-    m_frozenStatus = FrozenStatus::SlowDown;
+    m_frost.StartSlowDown();
     if (Animator* animator = BodyAnimator(); animator && animator->speed != 0) {
         animator->speed = kSlowAnimSpeed;
         velocityBackup = velocity;
         velocity *= kSlowFactor;
     }
     if (SpriteView* sprite = BodySprite())
-        sprite->SetMaterialColor(SlowDownTint());
-    CallLater("SnowBallSlowDownOver", kSlowDownSeconds);
+        sprite->SetMaterialColor(FrostState::SlowDownTint());
+    CallLater("SnowBallSlowDownOver", FrostState::kSlowDownSeconds);
 }
 
 void Soldier::OnHitBySnowBallFreezeProc() {
-    m_frozenStatus = FrozenStatus::Freeze;
+    m_frost.StartFreeze();
     if (SpriteView* sprite = BodySprite())
-        sprite->SetMaterialColor(FreezeTint());
-    hp -= kFreezeDamage;
+        sprite->SetMaterialColor(FrostState::FreezeTint());
+    hp -= FrostState::kFreezeDamage;
     Animator* animator = BodyAnimator();
     if (hp <= 0) {
         // Frozen to death: the body drops as a physical block that hurts whoever it lands
@@ -349,24 +332,20 @@ void Soldier::OnHitBySnowBallFreezeProc() {
             animator->speed = 0;
         PopUpGem();
         PlayHitSound();
-    } else if (m_iSnowBallHitCount == kFreezeHits) {
+    } else if (m_frost.SnowBallHitCount() == FrostState::kFreezeHits) {
         if (animator)
             animator->speed = kFrozenAnimSpeed;
-        CallLater("SnowBallFrozenOver", kFreezeSeconds);
+        CallLater("SnowBallFrozenOver", FrostState::kFreezeSeconds);
     }
 }
 
 void Soldier::SnowBallSlowDownOver() {
-    if (m_frozenStatus == FrozenStatus::Freeze)
-        return;
-    m_iSnowBallCounter -= 1;
-    if (m_iSnowBallCounter == 0)
+    if (m_frost.SlowDownTimerOver())
         SnowBallSlowDownOverProc();
 }
 
 void Soldier::SnowBallSlowDownOverProc() {
-    m_iSnowBallHitCount = 0;
-    m_frozenStatus = FrozenStatus::None;
+    m_frost.EndSeries();
     if (Animator* animator = BodyAnimator(); animator && animator->speed != 0) {
         animator->speed = 1;
         velocity = velocityBackup;
@@ -377,7 +356,7 @@ void Soldier::SnowBallSlowDownOverProc() {
 
 void Soldier::SnowBallFrozenOver() {
     SnowBallSlowDownOverProc();
-    m_iSnowBallCounter = 0;
+    m_frost.DropTimers();
 }
 
 void Soldier::OnDestroy() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "enemies/FrostState.h"
 #include "enemies/SoldierAction.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/MathTypes.h"
@@ -18,7 +19,7 @@ class Soldier : public Behaviour {
     CK_BEHAVIOUR(Soldier, Behaviour)
 
 public:
-    enum class FrozenStatus { None = 0, SlowDown = 1, Freeze = 2 };
+    using FrozenStatus = FrostState::FrozenStatus;
 
     // Template settings.
     float appearTime = 1;
@@ -37,9 +38,7 @@ protected:
     float timeCounter = 0;
     int hp = 1;
     int m_iClimbDir = 1;
-    int m_iSnowBallHitCount = 0;
-    FrozenStatus m_frozenStatus = FrozenStatus::None;
-    int m_iSnowBallCounter = 0;
+    FrostState m_frost;
 
 public:
     // The root reaches the rise's end here, and the jump over the top starts from here.
@@ -76,8 +75,8 @@ public:
     bool CanBeAttacked() const { return canBeAttacked; }
     SoldierAction Action() const { return soldierAction; }
     int ClimbDir() const { return m_iClimbDir; }
-    FrozenStatus Frozen() const { return m_frozenStatus; }
-    int SnowBallCounter() const { return m_iSnowBallCounter; }
+    FrozenStatus Frozen() const { return m_frost.Frozen(); }
+    int SnowBallCounter() const { return m_frost.SnowBallCounter(); }
     Animator* BodyAnimator() const;
 
 protected:
@@ -92,9 +91,6 @@ protected:
     static void PlayHitSound();
     // A piece that breaks off: created at pos, kicked and spun, removed a few seconds later.
     static void BreakOffPiece(const Template* pPiece, Vec3 pos, Vec2 impulse, float fSpin);
-    // The snowball tints, shared by the body and the overlays.
-    static Color SlowDownTint();
-    static Color FreezeTint();
     // Overlays (armour, helmets) on the body: their animator and sprite, or null when the
     // template has none, and how they keep in step with the body.
     static Animator* OverlayAnimator(const Ref<Node>& overlay);

@@ -19,21 +19,6 @@
 CK_METHODS(Sorcerer, CK_METHOD(Sorcerer, MoveStepAdd), CK_METHOD(Sorcerer, SnowBallSlowDownOver),
            CK_METHOD(Sorcerer, SnowBallFrozenOver), CK_METHOD(Sorcerer, Die))
 
-namespace {
-constexpr float kSlowDownSeconds = 5;
-constexpr int kFreezeDamage = 4;
-// The third snowball of a series freezes.
-constexpr int kFreezeHits = 3;
-
-Color SlowDownTint() {
-    return Color(19 / 255.f, 160 / 255.f, 236 / 255.f, 1);
-}
-
-Color FreezeTint() {
-    return Color(17 / 255.f, 113 / 255.f, 231 / 255.f, 1);
-}
-}  // namespace
-
 void Sorcerer::Start() {
     RunSequence(StartProc());
 }
@@ -107,51 +92,42 @@ void Sorcerer::OnContactBegin(const Contact& collision) {
 }
 
 void Sorcerer::OnHitBySnowBall() {
-    if (m_frozenStatus == FrozenStatus::None)
-        m_iSnowBallHitCount = 1;
-    else if (m_frozenStatus == FrozenStatus::SlowDown)
-        m_iSnowBallHitCount += 1;
-    m_iSnowBallCounter += 1;
-    if (m_iSnowBallHitCount >= kFreezeHits)
+    if (m_frost.CountHit())
         OnHitBySnowBallFreezeProc();
     else
         OnHitBySnowBallSlowDownProc();
 }
 
 void Sorcerer::OnHitBySnowBallSlowDownProc() {
-    m_frozenStatus = FrozenStatus::SlowDown;
+    m_frost.StartSlowDown();
     if (SpriteView* sprite = BodySprite())
-        sprite->SetMaterialColor(SlowDownTint());
-    CallLater("SnowBallSlowDownOver", kSlowDownSeconds);
+        sprite->SetMaterialColor(FrostState::SlowDownTint());
+    CallLater("SnowBallSlowDownOver", FrostState::kSlowDownSeconds);
 }
 
 void Sorcerer::OnHitBySnowBallFreezeProc() {
-    m_frozenStatus = FrozenStatus::Freeze;
+    m_frost.StartFreeze();
     if (SpriteView* sprite = BodySprite())
-        sprite->SetMaterialColor(FreezeTint());
-    m_iHp -= kFreezeDamage;
+        sprite->SetMaterialColor(FrostState::FreezeTint());
+    m_iHp -= FrostState::kFreezeDamage;
     if (m_iHp <= 0)
         Die();
 }
 
 void Sorcerer::SnowBallSlowDownOver() {
-    if (m_frozenStatus == FrozenStatus::Freeze)
-        return;
-    m_iSnowBallCounter -= 1;
-    if (m_iSnowBallCounter == 0)
+    if (m_frost.SlowDownTimerOver())
         SnowBallSlowDownOverProc();
 }
 
 void Sorcerer::SnowBallSlowDownOverProc() {
-    m_iSnowBallHitCount = 0;
-    m_frozenStatus = FrozenStatus::None;
+    m_frost.EndSeries();
     if (SpriteView* sprite = BodySprite())
         sprite->SetMaterialColor(Color::white());
 }
 
 void Sorcerer::SnowBallFrozenOver() {
     SnowBallSlowDownOverProc();
-    m_iSnowBallCounter = 0;
+    m_frost.DropTimers();
 }
 
 void Sorcerer::Die() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "enemies/FrostState.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Object.h"
@@ -15,7 +16,7 @@ class Sorcerer : public Behaviour {
     CK_BEHAVIOUR(Sorcerer, Behaviour)
 
 public:
-    enum class FrozenStatus { None = 0, SlowDown = 1, Freeze = 2 };
+    using FrozenStatus = FrostState::FrozenStatus;
 
     // Template settings.
     float appearTime = 1;
@@ -27,9 +28,7 @@ protected:
     int m_iDirection = 1;
     bool m_bCanBeAttacked = false;
     int m_iHp = 0;
-    int m_iSnowBallHitCount = 0;
-    FrozenStatus m_frozenStatus = FrozenStatus::None;
-    int m_iSnowBallCounter = 0;
+    FrostState m_frost;
     int m_iMoveStep = 0;
     float m_fTimeCounter = 0;
     Vec3 m_posDestination{};
@@ -61,8 +60,8 @@ public:
     int Direction() const { return m_iDirection; }
     bool CanBeAttacked() const { return m_bCanBeAttacked; }
     int MoveStep() const { return m_iMoveStep; }
-    FrozenStatus Frozen() const { return m_frozenStatus; }
-    int SnowBallCounter() const { return m_iSnowBallCounter; }
+    FrozenStatus Frozen() const { return m_frost.Frozen(); }
+    int SnowBallCounter() const { return m_frost.SnowBallCounter(); }
 
 protected:
     virtual Sequence UseMagic();

@@ -18,7 +18,7 @@ void SorcererFog::OnCreate() {
 }
 
 Sequence SorcererFog::UseMagic() {
-    co_await WaitWhile([this] { return m_iSnowBallCounter > 0; });
+    co_await WaitWhile([this] { return m_frost.SnowBallCounter() > 0; });
     if (m_bCanBeAttacked) {
         SetBodySprite("sorcerer1_magic_l");
         const int r = Random::Range(kFogLowest, kFogHighestExclusive);

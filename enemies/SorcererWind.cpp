@@ -27,7 +27,7 @@ Sequence SorcererWind::UseMagic() {
 }
 
 Sequence SorcererWind::UseMagicProc() {
-    co_await WaitWhile([this] { return m_iSnowBallCounter > 0; });
+    co_await WaitWhile([this] { return m_frost.SnowBallCounter() > 0; });
     SetBodySprite("sorcerer2_magic");
     ShowMagicRing(true);
     const int d = Random::Range(1, 3);
