@@ -4,42 +4,110 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/Mixer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/services/Resources.h"
 
 namespace {
-constexpr int kRate = 22050;
-}
+constexpr int kRate = 44100;  // twice the sounds' own rate: the conversion is exact
+// Small buffers keep a tap's sound within a few milliseconds of the tap. Browsers schedule
+// audio coarsely and would stutter on the smallest.
+#ifdef __EMSCRIPTEN__
+constexpr int kBufferFrames = 512;
+#else
+constexpr int kBufferFrames = 256;
+#endif
+// Music starts from silence instead of at full level mid-phrase.
+constexpr float kMusicFadeInSeconds = 0.25f;
+}  // namespace
 
-AudioSystem::AudioSystem(bool bSilent) : m_bSilent(bSilent) {
+AudioSystem::AudioSystem(bool bSilent)
+    : m_bSilent(bSilent), m_iRate(kRate), m_iBufferFrames(kBufferFrames) {
     if (!m_bSilent) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-            Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+            Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
             Log::Warning(std::string("No sound device, playing silently: ") + SDL_GetError());
             m_bSilent = true;
         } else {
-            Mix_AllocateChannels(kChannels);
-            Mix_ReserveChannels(kReserved);
+            int iRate = kRate, iChannels = 2;
+            Uint16 format = AUDIO_S16SYS;
+            Mix_QuerySpec(&iRate, &format, &iChannels);
+            m_iRate = iRate;
         }
     }
+    m_mixer = std::make_unique<Mixer>(m_iRate);
+    if (!m_bSilent)
+        Mix_HookMusic(&AudioSystem::FillDevice, this);
     for (int i = kReserved - 1; i >= 0; --i)
         m_freeChannels.push_back(i);
-    m_oneShotOwner.assign(kChannels, nullptr);
+    m_oneShotOwner.assign(Mixer::kChannels, nullptr);
 }
 
 AudioSystem::~AudioSystem() {
     if (!m_bSilent) {
-        Mix_HaltChannel(-1);
-        for (auto& [name, clip] : m_clips)
-            if (clip->chunk())
-                Mix_FreeChunk(static_cast<Mix_Chunk*>(clip->chunk()));
+        Mix_HookMusic(nullptr, nullptr);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+}
+
+void AudioSystem::FillDevice(void* pSelf, unsigned char* pStream, int iBytes) {
+    auto* self = static_cast<AudioSystem*>(pSelf);
+    std::lock_guard<std::mutex> lock(self->m_mutex);
+    self->m_mixer->Render(reinterpret_cast<int16_t*>(pStream),
+                          static_cast<size_t>(iBytes) / (2 * sizeof(int16_t)));
+}
+
+void AudioSystem::Decode(AudioClip& clip) const {
+    const std::string& file = clip.file();
+    const bool bWav = file.size() > 4 && file.compare(file.size() - 4, 4, ".wav") == 0;
+    if (bWav) {
+        SDL_AudioSpec wav;
+        Uint8* pBuffer = nullptr;
+        Uint32 iLength = 0;
+        if (!SDL_LoadWAV(file.c_str(), &wav, &pBuffer, &iLength)) {
+            Log::Warning("Sound file '" + file + "' could not be read: " + SDL_GetError());
+            return;
+        }
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, 1, m_iRate) <
+            0) {
+            Log::Warning("Sound file '" + file + "' has a format that cannot be played");
+            SDL_FreeWAV(pBuffer);
+            return;
+        }
+        std::vector<Uint8> work(static_cast<size_t>(iLength) * static_cast<size_t>(cvt.len_mult));
+        std::memcpy(work.data(), pBuffer, iLength);
+        SDL_FreeWAV(pBuffer);
+        cvt.buf = work.data();
+        cvt.len = static_cast<int>(iLength);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            Log::Warning("Sound file '" + file + "' could not be converted: " + SDL_GetError());
+            return;
+        }
+        clip.m_samples.resize(static_cast<size_t>(cvt.len_cvt) / sizeof(int16_t));
+        std::memcpy(clip.m_samples.data(), work.data(), clip.m_samples.size() * sizeof(int16_t));
+    } else if (!m_bSilent) {
+        // Compressed files (the browser's) through SDL2_mixer, in the device's stereo format.
+        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        if (!chunk) {
+            Log::Warning("Sound file '" + file + "' could not be read: " + Mix_GetError());
+            return;
+        }
+        const auto* pStereo = reinterpret_cast<const int16_t*>(chunk->abuf);
+        clip.m_samples.resize(chunk->alen / (2 * sizeof(int16_t)));
+        for (size_t i = 0; i < clip.m_samples.size(); ++i)
+            clip.m_samples[i] = static_cast<int16_t>((pStereo[2 * i] + pStereo[2 * i + 1]) / 2);
+        Mix_FreeChunk(chunk);
+    }
+    clip.m_fLength = static_cast<float>(clip.m_samples.size()) / static_cast<float>(m_iRate);
 }
 
 const AudioClip* AudioSystem::LoadClip(const std::string& sPath) {
@@ -49,26 +117,10 @@ const AudioClip* AudioSystem::LoadClip(const std::string& sPath) {
     std::string file = Resources::FindFile(sPath, {".wav", ".ogg"});
     std::unique_ptr<AudioClip> clip;
     if (!file.empty()) {
-        if (m_bSilent) {
-            // The silent backend knows a clip's length from its WAV header without decoding it.
-            SDL_AudioSpec wav;
-            Uint8* buf = nullptr;
-            Uint32 len = 0;
-            float length = 0;
-            if (SDL_LoadWAV(file.c_str(), &wav, &buf, &len)) {
-                int bytesPerFrame = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
-                if (bytesPerFrame > 0 && wav.freq > 0)
-                    length =
-                        static_cast<float>(len / static_cast<Uint32>(bytesPerFrame)) / wav.freq;
-                SDL_FreeWAV(buf);
-            }
-            clip = std::make_unique<AudioClip>(sPath, nullptr, length);
-        } else if (Mix_Chunk* chunk = Mix_LoadWAV(file.c_str())) {
-            float length = static_cast<float>(chunk->alen) / (kRate * 2 * 2);
-            clip = std::make_unique<AudioClip>(sPath, chunk, length);
-        } else {
-            Log::Warning("Sound file '" + file + "' could not be read: " + Mix_GetError());
-        }
+        clip = std::make_unique<AudioClip>(sPath, file, 0.f);
+        Decode(*clip);
+        if (clip->samples().empty() && !m_bSilent)
+            clip.reset();
     }
     const AudioClip* raw = clip.get();
     m_clips[sPath] = std::move(clip);  // a missing sound is remembered as missing
@@ -88,6 +140,44 @@ int AudioSystem::CountPlayed(const std::string& sClip) const {
                                           [&](const Played& p) { return p.sClip == sClip; }));
 }
 
+void AudioSystem::StartRecording() {
+    if (!m_bSilent)
+        return;
+    m_bRecording = true;
+    m_recording.clear();
+    // The recording's clock is the game's: its first sample is the present moment.
+    m_recording.assign(static_cast<size_t>(std::llround(Time::realTime * m_iRate)), 0);
+}
+
+size_t AudioSystem::clippedSamples() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_mixer->clippedSamples();
+}
+
+size_t AudioSystem::FramesToNextBuffer() const {
+    if (!m_bRecording)
+        return 0;
+    // A device picks a new sound up at its next buffer; the recording does the same.
+    const auto iNow = static_cast<size_t>(std::llround(Time::realTime * m_iRate));
+    const auto iBuffer = static_cast<size_t>(m_iBufferFrames);
+    const size_t iNext = (iNow + iBuffer - 1) / iBuffer * iBuffer;
+    return iNext > m_recording.size() ? iNext - m_recording.size() : 0;
+}
+
+void AudioSystem::OnPollInput() {
+    if (!m_bRecording)
+        return;
+    const auto iNow = static_cast<size_t>(std::llround(Time::realTime * m_iRate));
+    const auto iBuffer = static_cast<size_t>(m_iBufferFrames);
+    std::vector<int16_t> stereo(2 * iBuffer);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    while (m_recording.size() + iBuffer <= iNow) {
+        m_mixer->Render(stereo.data(), iBuffer);
+        for (size_t i = 0; i < iBuffer; ++i)
+            m_recording.push_back(stereo[2 * i]);
+    }
+}
+
 int AudioSystem::AcquireChannel() {
     if (m_freeChannels.empty())
         return -1;
@@ -103,47 +193,45 @@ void AudioSystem::ReleaseChannel(int iChannel) {
 
 void AudioSystem::PlayOnChannel(int iChannel, const AudioClip& clip, bool bLoop, float fVolume) {
     Record(clip, false);
-    if (m_bSilent || iChannel < 0 || !clip.chunk())
+    if (iChannel < 0 || !Hearing())
         return;
-    Mix_Volume(iChannel, static_cast<int>(fVolume * MIX_MAX_VOLUME));
-    Mix_PlayChannel(iChannel, static_cast<Mix_Chunk*>(clip.chunk()), bLoop ? -1 : 0);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_mixer->Start(iChannel, clip.samples(), fVolume, bLoop, bLoop ? kMusicFadeInSeconds : 0.f,
+                   FramesToNextBuffer());
 }
 
 void AudioSystem::PlayOneShot(AudioSource& source, const AudioClip& clip, float fVolume) {
     Record(clip, true);
-    if (m_bSilent || !clip.chunk())
+    if (!Hearing())
         return;
-    int c = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(clip.chunk()), 0);
-    if (c >= 0 && c < kChannels) {
-        Mix_Volume(c, static_cast<int>(fVolume * MIX_MAX_VOLUME));
-        m_oneShotOwner[static_cast<size_t>(c)] = &source;
-    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const int c = m_mixer->IdleChannel(kReserved);
+    if (c < 0)
+        return;  // every channel is busy: the newest effect is the one that gives way
+    m_mixer->Start(c, clip.samples(), fVolume, false, 0.f, FramesToNextBuffer());
+    m_oneShotOwner[static_cast<size_t>(c)] = &source;
 }
 
 void AudioSystem::SetChannelVolume(int iChannel, float fVolume) {
-    if (!m_bSilent && iChannel >= 0)
-        Mix_Volume(iChannel, static_cast<int>(fVolume * MIX_MAX_VOLUME));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_mixer->SetGain(iChannel, fVolume);
 }
 
 void AudioSystem::PauseChannel(int iChannel, bool bPause) {
-    if (m_bSilent || iChannel < 0)
-        return;
-    if (bPause)
-        Mix_Pause(iChannel);
-    else
-        Mix_Resume(iChannel);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_mixer->Pause(iChannel, bPause);
 }
 
 void AudioSystem::HaltChannel(int iChannel) {
-    if (!m_bSilent && iChannel >= 0)
-        Mix_HaltChannel(iChannel);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_mixer->Stop(iChannel);
 }
 
 void AudioSystem::HaltOneShotsOf(const AudioSource& source) {
+    std::lock_guard<std::mutex> lock(m_mutex);
     for (size_t c = 0; c < m_oneShotOwner.size(); ++c)
         if (m_oneShotOwner[c] == &source) {
-            if (!m_bSilent && Mix_Playing(static_cast<int>(c)))
-                Mix_HaltChannel(static_cast<int>(c));
+            m_mixer->Stop(static_cast<int>(c));
             m_oneShotOwner[c] = nullptr;
         }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,11 @@
 
 class AudioClip;
 class AudioSource;
+class Mixer;
 
-// Sound over SDL2_mixer, or a silent backend (headless runs, tests, no device) that still
-// records everything played so tests can hear it.
+// Sound through the game's own mixer (Mixer), fed to the device by SDL2_mixer's callback; or,
+// without a device (headless runs, tests), a silent backend that records the names of what was
+// played and, once asked to, the mixed sound itself, on the game's clock.
 class AudioSystem : public EngineSystem {
 public:
     explicit AudioSystem(bool bSilent);
@@ -31,6 +34,15 @@ public:
     size_t clipCount() const { return m_clips.size(); }
     int channelsInUse() const { return kReserved - static_cast<int>(m_freeChannels.size()); }
 
+    // The mixer's rate and the frames it mixes at a time (the device's buffer).
+    int rate() const { return m_iRate; }
+    int bufferFrames() const { return m_iBufferFrames; }
+    // Silent backend: from now on, mix what plays into a recording (mono, at rate()), one
+    // buffer at a time as the game's real time passes, like a device would.
+    void StartRecording();
+    const std::vector<int16_t>& Recording() const { return m_recording; }
+    size_t clippedSamples() const;
+
     // For sources.
     int AcquireChannel();
     void ReleaseChannel(int iChannel);
@@ -41,13 +53,27 @@ public:
     void HaltChannel(int iChannel);
     void HaltOneShotsOf(const AudioSource& source);
 
+    void OnPollInput() override;
+
 private:
+    // Whether anything listens to the mix: a device, or the recording.
+    bool Hearing() const { return !m_bSilent || m_bRecording; }
+    static void FillDevice(void* pSelf, unsigned char* pStream, int iBytes);
+    void Decode(AudioClip& clip) const;
     void Record(const AudioClip& clip, bool bOneShot);
+    // Frames until the next buffer the recording will mix, counted from the mixer's present.
+    size_t FramesToNextBuffer() const;
+
     bool m_bSilent;
+    int m_iRate;
+    int m_iBufferFrames;
+    std::unique_ptr<Mixer> m_mixer;
+    mutable std::mutex m_mutex;  // the device callback mixes on its own thread
     std::map<std::string, std::unique_ptr<AudioClip>> m_clips;
     std::vector<Played> m_log;
     std::vector<int> m_freeChannels;
     std::vector<const AudioSource*> m_oneShotOwner;  // per mixer channel
+    bool m_bRecording = false;
+    std::vector<int16_t> m_recording;
     static constexpr int kReserved = 4;
-    static constexpr int kChannels = 32;
 };

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "core/SFXPlayer.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/Mixer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scenes.h"
+#include "platform/core/Time.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/ui/UiRect.h"
+#include "scenes/TitleSceneBuilder.h"
+#include "tests/support/MatchFixture.h"
+#include "tests/support/TestEngine.h"
+
+namespace {
+
+AudioSystem& Audio() {
+    return *Engine::Current().GetSystem<AudioSystem>();
+}
+
+struct Loudest {
+    const AudioClip* clip = nullptr;
+    size_t at = 0;  // the sample with the highest level
+    int level = 0;
+};
+
+Loudest PeakOf(const AudioClip* clip) {
+    Loudest l{clip};
+    const std::vector<int16_t>& s = clip->samples();
+    for (size_t i = 0; i < s.size(); ++i)
+        if (std::abs(static_cast<int>(s[i])) > l.level) {
+            l.level = std::abs(static_cast<int>(s[i]));
+            l.at = i;
+        }
+    return l;
+}
+
+// Every built sound, split into loops (music) and one-shots (effects).
+void LoadAll(std::vector<Loudest>& music, std::vector<Loudest>& effects) {
+    const std::filesystem::path dir =
+        std::filesystem::path(CROWNKEEP_GENERATED_ASSET_DIR) / "sound";
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".wav")
+            continue;
+        const AudioClip* clip = Audio().LoadClip("sound/" + entry.path().stem().string());
+        ASSERT_NE(clip, nullptr) << entry.path();
+        (clip->length() > 5.f ? music : effects).push_back(PeakOf(clip));
+    }
+}
+
+// Seconds from tTap to the recording's first audible sample (above -60 dBFS), and from there
+// to half the level of the loudest sample that follows within 0.1 s.
+struct Response {
+    double latency = -1;
+    double attack = -1;
+};
+Response ResponseAfter(double tTap) {
+    const std::vector<int16_t>& rec = Audio().Recording();
+    const double fRate = Audio().rate();
+    const auto iTap = static_cast<size_t>(tTap * fRate);
+    Response r;
+    for (size_t i = iTap; i < rec.size(); ++i)
+        if (std::abs(static_cast<int>(rec[i])) > 33) {
+            r.latency = static_cast<double>(i) / fRate - tTap;
+            const size_t iEnd = std::min(rec.size(), i + static_cast<size_t>(0.1 * fRate));
+            int iPeak = 0;
+            for (size_t k = i; k < iEnd; ++k)
+                iPeak = std::max(iPeak, std::abs(static_cast<int>(rec[k])));
+            for (size_t k = i; k < iEnd; ++k)
+                if (2 * std::abs(static_cast<int>(rec[k])) >= iPeak) {
+                    r.attack = static_cast<double>(k - i) / fRate;
+                    break;
+                }
+            break;
+        }
+    return r;
+}
+
+// The longest a tap may wait for its sound: one device buffer, the limiter's look-ahead, and a
+// millisecond of the sound's own onset.
+double MaxLatency() {
+    return (Audio().bufferFrames() + static_cast<double>(Mixer::kLookAhead)) / Audio().rate() +
+           0.001;
+}
+
+}  // namespace
+
+TEST(AudioMixTest, TheLoudestEffectsOnTheLoudestMusicPeakNeverClip) {
+    TestEngine t;
+    std::vector<Loudest> music, effects;
+    LoadAll(music, effects);
+    ASSERT_GE(music.size(), 4u);
+    ASSERT_GE(effects.size(), 3u);
+    std::sort(effects.begin(), effects.end(),
+              [](const Loudest& a, const Loudest& b) { return a.level > b.level; });
+    const std::pair<size_t, size_t> pairs[] = {{0, 1}, {0, 2}, {1, 2}};
+
+    float fWorstRawSum = 0;  // what the plain sum would have reached: the case must be real
+    for (const Loudest& m : music) {
+        SCOPED_TRACE(m.clip->name());
+        Mixer mixer(Audio().rate());
+        mixer.Start(0, m.clip->samples(), 1.f, true);
+        const size_t iLoop = m.clip->samples().size();
+        size_t iRendered = 0;
+        std::vector<int16_t> out;
+        for (auto [ia, ib] : pairs) {
+            const Loudest& a = effects[ia];
+            const Loudest& b = effects[ib];
+            // Both effects' loudest samples land on the music's, on its next pass.
+            const size_t iLead = std::max(a.at, b.at);
+            size_t iTarget = m.at;
+            while (iTarget < iRendered + iLead)
+                iTarget += iLoop;
+            out.resize(2 * (iTarget - iLead - iRendered));
+            mixer.Render(out.data(), iTarget - iLead - iRendered);
+            mixer.Start(1, a.clip->samples(), 1.f, false, 0, iLead - a.at);
+            mixer.Start(2, b.clip->samples(), 1.f, false, 0, iLead - b.at);
+            const size_t iTail = static_cast<size_t>(Audio().rate()) / 2;
+            out.resize(2 * iTail);
+            mixer.Render(out.data(), iTail);
+            iRendered = iTarget - iLead + iTail;
+
+            for (size_t i = 0; i < iLead + a.clip->samples().size(); ++i) {
+                auto at = [&](const Loudest& e, size_t iStart) {
+                    const std::vector<int16_t>& s = e.clip->samples();
+                    return i >= iStart && i - iStart < s.size() ? s[i - iStart] / 32768.f : 0.f;
+                };
+                const size_t iMusic = (iTarget - iLead + i) % iLoop;
+                const float fSum =
+                    m.clip->samples()[iMusic] / 32768.f + at(a, iLead - a.at) + at(b, iLead - b.at);
+                fWorstRawSum = std::max(fWorstRawSum, std::abs(fSum));
+            }
+        }
+        EXPECT_EQ(mixer.clippedSamples(), 0u);
+    }
+    EXPECT_GT(fWorstRawSum, 1.f) << "a plain sum of these would not clip: the test proves nothing";
+}
+
+TEST(AudioMixTest, AQuietMixPassesUnchangedOnlyDelayedByTheLookAhead) {
+    TestEngine t;
+    const AudioClip* clip = Audio().LoadClip("sound/hit0");
+    ASSERT_NE(clip, nullptr);
+    Mixer mixer(Audio().rate());
+    mixer.Start(5, clip->samples(), 1.f, false);
+    const size_t iFrames = clip->samples().size() + Mixer::kLookAhead;
+    std::vector<int16_t> out(2 * iFrames);
+    mixer.Render(out.data(), iFrames);
+    int iWorst = 0;
+    for (size_t i = 0; i < clip->samples().size(); ++i) {
+        iWorst = std::max(iWorst, std::abs(out[2 * (i + Mixer::kLookAhead)] - clip->samples()[i]));
+        ASSERT_EQ(out[2 * i], out[2 * i + 1]);
+    }
+    EXPECT_LE(iWorst, 1);
+    EXPECT_FALSE(mixer.Playing(5));  // a one-shot frees its channel when it ends
+}
+
+TEST(AudioMixTest, MusicFadesInWhereItsFileStartsLoud) {
+    TestEngine t;
+    const AudioClip* music = Audio().LoadClip("sound/login");
+    ASSERT_NE(music, nullptr);
+    // The loop's tail rings on over its first samples: started bare, it would click.
+    ASSERT_GT(std::abs(static_cast<int>(music->samples()[0])), 300);
+    Audio().StartRecording();
+    const double tStart = Time::realTime;
+    Audio().PlayOnChannel(0, *music, true, 1.f);
+    t.Seconds(0.5f);
+    const std::vector<int16_t>& rec = Audio().Recording();
+    const auto iStart = static_cast<size_t>(tStart * Audio().rate());
+    auto loudest = [&](double from, double to) {
+        int iPeak = 0;
+        for (size_t i = iStart + static_cast<size_t>(from * Audio().rate());
+             i < std::min(rec.size(), iStart + static_cast<size_t>(to * Audio().rate())); ++i)
+            iPeak = std::max(iPeak, std::abs(static_cast<int>(rec[i])));
+        return iPeak;
+    };
+    EXPECT_LT(loudest(0, 0.002), 40);  // under -58 dBFS: no click
+    EXPECT_GT(loudest(0.3, 0.5), 1000);
+}
+
+TEST(AudioLatencyTest, TheStartButtonsClickSoundsWithinABufferOfTheTap) {
+    const std::filesystem::path prefs = std::filesystem::temp_directory_path() /
+                                        ("crownkeep_audio_test_" + std::to_string(getpid()));
+    KeyValueStore::SetDirectory(prefs.string());
+    KeyValueStore::Close();
+    KeyValueStore::SetInt("PrivacyAgreed", 1);
+    Scenes::Register("TitleScene", [] { TitleSceneBuilder::Build(); });
+    Scenes::Register("GameScene", [] {});
+    {
+        TestEngine t;
+        t.LoadSceneNow("TitleScene");
+        t.Frames(2);
+        SFXPlayer::Instance()->musicSource->SetVolume(0);  // only the click is heard
+        Audio().StartRecording();
+        t.Frames(3);
+        Node* start = nullptr;
+        for (const auto& obj : Engine::Current().Objects())
+            if (obj->name == "StartButton")
+                start = obj.get();
+        ASSERT_NE(start, nullptr);
+        t.Tap(start->GetComponent<UiRect>()->GetScreenRect().center());
+        t.Frames(1);
+        const double tTap = Time::realTime;
+        t.Frames(6);
+        ASSERT_EQ(Audio().CountPlayed("sound/click"), 1);
+        const Response r = ResponseAfter(tTap);
+        EXPECT_GE(r.latency, 0);
+        EXPECT_LE(r.latency, MaxLatency());
+        EXPECT_LE(r.attack, 0.005);
+    }
+    KeyValueStore::Close();
+    std::filesystem::remove_all(prefs);
+}
+
+TEST(AudioLatencyTest, AThrowsWhooshSoundsWithinABufferOfTheTap) {
+    MatchFixture match;
+    SFXPlayer::Instance()->musicSource->SetVolume(0);
+    Audio().StartRecording();
+    match.t.Frames(3);
+    match.TapWorld({0, 3.5f});
+    match.t.Frames(1);
+    const double tTap = Time::realTime;
+    match.t.Frames(6);
+    ASSERT_EQ(match.SoundCount("throw"), 1);
+    const Response r = ResponseAfter(tTap);
+    EXPECT_GE(r.latency, 0);
+    EXPECT_LE(r.latency, MaxLatency());
+    EXPECT_LE(r.attack, 0.005);
+}
