@@ -19,6 +19,7 @@
 #include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
 #include "platform/services/KeyValueStore.h"
+#include "platform/services/Resources.h"
 #include "platform/ui/UiRect.h"
 #include "scenes/TitleSceneBuilder.h"
 #include "tests/support/MatchFixture.h"
@@ -50,7 +51,8 @@ Loudest PeakOf(const AudioClip* clip) {
 // Every built sound, split into loops (music) and one-shots (effects).
 void LoadAll(std::vector<Loudest>& music, std::vector<Loudest>& effects) {
     const std::filesystem::path dir =
-        std::filesystem::path(CROWNKEEP_GENERATED_ASSET_DIR) / "sound";
+        std::filesystem::path(Resources::FindFile("sound/click", {".wav"})).parent_path();
+    ASSERT_FALSE(dir.empty());
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() != ".wav")
             continue;
