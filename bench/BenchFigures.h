@@ -19,10 +19,12 @@ inline std::filesystem::path File() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "bench.json";
 }
 
-// Prints the figure beside its anchor and stores it.
+// Prints the figure beside its anchor and stores it. The ratio is the figure's to its anchor,
+// unless the figure is itself a ratio of a measure to the anchor (give it then).
 inline void Record(const std::string& sName, double value, const std::string& sUnit,
-                   const std::string& sAnchor, double anchorValue) {
-    const double ratio = anchorValue != 0 ? value / anchorValue : 0;
+                   const std::string& sAnchor, double anchorValue, double ratio = -1) {
+    if (ratio < 0)
+        ratio = anchorValue != 0 ? value / anchorValue : 0;
     std::printf("%-26s %10.2f %-4s  anchor %-32s %10.2f  ratio %.2f\n", sName.c_str(), value,
                 sUnit.c_str(), sAnchor.c_str(), anchorValue, ratio);
     char line[512];

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/TimedSystem.h"
 #include "core/MainGame.h"
 #include "platform/Platform.h"
 #include "platform/core/Engine.h"
@@ -35,7 +36,9 @@ public:
         m_engine = Platform::CreateEngine(options);
         Time::scale = 1;
         Input::Reset();
-        m_player = m_engine->AddSystem(std::make_unique<AutoPlayer>(1));
+        auto player = std::make_unique<AutoPlayer>(1);
+        m_player = player.get();
+        m_playerTime = m_engine->AddSystem(std::make_unique<TimedSystem>(std::move(player)));
         GameScenes::RegisterAll();
         m_engine->LoadSceneNow(GameScenes::kTitleScene);
     }
@@ -49,6 +52,8 @@ public:
 
     Engine& engine() { return *m_engine; }
     long frames() const { return m_frames; }
+    // Processor time the autoplayer took, in seconds.
+    double playerSeconds() const { return m_playerTime->seconds(); }
 
     // The match has ended (the king fell or the last wave was beaten).
     bool Over() const {
@@ -65,5 +70,6 @@ private:
     std::filesystem::path m_profile;
     std::unique_ptr<Engine> m_engine;
     AutoPlayer* m_player = nullptr;
+    TimedSystem* m_playerTime = nullptr;
     long m_frames = 0;
 };

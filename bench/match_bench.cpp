@@ -1,4 +1,7 @@
-// A whole autoplay match, headless at full speed: the built crownkeep run as
+// Whole autoplay matches, headless at full speed. In this process: simulated seconds per
+// second of the game's own processor time, the autoplayer's (it reads the screen as a player
+// would) taken out, beside the same figure with it counted; and the heap allocations of each
+// frame once the match runs. Then the built crownkeep run as
 // `--headless --autoplay --seed N --report FILE`, from start-up through the title scene to the
 // end of the match, autoplayer included. Simulated seconds per wall second and physics steps
 // per second come from its report and the wall clock, the peak memory from the resources the
@@ -13,7 +16,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "bench/AllocationCounter.h"
+#include "bench/BenchFigures.h"
+#include "bench/BenchMatch.h"
 #include "bench/ChildProcess.h"
 
 namespace {
@@ -87,7 +94,43 @@ BENCHMARK(BM_AutoplayMatch)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRe
 
 }  // namespace
 
+constexpr long kSettleFrames = 600;  // the title and the match's first moments
+
+void InProcessMatches() {
+    double played = 0, total = 0, player = 0;
+    std::vector<unsigned long long> perFrame;
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+        BenchMatch match(seed);
+        const double t0 = TimedSystem::ThreadSeconds();
+        while (!match.Over()) {
+            const unsigned long long before = AllocationCounter::Count();
+            match.Frame();
+            if (match.frames() > kSettleFrames)
+                perFrame.push_back(AllocationCounter::Count() - before);
+        }
+        total += TimedSystem::ThreadSeconds() - t0;
+        player += match.playerSeconds();
+        played += double(match.frames()) * BenchMatch::kFrame;
+    }
+    double mean = 0;
+    for (unsigned long long n : perFrame)
+        mean += double(n);
+    mean /= double(std::max<size_t>(1, perFrame.size()));
+    std::nth_element(perFrame.begin(), perFrame.begin() + perFrame.size() / 2, perFrame.end());
+    const double median = perFrame.empty() ? 0 : double(perFrame[perFrame.size() / 2]);
+    std::printf(
+        "3 headless matches in this process (%.0f s played): the game %.0f x real time on its "
+        "own, %.0f x with the autoplayer (%.0f%% of the time); %.0f allocations a frame "
+        "(median), %.2f on average\n",
+        played, played / (total - player), played / total, 100 * player / total, median, mean);
+    BenchFigures::Record("match_speed_x", played / (total - player), "x", "with_autoplayer_x",
+                         played / total);
+    BenchFigures::Record("allocs_per_frame_headless", median, "n", "mean_allocs_per_frame", mean);
+}
+
 int main(int argc, char** argv) {
+    AllocationCounter::CountSdlToo();
+    InProcessMatches();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     g_autoplay.Print("whole autoplay match");

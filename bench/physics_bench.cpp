@@ -1,6 +1,6 @@
-// Cost of a physics step of a busy match through the engine (game objects, colliders, rigid
-// bodies, transform sync and contact reports) against a bare Box2D world holding the same
-// bodies, moved and stepped the same way. Prints both and their ratio.
+// Cost of a physics step of a busy match, with 10, 50, 200 and 1000 climbing soldiers, through the
+// engine (game objects, colliders, rigid bodies, transform sync and contact reports) against a bare
+// Box2D world holding the same bodies, moved and stepped the same way. Prints both and their ratio.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchFigures.h"
 #include "platform/Platform.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Log.h"
@@ -23,7 +24,9 @@
 namespace {
 constexpr float kDt = 0.02f;
 constexpr int kSteps = 3000;  // one minute of play per run
-constexpr int kSoldiers = 20, kBalls = 10, kGems = 10, kPieces = 11;
+constexpr int kBalls = 10, kGems = 10, kPieces = 11;
+// Climbing soldiers in the run being measured.
+int g_soldiers = 20;
 constexpr int kBallLife = 150;   // steps before a ball is thrown again
 constexpr int kPieceEvery = 40;  // steps between two pieces thrown again
 constexpr float kClimbSpeed = 1.24f;
@@ -96,7 +99,7 @@ struct EngineMatch {
             go->transform.SetPosition(b.pos);
             go->AddComponent<BoxCollider>(b.size)->SetIsTrigger(b.bTrigger);
         }
-        for (int i = 0; i < kSoldiers; ++i) {
+        for (int i = 0; i < g_soldiers; ++i) {
             Node* root = Node::Create("soldier");
             root->transform.SetPosition(SoldierStart(i));
             Node* body = Node::Create("body", &root->transform);
@@ -132,7 +135,7 @@ struct EngineMatch {
     }
 
     void Step(int iStep) {
-        for (int i = 0; i < kSoldiers; ++i) {
+        for (int i = 0; i < g_soldiers; ++i) {
             const Vec2 start = SoldierStart(i);
             soldiers[static_cast<size_t>(i)]->transform.SetPosition(
                 {start.x, SoldierY(start, iStep), 0});
@@ -212,7 +215,7 @@ struct BareMatch {
             AddPolygon(Add(b2_staticBody, b.pos),
                        {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}, b.bTrigger);
         }
-        for (int i = 0; i < kSoldiers; ++i) {
+        for (int i = 0; i < g_soldiers; ++i) {
             soldiers.push_back(Add(b2_staticBody, SoldierStart(i)));
             AddPolygon(soldiers.back(), kSoldierOutline, false);
         }
@@ -232,7 +235,7 @@ struct BareMatch {
     }
 
     void Step(int iStep) {
-        for (int i = 0; i < kSoldiers; ++i) {
+        for (int i = 0; i < g_soldiers; ++i) {
             const Vec2 start = SoldierStart(i);
             soldiers[static_cast<size_t>(i)]->SetTransform({start.x, SoldierY(start, iStep)}, 0);
         }
@@ -264,11 +267,16 @@ double ThreadSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-double g_engineUs = 0, g_bareUs = 0;
+struct Figure {
+    int soldiers;
+    double engineUs, bareUs;
+};
+std::vector<Figure> g_figures;
 
 // Both worlds advance in lockstep, each step timed on this thread's clock, so that a busy
 // machine slows both alike.
 void BM_MatchStep(benchmark::State& state) {
+    g_soldiers = static_cast<int>(state.range(0));
     double engineSeconds = 0, bareSeconds = 0;
     int64_t steps = 0;
     int engineReports = 0, bareReports = 0;
@@ -290,24 +298,36 @@ void BM_MatchStep(benchmark::State& state) {
         }
         steps += kSteps;
     }
-    g_engineUs = engineSeconds * 1e6 / static_cast<double>(steps);
-    g_bareUs = bareSeconds * 1e6 / static_cast<double>(steps);
-    state.counters["engine_us"] = g_engineUs;
-    state.counters["bare_us"] = g_bareUs;
-    state.counters["ratio"] = g_engineUs / g_bareUs;
+    const Figure f{g_soldiers, engineSeconds * 1e6 / static_cast<double>(steps),
+                   bareSeconds * 1e6 / static_cast<double>(steps)};
+    g_figures.push_back(f);
+    state.counters["engine_us"] = f.engineUs;
+    state.counters["bare_us"] = f.bareUs;
+    state.counters["ratio"] = f.engineUs / f.bareUs;
     state.counters["engine_reports"] = static_cast<double>(engineReports);
     state.counters["bare_events"] = static_cast<double>(bareReports);
 }
-BENCHMARK(BM_MatchStep)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MatchStep)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(1000);
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (g_bareUs > 0)
+    for (const Figure& f : g_figures) {
         std::printf(
-            "physics step of a busy match: engine %.1f us, bare Box2D %.1f us, ratio %.2f\n",
-            g_engineUs, g_bareUs, g_engineUs / g_bareUs);
+            "physics step with %d climbing soldiers: engine %.1f us, bare Box2D %.1f us, ratio "
+            "%.2f\n",
+            f.soldiers, f.engineUs, f.bareUs, f.engineUs / f.bareUs);
+        if (f.soldiers == 1000)
+            BenchFigures::Record("physics_ratio_1000", f.engineUs / f.bareUs, "x",
+                                 "bare_box2d_step_us", f.bareUs, f.engineUs / f.bareUs);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchFigures.h"
 #include "bench/BenchMatch.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MathTypes.h"
@@ -31,9 +32,7 @@ constexpr float kDt = 0.02f;
 constexpr int kSteps = 25;  // half a second of match time from the busiest frame
 
 double ThreadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    return TimedSystem::ThreadSeconds();
 }
 
 PhysicsWorld& PhysicsOf(BenchMatch& match) {
@@ -248,6 +247,9 @@ int main(int argc, char** argv) {
             "copied): engine step %.1f us, bare Box2D step %.1f us, ratio %.2f\n",
             g_busiest.frame, g_busiest.bodies, g_bareBodies, g_engineUs, g_bareUs,
             g_engineUs / g_bareUs);
+    if (g_bareUs > 0)
+        BenchFigures::Record("physics_ratio_match", g_engineUs / g_bareUs, "x",
+                             "bare_box2d_step_us", g_bareUs, g_engineUs / g_bareUs);
     benchmark::Shutdown();
     return 0;
 }
