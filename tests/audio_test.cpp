@@ -168,6 +168,39 @@ TEST(AudioMixTest, AQuietMixPassesUnchangedOnlyDelayedByTheLookAhead) {
     EXPECT_FALSE(mixer.Playing(5));  // a one-shot frees its channel when it ends
 }
 
+// A steady level shows the ramp plainly: it must leave without a jump, and a paused sound must
+// come back where it left off.
+TEST(AudioMixTest, PausingAndStoppingFadeOverOneBlockInsteadOfCutting) {
+    const std::vector<int16_t> steady(20000, 16000);
+    constexpr size_t kBlock = 256;
+    for (bool bStop : {true, false}) {
+        SCOPED_TRACE(bStop ? "stop" : "pause");
+        Mixer mixer(44100);
+        mixer.Start(3, steady, 1.f, false);
+        std::vector<int16_t> out(2 * (kBlock + Mixer::kLookAhead));
+        mixer.Render(out.data(), kBlock);
+        if (bStop)
+            mixer.Stop(3);
+        else
+            mixer.Pause(3, true);
+        mixer.Render(out.data(), kBlock);                          // the fade
+        mixer.Render(out.data() + 2 * kBlock, Mixer::kLookAhead);  // and what the limiter held
+        int iLargestStep = 0;
+        for (size_t i = 2; i < out.size(); i += 2)
+            iLargestStep = std::max(iLargestStep, std::abs(out[i] - out[i - 2]));
+        EXPECT_LE(iLargestStep, 16000 / static_cast<int>(kBlock) + 2);
+        EXPECT_EQ(out[out.size() - 2], 0);
+        EXPECT_EQ(mixer.Playing(3), !bStop);
+        if (!bStop) {
+            mixer.Pause(3, false);
+            std::vector<int16_t> back(2 * kBlock);
+            mixer.Render(back.data(), kBlock);  // the ramp back up
+            mixer.Render(back.data(), kBlock);
+            EXPECT_EQ(back[back.size() - 2], 16000);
+        }
+    }
+}
+
 TEST(AudioMixTest, MusicFadesInWhereItsFileStartsLoud) {
     TestEngine t;
     const AudioClip* music = Audio().LoadClip("sound/login");

@@ -40,8 +40,13 @@ void Mixer::Pause(int iChannel, bool bPause) {
 }
 
 void Mixer::Stop(int iChannel) {
-    if (iChannel >= 0 && iChannel < kChannels)
-        m_voices[static_cast<size_t>(iChannel)].samples = nullptr;
+    if (iChannel < 0 || iChannel >= kChannels)
+        return;
+    Voice& v = m_voices[static_cast<size_t>(iChannel)];
+    if (v.paused || v.delay > 0)
+        v.samples = nullptr;  // nothing is sounding to fade
+    else
+        v.stopping = true;
 }
 
 bool Mixer::Playing(int iChannel) const {
@@ -60,11 +65,19 @@ void Mixer::MixVoices(size_t iFrames) {
     m_block.assign(iFrames, 0.f);
     constexpr float kScale = 1.f / 32768.f;
     for (Voice& v : m_voices) {
-        if (!v.samples || v.paused)
+        if (!v.samples)
             continue;
+        // Pausing and stopping ramp the level out over one block, and resuming ramps it back:
+        // a cut mid-wave would click.
+        const float fTarget = v.paused || v.stopping ? 0.f : v.gain;
+        if (fTarget == 0.f && v.appliedGain == 0.f && (v.paused || v.stopping)) {
+            if (v.stopping)
+                v.samples = nullptr;
+            continue;
+        }
         const std::vector<int16_t>& s = *v.samples;
         const float fFrom = v.appliedGain;
-        const float fStep = (v.gain - fFrom) / static_cast<float>(iFrames);
+        const float fStep = (fTarget - fFrom) / static_cast<float>(iFrames);
         for (size_t i = 0; i < iFrames; ++i) {
             if (v.delay > 0) {
                 --v.delay;
@@ -82,7 +95,9 @@ void Mixer::MixVoices(size_t iFrames) {
                 fGain *= static_cast<float>(v.fadePosition++) / static_cast<float>(v.fadeFrames);
             m_block[i] += static_cast<float>(s[v.position++]) * kScale * fGain;
         }
-        v.appliedGain = v.gain;
+        v.appliedGain = fTarget;
+        if (v.stopping)
+            v.samples = nullptr;
     }
 }
 

@@ -22,6 +22,7 @@ public:
     void Start(int iChannel, const std::vector<int16_t>& samples, float fGain, bool bLoop,
                float fFadeInSeconds = 0, size_t iDelayFrames = 0);
     void SetGain(int iChannel, float fGain);
+    // Both fade the sound out over the next block rather than cut it.
     void Pause(int iChannel, bool bPause);
     void Stop(int iChannel);
     bool Playing(int iChannel) const;
@@ -44,6 +45,7 @@ private:
         size_t fadePosition = 0;
         bool loop = false;
         bool paused = false;
+        bool stopping = false;  // fading out over the next block, then done
     };
     void MixVoices(size_t iFrames);
     float Limit(float fIn);
