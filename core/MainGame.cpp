@@ -93,6 +93,10 @@ bool MainGame::IsPointerOverUIObject() const {
 }
 
 void MainGame::AddExp(int iAdd) {
+    // A gem still on its way when the match ends raises no level: a bonus choice would freeze
+    // the king's fall and the results.
+    if (gameOver)
+        return;
     playerConfig.m_iExpValue += iAdd;
     const int full = playerConfig.m_iExpFullRange;
     if (playerConfig.m_iExpValue >= full) {
@@ -208,6 +212,9 @@ void MainGame::HideTowerOil() {
 }
 
 void MainGame::EnableBallToLaunch(bool bEnable) {
+    // Once the match is over the indicator stays hidden, whatever lands afterwards.
+    if (bEnable && gameOver)
+        return;
     if (ballToLaunch)
         ballToLaunch->SetActive(bEnable);
 }

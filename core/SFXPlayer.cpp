@@ -1,5 +1,6 @@
 #include "core/SFXPlayer.h"
 
+#include "data/ProfileConfig.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 
@@ -12,12 +13,37 @@ const AudioClip* LoadSound(const std::string& name) {
 }
 }  // namespace
 
+void SFXPlayer::OnCreate() {
+    SingletonBehaviour<SFXPlayer>::OnCreate();
+    const ProfileConfig profile;
+    m_bMusicOn = profile.MusicOn();
+    m_bEffectsOn = profile.EffectsOn();
+}
+
+void SFXPlayer::SetMusicOn(bool bOn) {
+    m_bMusicOn = bOn;
+    ProfileConfig().SetMusicOn(bOn);
+    if (!musicSource)
+        return;
+    if (!bOn)
+        musicSource->Pause();
+    else if (musicSource->clip())
+        musicSource->Play();
+}
+
+void SFXPlayer::SetEffectsOn(bool bOn) {
+    m_bEffectsOn = bOn;
+    ProfileConfig().SetEffectsOn(bOn);
+    if (!bOn && soundSource)
+        soundSource->Stop();
+}
+
 void SFXPlayer::Start() {
     KeepAcrossScenes(&node());
 }
 
 void SFXPlayer::PlaySound(const std::string& sound) {
-    if (soundSource)
+    if (soundSource && m_bEffectsOn)
         soundSource->PlayOneShot(LoadSound(sound));
 }
 
@@ -28,7 +54,8 @@ void SFXPlayer::PlayMusic(const std::string& music) {
     m_bMusicFadeOut = false;
     musicSource->SetVolume(1);
     musicSource->SetClip(clip);
-    musicSource->Play();
+    if (m_bMusicOn)
+        musicSource->Play();
 }
 
 void SFXPlayer::MusicFadeOut() {
@@ -48,7 +75,7 @@ void SFXPlayer::DisableSFX() {
 }
 
 void SFXPlayer::EnableSFX() {
-    if (musicSource)
+    if (musicSource && m_bMusicOn)
         musicSource->UnPause();
 }
 

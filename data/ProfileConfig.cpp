@@ -11,6 +11,8 @@ constexpr const char* kLanguage = "Language";
 constexpr const char* kPrivacyAgreed = "PrivacyAgreed";
 constexpr const char* kBestRecord = "BestRecord";
 constexpr const char* kBonusLevel = "BonusLevel";
+constexpr const char* kMusicOn = "MusicOn";
+constexpr const char* kEffectsOn = "EffectsOn";
 constexpr int kMaxBonusLevel = 3;
 
 std::string BonusLevelKey(int iBonusID) {
@@ -51,6 +53,20 @@ int ProfileConfig::BestRecord() const {
 }
 void ProfileConfig::SetBestRecord(int iValue) {
     SetValue(kBestRecord, iValue);
+}
+
+bool ProfileConfig::MusicOn() const {
+    return ReadValue(kMusicOn) != 0;
+}
+void ProfileConfig::SetMusicOn(bool bValue) {
+    SetValue(kMusicOn, bValue ? 1 : 0);
+}
+
+bool ProfileConfig::EffectsOn() const {
+    return ReadValue(kEffectsOn) != 0;
+}
+void ProfileConfig::SetEffectsOn(bool bValue) {
+    SetValue(kEffectsOn, bValue ? 1 : 0);
 }
 
 int ProfileConfig::GetBonusLevel(int iBonusID) const {

@@ -21,6 +21,12 @@ public:
     int BestRecord() const;
     void SetBestRecord(int iValue);
 
+    // The player's settings: music and sound effects, on unless switched off (stored 0).
+    bool MusicOn() const;
+    void SetMusicOn(bool bValue);
+    bool EffectsOn() const;
+    void SetEffectsOn(bool bValue);
+
     // 0 to 3; negative stored values read as 0.
     int GetBonusLevel(int iBonusID) const;
     // Raises the level by one, up to 3.

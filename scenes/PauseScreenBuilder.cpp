@@ -1,10 +1,14 @@
 #include "scenes/PauseScreenBuilder.h"
 
+#include <functional>
+#include <utility>
+
 #include "platform/core/Node.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiGroup.h"
 #include "scenes/GameSceneContext.h"
+#include "scenes/SettingsScreenBuilder.h"
 #include "scenes/UIElements.h"
 #include "ui/GameHudUI.h"
 #include "ui/GameUIManager.h"
@@ -18,11 +22,13 @@ constexpr float kButtonMargin = 12;
 constexpr float kButtonTop = 112;
 constexpr float kButtonSize = 64;
 
-// The "panel_small" frame, the caption in its upper half and the button in its lower half.
-constexpr Vec2 kPanelSize{520, 360};
-constexpr float kCaptionY = 70;
-constexpr float kResumeY = -80;
-constexpr Vec2 kResumeSize{240, 80};
+// The "panel_menu" frame: the caption on top, then Resume, Restart and Home; the gear in its
+// top right corner.
+constexpr Vec2 kPanelSize{520, 600};
+constexpr float kCaptionY = 215;
+constexpr float kResumeY = 90, kRestartY = -30, kHomeY = -150;
+constexpr Vec2 kMenuButtonSize{280, 84};
+constexpr float kGearInset = 26;
 constexpr float kFadeSeconds = 0.2f;
 
 void Localize(Text* text, const char* sKey) {
@@ -39,6 +45,14 @@ Node* BuildPauseButton(Transform* pHud, PauseController* controller) {
     return button;
 }
 
+void MenuButton(Transform* pPanel, const char* sName, const char* sKey, float fY,
+                const char* sSprite, std::function<void()> onClick) {
+    Text* caption = nullptr;
+    UIElements::CaptionedButton(sName, pPanel, {0, fY}, kMenuButtonSize, sSprite, 34, &caption,
+                                std::move(onClick));
+    Localize(caption, sKey);
+}
+
 UIFadeTransition* BuildPausePanel(Transform* pCanvas, PauseController* controller) {
     Node* root = UIElements::FullScreen("PausePanel", pCanvas);
     // The dim takes every tap meant for the match behind it.
@@ -48,21 +62,22 @@ UIFadeTransition* BuildPausePanel(Transform* pCanvas, PauseController* controlle
     fade->fadeTime = kFadeSeconds;
 
     Node* panel = UIElements::Centred("Panel", &root->transform, {0, 0}, kPanelSize);
-    UIElements::AddImage(panel, "panel_small", true);
-    Node* title =
-        UIElements::Centred("Title", &panel->transform, {0, kCaptionY}, {kPanelSize.x - 40, 80});
+    UIElements::AddImage(panel, "panel_menu", true);
+    Transform* p = &panel->transform;
+    Node* title = UIElements::Centred("Title", p, {0, kCaptionY}, {kPanelSize.x - 160, 80});
     Text* caption = UIElements::AddText(title, "", 52, UIElements::Ink());
     caption->wrap = false;
     Localize(caption, "Paused");
 
-    Node* resume = UIElements::Centred("ResumeBtn", &panel->transform, {0, kResumeY}, kResumeSize);
-    UIElements::AddImage(resume, "button", true);
-    UIElements::AddButton(resume, [controller] { controller->OnResumeBtnClick(); });
-    Node* label = UIElements::Centred("Caption", &resume->transform, {0, 4},
-                                      {kResumeSize.x - 16, kResumeSize.y - 12});
-    Text* resumeCaption = UIElements::AddOutlinedText(label, "", 34);
-    resumeCaption->wrap = false;
-    Localize(resumeCaption, "Resume");
+    MenuButton(p, "ResumeBtn", "Resume", kResumeY, "button",
+               [controller] { controller->OnResumeBtnClick(); });
+    MenuButton(p, "RestartBtn", "PauseRestart", kRestartY, "button_blue",
+               [controller] { controller->OnRestartBtnClick(); });
+    MenuButton(p, "HomeBtn", "PauseHome", kHomeY, "button_blue",
+               [controller] { controller->OnHomeBtnClick(); });
+    // Above the menu, so it covers it while open.
+    SettingsScreenBuilder::BuildGear(p, {1, 1}, {-kGearInset, -kGearInset},
+                                     SettingsScreenBuilder::Build(pCanvas));
     root->SetActive(false);
     return fade;
 }

@@ -1,6 +1,5 @@
 #include "scenes/TitleSceneBuilder.h"
 
-#include <iterator>
 #include <string>
 
 #include "ads/AdManager.h"
@@ -10,9 +9,9 @@
 #include "platform/ui/Text.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ScreensBuilder.h"
+#include "scenes/SettingsScreenBuilder.h"
 #include "scenes/UIElements.h"
 #include "ui/DataLoadNotice.h"
-#include "ui/LanguageChoice.h"
 #include "ui/LocalizedText.h"
 #include "ui/LoginScene.h"
 
@@ -23,8 +22,7 @@ constexpr Vec2 kTitleSize{520, 300};
 constexpr Vec2 kStartPos{0, -170};
 constexpr Vec2 kButtonSize{240, 80};
 constexpr float kLanguageY = -455;
-constexpr float kLanguageX = 115;
-constexpr Vec2 kLanguageSize{200, 66};
+constexpr float kGearMargin = 16;
 constexpr Vec2 kNoticePos{0, 500};
 constexpr Vec2 kNoticeSize{620, 110};
 // "privacypanel" (580 x 760): its text well spans y 146..556 of the sprite.
@@ -44,17 +42,6 @@ LocalizedText* Localize(Text* text, const char* sKey, const char* sFallback = ""
     caption->m_sKey = sKey;
     caption->m_sFallback = sFallback;
     return caption;
-}
-
-Node* CaptionedButton(const std::string& sName, Transform* pParent, Vec2 pos, Vec2 size,
-                      const char* sSprite, int iFontSize, Text** ppCaption) {
-    Node* button = UIElements::Centred(sName, pParent, pos, size);
-    UIElements::AddImage(button, sSprite, true);
-    Node* caption =
-        UIElements::Centred("Caption", &button->transform, {0, 4}, {size.x - 16, size.y - 12});
-    *ppCaption = UIElements::AddOutlinedText(caption, "", iFontSize);
-    (*ppCaption)->wrap = false;
-    return button;
 }
 
 Node* BuildPrivacyPanel(Transform* pCanvas, LoginScene* login) {
@@ -80,34 +67,15 @@ Node* BuildPrivacyPanel(Transform* pCanvas, LoginScene* login) {
         "PrivacyDetail");
 
     Text* caption = nullptr;
-    Node* deny =
-        CaptionedButton("DenyButton", p, {-140, 380 - 676}, {240, 80}, "button_blue", 32, &caption);
-    UIElements::AddButton(deny, [login] { login->OnDenyPrivacyClick(); });
+    UIElements::CaptionedButton("DenyButton", p, {-140, 380 - 676}, {240, 80}, "button_blue", 32,
+                                &caption, [login] { login->OnDenyPrivacyClick(); });
     Localize(caption, "PrivacyDeny");
-    Node* agree =
-        CaptionedButton("AgreeButton", p, {140, 380 - 676}, {240, 80}, "button", 32, &caption);
-    UIElements::AddButton(agree, [login] { login->OnAgreePrivacyClick(); });
+    UIElements::CaptionedButton("AgreeButton", p, {140, 380 - 676}, {240, 80}, "button", 32,
+                                &caption, [login] { login->OnAgreePrivacyClick(); });
     Localize(caption, "PrivacyAgree");
 
     root->SetActive(false);
     return root;
-}
-
-void BuildLanguageChoice(Transform* pCanvas, LoginScene* login) {
-    Node* root = UIElements::FullScreen("LanguageChoice", pCanvas);
-    auto* choice = root->AddComponent<LanguageChoice>();
-    choice->m_loginScene = login;
-    constexpr const char* kKeys[] = {"LanguageEnglish", "LanguageChinese"};
-    for (size_t i = 0; i < std::size(LanguageChoice::kLanguages); ++i) {
-        const int lang = LanguageChoice::kLanguages[i];
-        const float x = (i == 0 ? -1.f : 1.f) * kLanguageX;
-        Text* caption = nullptr;
-        Node* button = CaptionedButton("Language" + std::to_string(lang), &root->transform,
-                                       {x, kLanguageY}, kLanguageSize, "button_blue", 28, &caption);
-        UIElements::AddButton(button, [choice, lang] { choice->OnLanguageClick(lang); });
-        Localize(caption, kKeys[i]);
-        choice->m_lstButtonImage.push_back(button->GetComponent<Image>());
-    }
 }
 
 void BuildDataNotice(Transform* pCanvas) {
@@ -155,14 +123,18 @@ void TitleSceneBuilder::Build() {
     login->m_objTitle = title;
 
     Text* caption = nullptr;
-    Node* start = CaptionedButton("StartButton", c, kStartPos, kButtonSize, "button", 36, &caption);
-    UIElements::AddButton(start, [login] { login->OnClick(); });
+    UIElements::CaptionedButton("StartButton", c, kStartPos, kButtonSize, "button", 36, &caption,
+                                [login] { login->OnClick(); });
     login->m_txtBtn = caption;
+    // The settings open from a gear at the top right, once the privacy panel is gone.
+    Node* gearSlot = UIElements::FullScreen("Settings", c);
 
     // Above the privacy panel, so a player can read it in their language and see the notice.
     login->m_objPrivacyPanel = BuildPrivacyPanel(c, login);
-    BuildLanguageChoice(c, login);
+    SettingsScreenBuilder::BuildLanguageButtons(c, kLanguageY, login);
     BuildDataNotice(c);
+    SettingsScreenBuilder::BuildGear(&gearSlot->transform, {1, 1}, {-kGearMargin, -kGearMargin},
+                                     SettingsScreenBuilder::Build(c, login));
 
     ScreensBuilder::BuildSceneLoader();
 }

@@ -79,3 +79,15 @@ Button* UIElements::AddButton(Node* go, std::function<void()> onClick) {
     button->onClick.AddListener(std::move(onClick));
     return button;
 }
+
+Node* UIElements::CaptionedButton(const std::string& sName, Transform* pParent, Vec2 pos, Vec2 size,
+                                  const char* sSprite, int iFontSize, Text** ppCaption,
+                                  std::function<void()> onClick) {
+    Node* button = Centred(sName, pParent, pos, size);
+    AddImage(button, sSprite, true);
+    Node* caption = Centred("Caption", &button->transform, {0, 4}, {size.x - 16, size.y - 12});
+    *ppCaption = AddOutlinedText(caption, "", iFontSize);
+    (*ppCaption)->wrap = false;
+    AddButton(button, std::move(onClick));
+    return button;
+}

@@ -39,4 +39,9 @@ public:
     static Text* AddOutlinedText(Node* go, const std::string& sText, int iSize,
                                  TextAlign alignment = TextAlign::MiddleCenter);
     static Button* AddButton(Node* go, std::function<void()> onClick);
+    // A button picture with a one-line outlined caption over its face (the caption's Text
+    // in *ppCaption) that calls onClick.
+    static Node* CaptionedButton(const std::string& sName, Transform* pParent, Vec2 pos, Vec2 size,
+                                 const char* sSprite, int iFontSize, Text** ppCaption,
+                                 std::function<void()> onClick);
 };

@@ -232,6 +232,27 @@ TEST_F(MatchTest, GameOverCountsTheFinishedMatch) {
     EXPECT_TRUE(Balls().empty());
 }
 
+// What was under way when the match ended must not bring the match back to life: a gem that
+// still reaches the king raises no level (no bonus choice freezing the fall and the results),
+// and a thrown object that lands afterwards does not show the launch indicator again.
+TEST_F(MatchTest, AfterTheEndNothingUnderWayLevelsUpOrShowsTheIndicator) {
+    Tap({1, 1});
+    ASSERT_EQ(Balls().size(), 1u);
+    const int level = pc.m_iPlayerLevel;
+    game.GameOver();
+
+    game.AddExp(pc.m_iExpFullRange * 2);
+    match.t.Frames(1);
+    EXPECT_EQ(pc.m_iPlayerLevel, level);
+    EXPECT_EQ(Time::scale, 1);
+    EXPECT_FALSE(game.IsPaused());
+
+    for (Node* b : Balls())
+        Destroy(b);
+    match.t.Frames(1);
+    EXPECT_FALSE(IndicatorShown());
+}
+
 TEST_F(MatchTest, LaunchIndicatorShowsTheWeaponInHand) {
     const char* expected[] = {"ball",  "bigball",  "wood",  "bombtolaunch",
                               "stone", "snowball", "poison"};

@@ -5,6 +5,7 @@
 
 #include "core/MainGame.h"
 #include "platform/core/Node.h"
+#include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
 #include "platform/services/AppFocus.h"
 #include "platform/ui/Text.h"
@@ -50,26 +51,32 @@ const SightCase kSightCases[] = {
     {"app background", [](bool b) { AppFocus::SetInBackground(!b); }},
 };
 
-TEST_F(PauseTest, OutOfSightPausesTheMatchAndBackInSightResumesIt) {
+TEST_F(PauseTest, OutOfSightPausesTheMatchAndOnlyTheMenuResumesIt) {
     for (const SightCase& c : kSightCases) {
         SCOPED_TRACE(c.sName);
         ASSERT_EQ(Time::scale, 1);
         c.setVisible(false);
         screens.t.Frames(1);
         EXPECT_TRUE(Frozen());
-        EXPECT_TRUE(pause.IsPausedForFocus());
-        // Nothing runs while out of sight, and no panel asks for a tap.
+        EXPECT_TRUE(pause.IsPanelOpen());
+        EXPECT_TRUE(panel.active());
+        // Nothing runs while out of sight, nor once back: the player sees the menu first.
         const auto steps = Steps();
         screens.t.Frames(30);
-        EXPECT_EQ(Steps(), steps);
-        EXPECT_FALSE(panel.active());
-
         c.setVisible(true);
+        screens.t.Frames(30);
+        EXPECT_EQ(Steps(), steps);
+        EXPECT_TRUE(Frozen());
+        EXPECT_TRUE(panel.active());
+
+        screens.RealSeconds(0.5f);
+        screens.TapElement(*Child(panel, "Panel/ResumeBtn"));
         screens.t.Frames(2);
         EXPECT_EQ(Time::scale, 1);
         EXPECT_FALSE(screens.game().IsPaused());
-        EXPECT_FALSE(pause.IsPausedForFocus());
         EXPECT_GT(Steps(), steps);
+        screens.RealSeconds(0.5f);
+        EXPECT_FALSE(panel.active());
     }
 }
 
@@ -81,7 +88,7 @@ TEST_F(PauseTest, BonusChoicePauseOutlastsTheFocusComingBack) {
 
     AppFocus::SetWindowFocused(false);
     screens.t.Frames(5);
-    EXPECT_FALSE(pause.IsPausedForFocus());
+    EXPECT_FALSE(panel.active());  // the bonus choice stays in front
     AppFocus::SetWindowFocused(true);
     screens.t.Frames(5);
     EXPECT_TRUE(Frozen());
@@ -95,7 +102,7 @@ TEST_F(PauseTest, BonusChoicePauseOutlastsTheFocusComingBack) {
     EXPECT_FALSE(screens.game().IsPaused());
 }
 
-TEST_F(PauseTest, MatchResumedWhileOutOfSightPausesAgainUntilBack) {
+TEST_F(PauseTest, MatchResumedWhileOutOfSightPausesAgainBehindTheMenu) {
     screens.LevelUp();
     screens.t.Frames(1);
     AppFocus::SetInBackground(true);
@@ -104,10 +111,10 @@ TEST_F(PauseTest, MatchResumedWhileOutOfSightPausesAgainUntilBack) {
     screens.game().ResumeGame();
     screens.t.Frames(1);
     EXPECT_TRUE(Frozen());
-    EXPECT_TRUE(pause.IsPausedForFocus());
+    EXPECT_TRUE(panel.active());
     AppFocus::SetInBackground(false);
     screens.t.Frames(2);
-    EXPECT_EQ(Time::scale, 1);
+    EXPECT_TRUE(Frozen());
 }
 
 TEST_F(PauseTest, PauseButtonOpensThePanelAndResumeClosesIt) {
@@ -124,6 +131,8 @@ TEST_F(PauseTest, PauseButtonOpensThePanelAndResumeClosesIt) {
     EXPECT_EQ(Child(panel, "Panel/Title")->GetComponent<Text>()->text(), "Paused");
     Node& resume = *Child(panel, "Panel/ResumeBtn");
     EXPECT_EQ(Child(resume, "Caption")->GetComponent<Text>()->text(), "Resume");
+    EXPECT_EQ(Child(panel, "Panel/RestartBtn/Caption")->GetComponent<Text>()->text(), "Restart");
+    EXPECT_EQ(Child(panel, "Panel/HomeBtn/Caption")->GetComponent<Text>()->text(), "Home");
 
     // Focus going and coming back leaves the player's pause alone.
     AppFocus::SetWindowFocused(false);
@@ -170,12 +179,41 @@ TEST_F(PauseBeforeStartTest, MatchStartedOutOfSightWaitsForThePlayer) {
     screens.t.Frames(3);
     EXPECT_EQ(Time::scale, 1);
     EXPECT_FALSE(button.active());
+    EXPECT_FALSE(panel.active());
     screens.game().StartGame();
     screens.t.Frames(1);
     EXPECT_TRUE(Frozen());
+    EXPECT_TRUE(panel.active());
     AppFocus::SetWindowFocused(true);
+    screens.t.Frames(2);
+    EXPECT_TRUE(Frozen());
+    pause.OnResumeBtnClick();
     screens.t.Frames(2);
     EXPECT_EQ(Time::scale, 1);
     EXPECT_TRUE(button.active());
+}
+
+// Restart and Home leave the frozen match through the cover's fade, and the scene they open
+// runs at the normal pace.
+TEST_F(PauseTest, RestartAndHomeLeaveTheFrozenMatch) {
+    int titleBuilds = 0;
+    Scenes::Register("TitleScene", [&titleBuilds] { ++titleBuilds; });
+    struct Case {
+        const char* button;
+        int games, titles;
+    };
+    for (const Case& c : {Case{"Panel/RestartBtn", 2, 0}, Case{"Panel/HomeBtn", 2, 1}}) {
+        SCOPED_TRACE(c.button);
+        PauseController& controller = *screens.ctx.canvas->GetComponent<PauseController>();
+        Node& menu = controller.pausePanel->node();
+        screens.TapElement(*controller.pauseButton);
+        screens.RealSeconds(0.5f);
+        ASSERT_TRUE(Frozen());
+        screens.TapElement(*Child(menu, c.button));
+        screens.RealSeconds(1.f);
+        EXPECT_EQ(screens.gameSceneBuilds, c.games);
+        EXPECT_EQ(titleBuilds, c.titles);
+        EXPECT_EQ(Time::scale, 1);
+    }
 }
 }  // namespace

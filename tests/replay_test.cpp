@@ -149,12 +149,17 @@ TEST_F(ReplayTest, ReplayDrivesTheGameOnlyFromTheRecordedEvents) {
 TEST_F(ReplayTest, ARecordedLossOfFocusPausesTheReplayedMatch) {
     Record();
     // Ten seconds without focus, well into the match: the match stands still for them.
-    WriteFile(Path("away.rec"),
-              WithoutDigests(WithoutFocus(ReadFile(Path("run.rec")), 50 * 60, 60 * 60)));
+    // Back in sight, the player finds the pause menu and taps Resume (centre of the 640 x 1136
+    // screen, 90 above the middle): one frame more than the run.
+    std::string rec = WithoutDigests(WithoutFocus(ReadFile(Path("run.rec")), 50 * 60, 60 * 60));
+    rec.replace(rec.find("focus 1\n"), 8,
+                "focus 1\nframe P 0x1.4p+8 0x1.49p+9 R 0x1.4p+8 0x1.49p+9\n");
+    rec = std::regex_replace(rec, std::regex("end [0-9]+"), "end " + std::to_string(90 * 60 + 1));
+    WriteFile(Path("away.rec"), rec);
     ASSERT_EQ(Run("--headless --replay " + Path("away.rec") + " --report " + Path("away.json")), 0)
         << sLog;
     const std::string away = ReadFile(Path("away.json"));
-    EXPECT_EQ(ReportInt(away, "frames"), 90 * 60);
+    EXPECT_EQ(ReportInt(away, "frames"), 90 * 60 + 1);
     std::smatch before, after;
     const std::regex survival("\"survivalSeconds\": ([0-9.]+)");
     ASSERT_TRUE(std::regex_search(played, before, survival)) << played;

@@ -10,8 +10,10 @@
 
 #include "ads/AdManager.h"
 #include "ads/RewardVideo.h"
+#include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
 #include "platform/ads/AdsSdk.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
@@ -229,6 +231,48 @@ TEST_F(TitleTest, BackgroundKeepsItsShapeOnTallScreensAndTheSkyAndGrassFillTheRe
     }
     Screen::width = Screen::kReferenceWidth;
     Screen::height = Screen::kReferenceHeight;
+}
+
+// The settings behind the title's gear: each switch works at once, reads "On" or "Off" in the
+// player's language, and is kept in the profile for the next launch.
+TEST_F(TitleTest, SettingsSwitchMusicAndEffectsAndKeepTheChoice) {
+    TapElement("AgreeButton");
+    Node& settings = Find("SettingsPanel");
+    EXPECT_FALSE(settings.active());
+    TapElement("SettingsButton");
+    ASSERT_TRUE(settings.active());
+    EXPECT_EQ(CaptionOf("MusicSwitch"), "On");
+    EXPECT_EQ(CaptionOf("EffectsSwitch"), "On");
+    AudioSource& music = *SFXPlayer::Instance()->musicSource;
+    ASSERT_TRUE(music.isPlaying());
+
+    TapElement("MusicSwitch");
+    EXPECT_FALSE(music.isPlaying());
+    EXPECT_EQ(CaptionOf("MusicSwitch"), "Off");
+    EXPECT_EQ(KeyValueStore::GetInt("MusicOn", -1), 0);
+    TapElement("MusicSwitch");
+    EXPECT_TRUE(music.isPlaying());
+    TapElement("MusicSwitch");
+
+    TapElement("EffectsSwitch");
+    EXPECT_EQ(KeyValueStore::GetInt("EffectsOn", -1), 0);
+    const int clicks = Played("sound/click");
+    TapElement("CloseButton");
+    EXPECT_FALSE(settings.active());
+    EXPECT_EQ(Played("sound/click"), clicks);  // effects off: the close is silent
+
+    // A language picked here, after the agreement, is stored at once; the captions follow.
+    TapElement("SettingsButton");
+    Node& chinese = settings.transform.Find("Panel/LanguageChoice/Language2")->node();
+    t->Tap(chinese.GetComponent<UiRect>()->GetScreenRect().center());
+    t->Frames(1);
+    EXPECT_EQ(KeyValueStore::GetInt("Language", -1), 2);
+    EXPECT_EQ(CaptionOf("MusicSwitch"), "关");
+
+    Launch();
+    EXPECT_FALSE(SFXPlayer::Instance()->musicSource->isPlaying());
+    EXPECT_FALSE(SFXPlayer::Instance()->EffectsOn());
+    EXPECT_EQ(CaptionOf("StartButton"), "开始游戏");
 }
 
 TEST_F(TitleTest, DamagedDataFileIsNamedOnTheTitleScreen) {

@@ -4,6 +4,7 @@
 
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
+#include "platform/core/Engine.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Image.h"
 #include "ui/LocalizedText.h"
@@ -16,7 +17,7 @@ constexpr const char* kSelectedSprite = "button";
 constexpr const char* kPlainSprite = "button_blue";
 }  // namespace
 
-void LanguageChoice::Start() {
+void LanguageChoice::OnActivate() {
     m_iShown = CurrentLanguage();
     ShowSelection();
 }
@@ -33,7 +34,6 @@ void LanguageChoice::OnLanguageClick(int iLangIndex) {
         return;
     if (SFXPlayer* sfx = SFXPlayer::Instance())
         sfx->PlaySound("click");
-    m_iShown = iLangIndex;
     config->ReloadLanguage(iLangIndex);
     LocalizedText::RefreshAll();
     // The title decides when the choice may be stored (not before the privacy agreement).
@@ -41,7 +41,11 @@ void LanguageChoice::OnLanguageClick(int iLangIndex) {
         login->OnLanguageChosen(iLangIndex);
     else
         config->profileConfig().SetLanguage(iLangIndex);
-    ShowSelection();
+    // Every row of language buttons on screen (the title's and the settings') agrees.
+    for (LanguageChoice* choice : Engine::Current().FindAll<LanguageChoice>()) {
+        choice->m_iShown = iLangIndex;
+        choice->ShowSelection();
+    }
 }
 
 void LanguageChoice::ShowSelection() {

@@ -27,7 +27,7 @@ public:
     static int CurrentLanguage();
 
 protected:
-    void Start() override;
+    void OnActivate() override;
 
 private:
     // The chosen language's button stands out; the others stay plain.

@@ -5,10 +5,13 @@
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/services/AppFocus.h"
+#include "ui/SceneLoader.h"
 #include "ui/UIFadeTransition.h"
 
 CK_METHODS(PauseController, CK_METHOD(PauseController, OnPauseBtnClick),
-           CK_METHOD(PauseController, OnResumeBtnClick))
+           CK_METHOD(PauseController, OnResumeBtnClick),
+           CK_METHOD(PauseController, OnRestartBtnClick),
+           CK_METHOD(PauseController, OnHomeBtnClick))
 
 namespace {
 void PlayClick() {
@@ -23,47 +26,33 @@ bool PauseController::MatchRunning() {
 }
 
 void PauseController::Update() {
-    FollowFocus();
+    // Read every frame rather than on the change: a match resumed while out of sight (a bonus
+    // granted by an advert's reward) pauses again at once.
+    if (!AppFocus::isFocused() && MatchRunning())
+        OpenPanel();
     // The button is there only when it can pause: hidden before the start, under the bonus
-    // choice, behind the panel and after the end.
+    // choice, behind the menu and after the end.
     if (Node* button = pauseButton.get())
         if (const bool bShow = MatchRunning(); button->active() != bShow)
             button->SetActive(bShow);
 }
 
-// Read every frame rather than on the change: a match resumed while out of sight (a bonus
-// granted by an advert's reward) is paused again at once.
-void PauseController::FollowFocus() {
-    MainGame* game = MainGame::Instance();
-    if (!game)
-        return;
-    if (!AppFocus::isFocused()) {
-        if (!m_bPausedForFocus && MatchRunning()) {
-            game->PauseGame();
-            m_bPausedForFocus = true;
-        }
-        return;
-    }
-    if (!m_bPausedForFocus)
-        return;
-    m_bPausedForFocus = false;
-    // Nothing else can pause a frozen match, so a time scale still at 0 is this pause.
-    if (!game->IsGameOver() && Time::scale == 0)
-        game->ResumeGame();
-}
-
-void PauseController::OnPauseBtnClick() {
-    if (!MatchRunning())
-        return;
-    PlayClick();
+void PauseController::OpenPanel() {
     MainGame::Instance()->PauseGame();
     m_bPanelOpen = true;
     if (UIFadeTransition* panel = pausePanel.get())
         panel->ShowIn();
 }
 
+void PauseController::OnPauseBtnClick() {
+    if (!MatchRunning())
+        return;
+    PlayClick();
+    OpenPanel();
+}
+
 void PauseController::OnResumeBtnClick() {
-    if (!m_bPanelOpen)
+    if (!m_bPanelOpen || m_bLeaving)
         return;
     PlayClick();
     m_bPanelOpen = false;
@@ -71,4 +60,21 @@ void PauseController::OnResumeBtnClick() {
         panel->ShowOut();
     if (MainGame* game = MainGame::Instance())
         game->ResumeGame();
+}
+
+void PauseController::OnRestartBtnClick() {
+    LeaveFor("GameScene");
+}
+
+void PauseController::OnHomeBtnClick() {
+    LeaveFor("TitleScene");
+}
+
+void PauseController::LeaveFor(const char* sScene) {
+    if (!m_bPanelOpen || m_bLeaving)
+        return;
+    PlayClick();
+    m_bLeaving = true;
+    if (SceneLoader* loader = FindFirst<SceneLoader>())
+        loader->LoadScene(sScene);
 }

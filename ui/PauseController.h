@@ -5,11 +5,11 @@
 class Node;
 class UIFadeTransition;
 
-// What a phone game owes its player: a pause button on the HUD that opens the "paused" panel,
-// whose resume button goes back to the match; and a match that pauses by itself while the
-// game is out of sight (the window loses focus, the phone sends the app to the background)
-// and resumes when it is back. It resumes only a pause it made itself, never the bonus
-// choice's or the panel's.
+// What a phone game owes its player: a pause button on the HUD that opens the pause menu
+// (Resume, Restart, Home, and the settings); and a match that pauses by itself while the game
+// is out of sight (the window loses focus, the phone sends the app to the background) and
+// shows the same menu, so the player comes back to a paused match and resumes it with a tap,
+// never by surprise. The menu opens only over a running match, never over the bonus choice.
 class PauseController : public Behaviour {
     CK_BEHAVIOUR(PauseController, Behaviour)
 
@@ -20,9 +20,10 @@ public:
 
     void OnPauseBtnClick();
     void OnResumeBtnClick();
+    void OnRestartBtnClick();
+    void OnHomeBtnClick();
 
     bool IsPanelOpen() const { return m_bPanelOpen; }
-    bool IsPausedForFocus() const { return m_bPausedForFocus; }
 
 protected:
     void Update() override;
@@ -30,8 +31,10 @@ protected:
 private:
     // Started, not over, and not paused by anyone.
     static bool MatchRunning();
-    void FollowFocus();
+    void OpenPanel();
+    // Leaves the paused match for a scene (the match stays frozen under the cover's fade).
+    void LeaveFor(const char* sScene);
 
     bool m_bPanelOpen = false;
-    bool m_bPausedForFocus = false;
+    bool m_bLeaving = false;
 };

@@ -1,6 +1,7 @@
 #include "ui/SceneLoader.h"
 
 #include "platform/core/Scenes.h"
+#include "platform/core/Time.h"
 
 CK_METHODS(SceneLoader)
 
@@ -15,14 +16,15 @@ Sequence SceneLoader::SceneStart() {
     co_await CoverFadeOut();
 }
 
+// The fade runs in real time, so a scene can be left from a frozen match (the pause menu).
 Sequence SceneLoader::CoverFadeOut() {
     ShowOut();
-    co_await WaitSeconds(fadeTime);
+    co_await WaitRealSeconds(fadeTime);
 }
 
 Sequence SceneLoader::CoverFadeIn() {
     ShowIn();
-    co_await WaitSeconds(fadeTime);
+    co_await WaitRealSeconds(fadeTime);
 }
 
 void SceneLoader::LoadScene(const std::string& sName) {
@@ -33,5 +35,7 @@ void SceneLoader::LoadScene(const std::string& sName) {
 
 Sequence SceneLoader::LoadSequence(std::string sName) {
     co_await CoverFadeIn();
+    // Every scene starts at the normal pace, whatever froze the one it replaces.
+    Time::scale = 1;
     Scenes::Load(sName);
 }

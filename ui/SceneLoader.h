@@ -10,9 +10,9 @@ class SceneLoader : public UIFadeTransition {
 
 public:
     void LoadScene(const std::string& sName);
-    // The cover fades from opaque to transparent, then waits the fade time (scaled).
+    // The cover fades from opaque to transparent, then waits the fade time (real time).
     Sequence CoverFadeOut();
-    // The cover fades from transparent to opaque, then waits the fade time (scaled).
+    // The cover fades from transparent to opaque, then waits the fade time (real time).
     Sequence CoverFadeIn();
 
 protected:

@@ -1,9 +1,11 @@
 """In-match screens: HUD, weapon panel, panels and buttons, game-over titles, small marks."""
 
+import math
+
 from ui_parts import (BLUE, BLUE_LIGHT, BLUE_LIP, BORDER, BORDER_SHADE, BUTTON, BUTTON_LIGHT,
                       BUTTON_LIP, DANGER, GEM, GOLD, GOLD_LIGHT, GOLD_SHADE, RED, RED_SHADE,
                       button, crown, laurel, panel, ribbon, sparkle, star, well)
-from ui_svg import OUTLINE, WHITE, Svg
+from ui_svg import OUTLINE, WHITE, Svg, num
 
 # Weapon panel geometry: slots of 80 px on a 90 px pitch inside a 100 px wide frame.
 SLOT = 80
@@ -141,6 +143,56 @@ def sprite_closebutton():
     return s
 
 
+def round_button(s):
+    """The orange round button face of the HUD's pause and gear buttons."""
+    s.add("circle", cx=32, cy=33, r=29, fill=BUTTON_LIP)
+    s.add("circle", cx=32, cy=30, r=26, fill=s.vshade(4, 56, BUTTON_LIGHT, "#f0a030", 0.5),
+          stroke="none")
+    s.highlight(22, 17, 9, 5, -30, opacity=0.45)
+
+
+def sprite_gearbutton():
+    """The settings button: a white gear on the round orange button."""
+    s = Svg(64, 64)
+    round_button(s)
+    teeth = []
+    for i in range(16):
+        a = math.pi * 2 * i / 16 - math.pi / 16
+        r = 17 if i % 2 == 0 else 12.5
+        for da in (-0.09, 0.09) if i % 2 == 0 else (0,):
+            teeth.append("%s,%s" % (num(32 + r * math.cos(a + da)), num(30 + r * math.sin(a + da))))
+    s.add("polygon", points=" ".join(teeth), fill=WHITE)
+    s.add("circle", cx=32, cy=30, r=5.5, fill=BUTTON)
+    s.add("circle", cx=32, cy=33, r=29, fill="none")
+    return s
+
+
+def sprite_handpointer():
+    """The first-match hint: a white-gloved hand pointing up with one finger, tap rings above."""
+    s = Svg(96, 120)
+    for r, o in ((16, 0.9), (26, 0.5)):
+        s.add("circle", cx=40, cy=22, r=r, fill="none", stroke=WHITE, stroke_width=4,
+              opacity=o)
+    hand = ("M34,24 Q34,16 41,16 Q48,16 48,24 V52 Q52,46 58,48 Q63,50 62,57 Q67,53 72,57 "
+            "Q76,61 74,67 Q79,66 81,72 Q83,80 80,92 Q76,108 60,112 H46 Q34,110 28,98 "
+            "L16,76 Q12,68 18,64 Q24,61 30,68 L34,74 Z")
+    s.add("path", d=hand, fill=s.vshade(16, 112, WHITE, "#d9e2ee", 0.6))
+    s.line_path("M48,52 V64 M62,57 V68 M74,67 V74", "#b8c4d6", 2.2, outlined=False)
+    s.flat("rect", x=37, y=22, width=4, height=22, rx=2, fill="#eef3f9", opacity=0.9)
+    return s
+
+
+def sprite_windarrow():
+    """The HUD's wind mark: an arrow blowing right with streaks behind it (mirrored for left)."""
+    s = Svg(96, 48)
+    for y, x0, x1 in ((12, 4, 34), (36, 10, 38)):
+        s.line_path("M%d,%d H%d" % (x0, y, x1), WHITE, 5)
+    s.add("path", d="M28,16 H60 V6 L90,24 L60,42 V32 H28 Z",
+          fill=s.vshade(6, 42, "#e9f6ff", "#9fd0f0", 0.5))
+    s.flat("rect", x=32, y=19, width=24, height=3, rx=1.5, fill=WHITE, opacity=0.8)
+    return s
+
+
 def sprite_cover():
     s = Svg(64, 64)
     s.flat("rect", x=0, y=0, width=64, height=64, fill="#000000")
@@ -213,6 +265,10 @@ def screen_sprites():
     yield "button_blue", sprite_button(BLUE, BLUE_LIGHT, BLUE_LIP)
     yield "bonusbutton", sprite_bonusbutton()
     yield "closebutton", sprite_closebutton()
+    yield "gearbutton", sprite_gearbutton()
+    yield "panel_menu", sprite_panel(520, 600)
+    yield "handpointer", sprite_handpointer()
+    yield "windarrow", sprite_windarrow()
     yield "cover", sprite_cover()
     yield "wintitle", win_title()
     yield "losetitle", lose_title()

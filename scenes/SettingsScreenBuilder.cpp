@@ -1,0 +1,118 @@
+#include "scenes/SettingsScreenBuilder.h"
+
+#include <iterator>
+#include <string>
+
+#include "platform/core/Node.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/UIElements.h"
+#include "ui/LanguageChoice.h"
+#include "ui/LoginScene.h"
+#include "ui/LocalizedText.h"
+#include "ui/SettingsPanel.h"
+
+namespace {
+// "panel_menu" (520 x 600): the title on top, two switch rows, the language row, Close.
+constexpr Vec2 kPanelSize{520, 600};
+constexpr float kTitleY = 230;
+constexpr float kMusicY = 120, kEffectsY = 20;
+constexpr float kLanguageLabelY = -72, kLanguageY = -140;
+constexpr float kCloseY = -232;
+constexpr float kLabelX = -100, kLabelW = 250;
+constexpr float kSwitchX = 130;
+constexpr Vec2 kSwitchSize{160, 70};
+constexpr Vec2 kButtonSize{240, 80};
+constexpr float kLanguageX = 115;
+constexpr Vec2 kLanguageSize{200, 66};
+constexpr float kGearSize = 64;
+
+void Localize(Text* text, const char* sKey) {
+    text->node().AddComponent<LocalizedText>()->m_sKey = sKey;
+}
+
+// One switch row: its label on the left, its On/Off button on the right.
+Node* BuildSwitch(Transform* pPanel, const std::string& sName, const char* sLabelKey, float fY,
+                  std::function<void()> onClick, Image** ppButton, LocalizedText** ppCaption) {
+    Node* label = UIElements::Centred(sName + "Label", pPanel, {kLabelX, fY}, {kLabelW, 60});
+    Text* text = UIElements::AddText(label, "", 32, UIElements::Ink(), TextAlign::MiddleLeft);
+    text->wrap = false;
+    Localize(text, sLabelKey);
+    Text* caption = nullptr;
+    Node* button = UIElements::CaptionedButton(sName, pPanel, {kSwitchX, fY}, kSwitchSize, "button",
+                                               30, &caption, std::move(onClick));
+    *ppButton = button->GetComponent<Image>();
+    *ppCaption = caption->node().AddComponent<LocalizedText>();
+    return button;
+}
+}  // namespace
+
+LanguageChoice* SettingsScreenBuilder::BuildLanguageButtons(Transform* pParent, float fY,
+                                                            LoginScene* pLogin) {
+    Node* root = UIElements::FullScreen("LanguageChoice", pParent);
+    auto* choice = root->AddComponent<LanguageChoice>();
+    choice->m_loginScene = pLogin;
+    constexpr const char* kKeys[] = {"LanguageEnglish", "LanguageChinese"};
+    for (size_t i = 0; i < std::size(LanguageChoice::kLanguages); ++i) {
+        const int lang = LanguageChoice::kLanguages[i];
+        const float x = (i == 0 ? -1.f : 1.f) * kLanguageX;
+        Text* caption = nullptr;
+        Node* button = UIElements::CaptionedButton(
+            "Language" + std::to_string(lang), &root->transform, {x, fY}, kLanguageSize,
+            "button_blue", 28, &caption, [choice, lang] { choice->OnLanguageClick(lang); });
+        Localize(caption, kKeys[i]);
+        choice->m_lstButtonImage.push_back(button->GetComponent<Image>());
+    }
+    return choice;
+}
+
+SettingsPanel* SettingsScreenBuilder::Build(Transform* pCanvas, LoginScene* pLogin) {
+    Node* root = UIElements::FullScreen("SettingsPanel", pCanvas);
+    // The dim takes every tap meant for the screen behind it.
+    UIElements::AddDim(root, 0.6f);
+    auto* settings = root->AddComponent<SettingsPanel>();
+    Node* panel = UIElements::Centred("Panel", &root->transform, {0, 0}, kPanelSize);
+    UIElements::AddImage(panel, "panel_menu", true);
+    Transform* p = &panel->transform;
+
+    Text* title =
+        UIElements::AddText(UIElements::Centred("Title", p, {0, kTitleY}, {kPanelSize.x - 40, 70}),
+                            "", 46, UIElements::Ink());
+    title->wrap = false;
+    Localize(title, "Settings");
+
+    Image* image = nullptr;
+    LocalizedText* caption = nullptr;
+    BuildSwitch(
+        p, "MusicSwitch", "SettingMusic", kMusicY, [settings] { settings->OnMusicClick(); }, &image,
+        &caption);
+    settings->musicButton = image;
+    settings->musicCaption = caption;
+    BuildSwitch(
+        p, "EffectsSwitch", "SettingEffects", kEffectsY, [settings] { settings->OnEffectsClick(); },
+        &image, &caption);
+    settings->effectsButton = image;
+    settings->effectsCaption = caption;
+
+    Text* language = UIElements::AddText(
+        UIElements::Centred("LanguageLabel", p, {0, kLanguageLabelY}, {kPanelSize.x - 60, 50}), "",
+        32, UIElements::Ink());
+    language->wrap = false;
+    Localize(language, "SettingLanguage");
+    BuildLanguageButtons(p, kLanguageY, pLogin);
+
+    Text* closeCaption = nullptr;
+    UIElements::CaptionedButton("CloseButton", p, {0, kCloseY}, kButtonSize, "button", 34,
+                                &closeCaption, [settings] { settings->Close(); });
+    Localize(closeCaption, "SettingClose");
+    root->SetActive(false);
+    return settings;
+}
+
+void SettingsScreenBuilder::BuildGear(Transform* pParent, Vec2 anchor, Vec2 pos,
+                                      SettingsPanel* pPanel) {
+    Node* gear =
+        UIElements::Element("SettingsButton", pParent, anchor, anchor, pos, {kGearSize, kGearSize});
+    UIElements::AddImage(gear, "gearbutton", true);
+    UIElements::AddButton(gear, [pPanel] { pPanel->Open(); });
+}

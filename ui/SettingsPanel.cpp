@@ -1,0 +1,66 @@
+#include "ui/SettingsPanel.h"
+
+#include "core/SFXPlayer.h"
+#include "platform/core/Node.h"
+#include "platform/services/Resources.h"
+#include "platform/ui/Image.h"
+#include "ui/LocalizedText.h"
+
+CK_METHODS(SettingsPanel, CK_METHOD(SettingsPanel, Open), CK_METHOD(SettingsPanel, Close))
+
+namespace {
+// The caption is localized, so it follows a language chosen while the panel is open.
+void ShowSwitch(Image* button, LocalizedText* caption, bool bOn) {
+    if (button)
+        button->SetSprite(Resources::LoadSprite(bOn ? "button" : "button_blue"));
+    if (caption) {
+        caption->m_sKey = bOn ? "SettingOn" : "SettingOff";
+        caption->Refresh();
+    }
+}
+
+void PlayClick() {
+    if (SFXPlayer* sfx = SFXPlayer::Instance())
+        sfx->PlaySound("click");
+}
+}  // namespace
+
+void SettingsPanel::OnActivate() {
+    ShowSwitches();
+}
+
+void SettingsPanel::Open() {
+    PlayClick();
+    node().SetActive(true);
+    ShowSwitches();
+}
+
+void SettingsPanel::Close() {
+    PlayClick();
+    node().SetActive(false);
+}
+
+bool SettingsPanel::IsOpen() const {
+    return node().activeInTree();
+}
+
+void SettingsPanel::OnMusicClick() {
+    if (SFXPlayer* sfx = SFXPlayer::Instance())
+        sfx->SetMusicOn(!sfx->MusicOn());
+    PlayClick();
+    ShowSwitches();
+}
+
+void SettingsPanel::OnEffectsClick() {
+    if (SFXPlayer* sfx = SFXPlayer::Instance())
+        sfx->SetEffectsOn(!sfx->EffectsOn());
+    // Heard only when switched on: the click says the effects are back.
+    PlayClick();
+    ShowSwitches();
+}
+
+void SettingsPanel::ShowSwitches() {
+    const SFXPlayer* sfx = SFXPlayer::Instance();
+    ShowSwitch(musicButton.get(), musicCaption.get(), !sfx || sfx->MusicOn());
+    ShowSwitch(effectsButton.get(), effectsCaption.get(), !sfx || sfx->EffectsOn());
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
+
+class Image;
+class LocalizedText;
+
+// The player's settings, opened by a gear on the title and in the pause menu: music on or
+// off, sound effects on or off and the language (its own buttons). Every change takes effect
+// at once and is kept in the profile.
+class SettingsPanel : public Behaviour {
+    CK_BEHAVIOUR(SettingsPanel, Behaviour)
+
+public:
+    // Template settings, wired by the scene: each switch's button picture and caption.
+    Ref<Image> musicButton;
+    Ref<LocalizedText> musicCaption;
+    Ref<Image> effectsButton;
+    Ref<LocalizedText> effectsCaption;
+
+    void Open();
+    void Close();
+    bool IsOpen() const;
+    void OnMusicClick();
+    void OnEffectsClick();
+
+protected:
+    void OnActivate() override;
+
+private:
+    // The switches as the sound player has them: a lit button reads "On", a plain one "Off".
+    void ShowSwitches();
+};
