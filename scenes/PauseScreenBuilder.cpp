@@ -25,8 +25,8 @@ constexpr float kButtonSize = 64;
 // The "panel_menu" frame: the caption on top, then Resume, Restart and Home; the gear in its
 // top right corner.
 constexpr Vec2 kPanelSize{520, 600};
-constexpr float kCaptionY = 215;
-constexpr float kResumeY = 90, kRestartY = -30, kHomeY = -150;
+constexpr float kCaptionY = 200;
+constexpr float kResumeY = 70, kRestartY = -50, kHomeY = -170;
 constexpr Vec2 kMenuButtonSize{280, 84};
 constexpr float kGearInset = 26;
 constexpr float kFadeSeconds = 0.2f;

@@ -150,10 +150,11 @@ TEST_F(ReplayTest, ARecordedLossOfFocusPausesTheReplayedMatch) {
     Record();
     // Ten seconds without focus, well into the match: the match stands still for them.
     // Back in sight, the player finds the pause menu and taps Resume (centre of the 640 x 1136
-    // screen, 90 above the middle): one frame more than the run.
+    // Back in sight, the player finds the pause menu and taps Resume (centre of the 640 x 1136
+    // screen, 70 above the middle): one frame more than the run.
     std::string rec = WithoutDigests(WithoutFocus(ReadFile(Path("run.rec")), 50 * 60, 60 * 60));
     rec.replace(rec.find("focus 1\n"), 8,
-                "focus 1\nframe P 0x1.4p+8 0x1.49p+9 R 0x1.4p+8 0x1.49p+9\n");
+                "focus 1\nframe P 0x1.4p+8 0x1.3fp+9 R 0x1.4p+8 0x1.3fp+9\n");
     rec = std::regex_replace(rec, std::regex("end [0-9]+"), "end " + std::to_string(90 * 60 + 1));
     WriteFile(Path("away.rec"), rec);
     ASSERT_EQ(Run("--headless --replay " + Path("away.rec") + " --report " + Path("away.json")), 0)
