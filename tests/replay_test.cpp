@@ -27,7 +27,8 @@ void WriteFile(const fs::path& p, const std::string& sText) {
 }
 
 // The record with its frames from iFrom to iTo (excluded) played without the player's
-// attention, a "frames" line that spans either mark split in two.
+// attention, a "frames" line that spans either mark split in two. A player looking away taps
+// nothing: the events of those frames are dropped.
 std::string WithoutFocus(const std::string& sRecord, long iFrom, long iTo) {
     std::istringstream in(sRecord);
     std::ostringstream out;
@@ -55,8 +56,10 @@ std::string WithoutFocus(const std::string& sRecord, long iFrom, long iTo) {
         }
         mark(iFrom, count);
         mark(iTo, count);
-        out << (count > 0 && line.rfind("frames ", 0) == 0 ? "frames " + std::to_string(count)
-                                                           : line)
+        const bool bAway = frame >= iFrom && frame < iTo;
+        out << ((count > 0 && line.rfind("frames ", 0) == 0) || (count == 1 && bAway)
+                    ? "frames " + std::to_string(count)
+                    : line)
             << '\n';
         frame += count;
     }
@@ -149,7 +152,6 @@ TEST_F(ReplayTest, ReplayDrivesTheGameOnlyFromTheRecordedEvents) {
 TEST_F(ReplayTest, ARecordedLossOfFocusPausesTheReplayedMatch) {
     Record();
     // Ten seconds without focus, well into the match: the match stands still for them.
-    // Back in sight, the player finds the pause menu and taps Resume (centre of the 640 x 1136
     // Back in sight, the player finds the pause menu and taps Resume (centre of the 640 x 1136
     // screen, 70 above the middle): one frame more than the run.
     std::string rec = WithoutDigests(WithoutFocus(ReadFile(Path("run.rec")), 50 * 60, 60 * 60));
