@@ -8,8 +8,8 @@
 #include "platform/ui/Text.h"
 #include "scenes/UIElements.h"
 #include "ui/LanguageChoice.h"
-#include "ui/LoginScene.h"
 #include "ui/LocalizedText.h"
+#include "ui/LoginScene.h"
 #include "ui/SettingsPanel.h"
 
 namespace {
