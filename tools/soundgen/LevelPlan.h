@@ -11,9 +11,9 @@ public:
     static constexpr double kMaxTrimDb = 1.0;              // a recipe's own step off the target
     static constexpr double kMaxTruePeakDb = -3.0;         // headroom for the mixer
     static constexpr double kMaxShareAbove5k = 1.0 / 3.0;  // harshness on small speakers
-    static constexpr double kMinContactShare = 0.4;        // 300 Hz - 3 kHz: what a phone plays
-    static constexpr double kMaxContactLikeness = 0.85;    // against another kind of contact
-    static constexpr double kMaxAttackSeconds = 0.005;     // UI and combat: no lag after the act
+    static constexpr double kMinMidShare = 0.4;  // combat, 300 Hz - 3 kHz: what a phone plays
+    static constexpr double kMaxContactLikeness = 0.85;  // against another kind of contact
+    static constexpr double kMaxAttackSeconds = 0.005;   // UI and combat: no lag after the act
 
     static double TargetLufs(Recipe::Kind kind) {
         switch (kind) {

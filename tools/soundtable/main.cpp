@@ -162,10 +162,10 @@ int Run(const fs::path& recipeDir, const fs::path& wavDir) {
         if (row.truePeak > LevelPlan::kMaxTruePeakDb) {
             lstMiss.push_back("true peak over -3");
         }
+        if (kind == Recipe::Kind::Combat && fMid < LevelPlan::kMinMidShare) {
+            lstMiss.push_back("too little 300 Hz-3 kHz");
+        }
         if (!row.recipe.contact.empty()) {
-            if (fMid < LevelPlan::kMinContactShare) {
-                lstMiss.push_back("too little 300 Hz-3 kHz");
-            }
             if (row.likeness > LevelPlan::kMaxContactLikeness) {
                 lstMiss.push_back("like " + row.likest);
             }
