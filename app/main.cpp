@@ -16,6 +16,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/KeyValueStore.h"
 #include "platform/services/Resources.h"
 #include "scenes/GameScenes.h"
 #include "tools/autoplay/AutoPlayer.h"
@@ -126,6 +127,8 @@ int Run(AppOptions& options) {
     }
 
     auto engine = Platform::CreateEngine(options.platform);
+    // One copy of the game at a time changes a profile; a second one is told and only reads.
+    KeyValueStore::ClaimProfile();
     RenderSystem* render = engine->GetSystem<RenderSystem>();
     if (!options.platform.bHeadless && !render->hasWindow()) {
         std::fputs("crownkeep: no window could be opened (see the log above)\n", stderr);

@@ -166,9 +166,7 @@ void MainGame::GameOver() {
     gameOver = true;
     EnableBallToLaunch(false);
     if (GlobalConfig* config = GlobalConfig::Instance()) {
-        ProfileConfig& profile = config->profileConfig();
-        const int stored = profile.RoundCount();
-        profile.SetRoundCount(stored < 0 ? 1 : stored + 1);
+        config->profileConfig().AddRoundCount();
     }
     if (SFXPlayer* sfx = SFXPlayer::Instance())
         sfx->MusicFadeOut();

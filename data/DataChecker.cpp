@@ -72,7 +72,8 @@ const std::vector<std::string>& DataChecker::ScreenLanguageKeys() {
     static const std::vector<std::string> kKeys = {
         // title screen
         "StartGame", "LanguageEnglish", "LanguageChinese", "PrivacyTitle", "PrivacyText",
-        "PrivacyAgree", "PrivacyDeny", "PrivacyDetail", "DataDamaged",
+        "PrivacyAgree", "PrivacyDeny", "PrivacyDetail", "DataDamaged", "ProfileReadOnly",
+        "ProfileInUse", "ProfileUnsaved",
         // bonus choice panel
         "ChoosePanelTitle", "LevelTxt", "BonusSec",
         // game over screen

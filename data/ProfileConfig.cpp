@@ -26,6 +26,10 @@ int ProfileConfig::RoundCount() const {
 void ProfileConfig::SetRoundCount(int iValue) {
     SetValue(kRoundCount, iValue);
 }
+void ProfileConfig::AddRoundCount() {
+    // -1 (before the first match) and anything below counts as none.
+    KeyValueStore::AddInt(kRoundCount, 1, 0);
+}
 
 std::string ProfileConfig::TodayDateString() const {
     return ReadValueString(kTodayDate);
@@ -70,7 +74,7 @@ void ProfileConfig::SetEffectsOn(bool bValue) {
 }
 
 int ProfileConfig::GetBonusLevel(int iBonusID) const {
-    return std::max(0, ReadValue(BonusLevelKey(iBonusID)));
+    return std::clamp(ReadValue(BonusLevelKey(iBonusID)), 0, kMaxBonusLevel);
 }
 
 void ProfileConfig::AddBonusLevel(int iBonusID) {
@@ -91,8 +95,4 @@ std::string ProfileConfig::ReadValueString(const std::string& sKey) {
 
 void ProfileConfig::SetValueString(const std::string& sKey, const std::string& sValue) {
     KeyValueStore::SetString(sKey, sValue);
-}
-
-void ProfileConfig::Save() {
-    KeyValueStore::Save();
 }

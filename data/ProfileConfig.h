@@ -8,6 +8,9 @@ public:
     // Finished matches; -1 before the first.
     int RoundCount() const;
     void SetRoundCount(int iValue);
+    // One more finished match, counted in one step however many copies of the game share the
+    // profile; stops at the largest count rather than overflowing.
+    void AddRoundCount();
     // Local date of the last free arcade play, "yyyyMMdd"; empty before the first.
     std::string TodayDateString() const;
     void SetTodayDateString(const std::string& sValue);
@@ -27,7 +30,7 @@ public:
     bool EffectsOn() const;
     void SetEffectsOn(bool bValue);
 
-    // 0 to 3; negative stored values read as 0.
+    // 0 to 3; stored values outside read as the nearest of them.
     int GetBonusLevel(int iBonusID) const;
     // Raises the level by one, up to 3.
     void AddBonusLevel(int iBonusID);
@@ -37,5 +40,4 @@ private:
     static void SetValue(const std::string& sKey, int iValue);
     static std::string ReadValueString(const std::string& sKey);
     static void SetValueString(const std::string& sKey, const std::string& sValue);
-    static void Save();
 };

@@ -10,6 +10,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Device.h"
 #include "platform/services/KeyValueStore.h"
+#include "platform/services/SaveRetry.h"
 #include "platform/ui/UiInput.h"
 
 std::unique_ptr<Engine> Platform::CreateEngine(const PlatformOptions& options) {
@@ -29,5 +30,6 @@ std::unique_ptr<Engine> Platform::CreateEngine(const PlatformOptions& options) {
     // Headless runs and tests play silently but still record every sound.
     engine->AddSystem(std::make_unique<AudioSystem>(options.bHeadless));
     engine->AddSystem(std::make_unique<AdsSdk>());
+    engine->AddSystem(std::make_unique<SaveRetry>());
     return engine;
 }

@@ -14,6 +14,7 @@
 #include "ui/DataLoadNotice.h"
 #include "ui/LocalizedText.h"
 #include "ui/LoginScene.h"
+#include "ui/StoreNotice.h"
 
 namespace {
 // Layout in canvas units (reference pixels), from the screen's centre, y up.
@@ -25,6 +26,8 @@ constexpr float kLanguageY = -455;
 constexpr float kGearMargin = 16;
 constexpr Vec2 kNoticePos{0, 500};
 constexpr Vec2 kNoticeSize{620, 110};
+constexpr Vec2 kStoreNoticePos{0, -312};
+constexpr Vec2 kStoreNoticeSize{620, 84};
 // "privacypanel" (580 x 760): its text well spans y 146..556 of the sprite.
 constexpr Vec2 kPanelSize{580, 760};
 
@@ -88,6 +91,16 @@ void BuildDataNotice(Transform* pCanvas) {
     root->AddComponent<DataLoadNotice>()->m_txtDetail = text;
 }
 
+void BuildStoreNotice(Transform* pCanvas) {
+    Node* root = UIElements::Centred("StoreNotice", pCanvas, kStoreNoticePos, kStoreNoticeSize);
+    Node* panel = UIElements::Centred("Panel", &root->transform, {0, 0}, kStoreNoticeSize);
+    UIElements::AddImage(panel, nullptr, true)->SetColor({0.12f, 0.16f, 0.3f, 0.88f});
+    Node* message = UIElements::Centred("Message", &panel->transform, {0, 0}, {590, 72});
+    auto* notice = root->AddComponent<StoreNotice>();
+    notice->m_objPanel = panel;
+    notice->m_caption = Localize(UIElements::AddText(message, "", 20, Color::white()), "");
+}
+
 // The picture keeps its shape on every screen: a taller screen shows more sky above it and more
 // grass below, in the picture's own edge colours, instead of a stretched sun.
 void BuildBackground(Transform* pCanvas) {
@@ -133,6 +146,7 @@ void TitleSceneBuilder::Build() {
     login->m_objPrivacyPanel = BuildPrivacyPanel(c, login);
     SettingsScreenBuilder::BuildLanguageButtons(c, kLanguageY, login);
     BuildDataNotice(c);
+    BuildStoreNotice(c);
     SettingsScreenBuilder::BuildGear(&gearSlot->transform, {1, 1}, {-kGearMargin, -kGearMargin},
                                      SettingsScreenBuilder::Build(c, login));
 

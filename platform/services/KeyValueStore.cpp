@@ -1,9 +1,14 @@
 #include "platform/services/KeyValueStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -11,6 +16,7 @@
 #include <limits>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -20,7 +26,9 @@ namespace {
 
 // The user_version that Prepare writes when it creates the table.
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 2000;
+// A write that finds the file locked waits this long, then is kept and tried again later:
+// the game never stalls for long behind another process.
+constexpr int kBusyTimeoutMs = 250;
 constexpr const char* kMemoryNote = "; values are kept for this run only";
 
 void LogStoreError(const std::string& sText) {
@@ -63,6 +71,22 @@ bool MoveAside(const std::string& sPath, std::string& sMoved, std::string& sErro
     return !ec;
 }
 
+// The file as an SQLite URI that reads it without its shared-memory index, which a
+// read-only folder may lack and cannot get: what a cleanly closed game left is all in the file.
+std::string FrozenUri(const std::string& sPath) {
+    std::string uri = "file:";
+    for (const unsigned char c : sPath) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += char(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 // Leaves a statement reset and unbound however the call that used it ends.
 class StatementUse {
 public:
@@ -85,6 +109,33 @@ struct StoredValue {
     std::string sValue;
 };
 
+int Saturate(std::int64_t v) {
+    return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
+                                        std::numeric_limits<int>::max()));
+}
+
+// A write not yet committed: a value to set (Absent: delete the key), or a sum to add.
+struct Change {
+    explicit Change(std::string key) : sKey(std::move(key)) {}
+
+    std::string sKey;
+    StoredValue value;
+    bool bAdd = false;
+    int iDelta = 0, iFloor = 0;
+
+    // The value after this change, over what was there.
+    StoredValue Over(const StoredValue& before) const {
+        if (!bAdd)
+            return value;
+        StoredValue after;
+        after.kind = StoredValue::Kind::Integer;
+        const std::int64_t base =
+            before.kind == StoredValue::Kind::Integer ? before.iValue : std::int64_t(iFloor);
+        after.iValue = Saturate(std::max<std::int64_t>(base, iFloor) + iDelta);
+        return after;
+    }
+};
+
 // The one connection behind KeyValueStore.
 class Store {
 public:
@@ -92,10 +143,25 @@ public:
 
     void SetDirectory(const std::string& sDirectory) {
         Close();
+        if (m_iClaim >= 0)
+            ::close(m_iClaim);
+        m_iClaim = -1;
+        m_mode = Mode::Closed;
         m_sDirectory = sDirectory;
     }
 
     void Close() {
+        if (m_db != nullptr && !m_pending.empty() && !Commit())
+            LogStoreError(std::to_string(m_pending.size()) + " changed values could not be saved" +
+                          (m_sPath.empty() ? "" : " to " + m_sPath));
+        m_pending.clear();
+        CloseFile();
+        // The claim lasts as long as the process: reopened, the store is still only read.
+        if (m_mode != Mode::InUse)
+            m_mode = Mode::Closed;
+    }
+
+    void CloseFile() {
         for (sqlite3_stmt** stmt : {&m_stmtSelect, &m_stmtUpsert, &m_stmtDelete}) {
             sqlite3_finalize(*stmt);
             *stmt = nullptr;
@@ -111,6 +177,14 @@ public:
     }
 
     StoredValue Find(const std::string& sKey) {
+        StoredValue found = FindStored(sKey);
+        for (const Change& change : m_pending)
+            if (change.sKey == sKey)
+                found = change.Over(found);
+        return found;
+    }
+
+    StoredValue FindStored(const std::string& sKey) {
         StoredValue found;
         if (!EnsureOpen())
             return found;
@@ -143,30 +217,68 @@ public:
     }
 
     void Write(const std::string& sKey, int iValue) {
-        if (!EnsureOpen())
-            return;
-        StatementUse use(m_stmtUpsert);
-        BindKey(m_stmtUpsert, sKey);
-        sqlite3_bind_int(m_stmtUpsert, 2, iValue);
-        Run(m_stmtUpsert, "store", sKey);
+        Change change(sKey);
+        change.value.kind = StoredValue::Kind::Integer;
+        change.value.iValue = iValue;
+        Apply(std::move(change));
     }
 
     void Write(const std::string& sKey, const std::string& sValue) {
-        if (!EnsureOpen())
-            return;
-        StatementUse use(m_stmtUpsert);
-        BindKey(m_stmtUpsert, sKey);
-        sqlite3_bind_text64(m_stmtUpsert, 2, sValue.data(), sValue.size(), SQLITE_TRANSIENT,
-                            SQLITE_UTF8);
-        Run(m_stmtUpsert, "store", sKey);
+        Change change(sKey);
+        change.value.kind = StoredValue::Kind::Text;
+        change.value.sValue = sValue;
+        Apply(std::move(change));
     }
 
-    void Delete(const std::string& sKey) {
-        if (!EnsureOpen())
-            return;
-        StatementUse use(m_stmtDelete);
-        BindKey(m_stmtDelete, sKey);
-        Run(m_stmtDelete, "delete", sKey);
+    void Delete(const std::string& sKey) { Apply(Change(sKey)); }
+
+    int Add(const std::string& sKey, int iDelta, int iFloor) {
+        Change change(sKey);
+        change.bAdd = true;
+        change.iDelta = iDelta;
+        change.iFloor = iFloor;
+        Apply(std::move(change));
+        const StoredValue now = Find(sKey);
+        return now.kind == StoredValue::Kind::Integer ? int(now.iValue) : iFloor;
+    }
+
+    bool Retry() {
+        EnsureOpen();
+        return m_pending.empty() || Commit();
+    }
+
+    KeyValueStore::Health Health() {
+        EnsureOpen();
+        if (m_mode == Mode::InUse)
+            return KeyValueStore::Health::InUse;
+        if (m_mode == Mode::ReadOnly || m_mode == Mode::Memory)
+            return KeyValueStore::Health::ReadOnly;
+        return m_pending.empty() ? KeyValueStore::Health::Saving : KeyValueStore::Health::Unsaved;
+    }
+
+    void SetCommitHook(void (*hook)()) { m_commitHook = hook; }
+
+    bool Claim() {
+        const fs::path dir = Directory();
+        if (dir.empty())
+            return true;
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        const std::string sClaim = (dir / KeyValueStore::kClaimFileName).string();
+        const int fd = ::open(sClaim.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // A folder where not even the claim can be made is read-only: EnsureOpen finds out.
+        if (fd < 0)
+            return true;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            m_iClaim = fd;  // held until the process ends
+            return true;
+        }
+        ::close(fd);
+        Log::Warning("KeyValueStore: another copy of the game plays on the profile in " +
+                     dir.string() + "; this one reads it and saves nothing");
+        CloseFile();
+        m_mode = Mode::InUse;
+        return false;
     }
 
 private:
@@ -182,63 +294,140 @@ private:
                                                                      : OpenStatus::Failed;
     }
 
-    // Each statement runs in its own transaction, so it is committed when this returns.
-    void Run(sqlite3_stmt* stmt, const char* sWhat, const std::string& sKey) {
-        if (sqlite3_step(stmt) != SQLITE_DONE)
-            LogStoreError(std::string("could not ") + sWhat + " \"" + sKey +
-                          "\": " + sqlite3_errmsg(m_db));
+    void Apply(Change change) {
+        if (!EnsureOpen())
+            return;
+        // A later value makes the waiting changes of its key moot.
+        if (!change.bAdd)
+            std::erase_if(m_pending, [&](const Change& c) { return c.sKey == change.sKey; });
+        m_pending.push_back(std::move(change));
+        if (Commits())
+            Commit();
+    }
+
+    // Writes every waiting change in one transaction, taken for writing before anything is
+    // read, so a sum is never split by another process. False (the changes kept) when it
+    // cannot be committed.
+    bool Commits() const { return m_mode == Mode::ReadWrite || m_mode == Mode::Memory; }
+
+    bool Commit() {
+        if (!Commits())
+            return false;
+        bool bOk = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (const Change& change : m_pending) {
+            if (!bOk)
+                break;
+            const StoredValue value =
+                change.Over(change.bAdd ? FindStored(change.sKey) : StoredValue{});
+            bOk = value.kind == StoredValue::Kind::Absent ? Run(m_stmtDelete, change.sKey, nullptr)
+                                                          : Run(m_stmtUpsert, change.sKey, &value);
+        }
+        if (bOk)
+            bOk = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!bOk) {
+            const std::string sWhy = sqlite3_errmsg(m_db);
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            // One line when saving stops working, not one per write.
+            if (!m_bFailing)
+                LogStoreError("could not save " + std::to_string(m_pending.size()) +
+                              " changed values (" + sWhy + "); they are kept and tried again");
+            m_bFailing = true;
+            return false;
+        }
+        if (m_bFailing)
+            Log::Line("KeyValueStore: the values that waited are saved");
+        m_bFailing = false;
+        m_pending.clear();
+        if (m_commitHook)
+            m_commitHook();
+        return true;
+    }
+
+    bool Run(sqlite3_stmt* stmt, const std::string& sKey, const StoredValue* value) {
+        StatementUse use(stmt);
+        BindKey(stmt, sKey);
+        if (value && value->kind == StoredValue::Kind::Integer)
+            sqlite3_bind_int64(stmt, 2, value->iValue);
+        else if (value)
+            sqlite3_bind_text64(stmt, 2, value->sValue.data(), value->sValue.size(),
+                                SQLITE_TRANSIENT, SQLITE_UTF8);
+        return sqlite3_step(stmt) == SQLITE_DONE;
+    }
+
+    fs::path Directory() const {
+        return m_sDirectory.empty() ? DefaultDirectory() : fs::path(m_sDirectory);
     }
 
     bool EnsureOpen() {
         if (m_db != nullptr)
             return true;
-        const fs::path dir = m_sDirectory.empty() ? DefaultDirectory() : fs::path(m_sDirectory);
+        const bool bInUse = m_mode == Mode::InUse;
+        const fs::path dir = Directory();
         if (dir.empty()) {
             LogStoreError(std::string("no data folder ($XDG_DATA_HOME and $HOME are unset)") +
                           kMemoryNote);
-            return OpenInMemory();
+            return OpenInMemory(bInUse);
         }
+        const std::string sPath = (dir / KeyValueStore::kFileName).string();
         std::error_code ec;
         fs::create_directories(dir, ec);
         if (ec) {
             LogStoreError("cannot create the data folder " + dir.string() + ": " + ec.message() +
                           kMemoryNote);
-            return OpenInMemory();
+            return OpenInMemory(bInUse);
         }
-        const std::string sPath = (dir / KeyValueStore::kFileName).string();
         std::string sReason;
-        OpenStatus status = OpenFile(sPath, sReason);
-        if (status == OpenStatus::Damaged) {
-            std::string sMoved;
-            std::string sError;
-            if (!MoveAside(sPath, sMoved, sError)) {
+        if (!bInUse) {
+            OpenStatus status = OpenFile(sPath, false, sReason);
+            if (status == OpenStatus::Damaged) {
+                std::string sMoved;
+                std::string sError;
+                if (!MoveAside(sPath, sMoved, sError)) {
+                    LogStoreError("store file " + sPath + " is damaged (" + sReason +
+                                  ") and could not be moved aside: " + sError + kMemoryNote);
+                    return OpenInMemory(false);
+                }
                 LogStoreError("store file " + sPath + " is damaged (" + sReason +
-                              ") and could not be moved aside: " + sError + kMemoryNote);
-                return OpenInMemory();
+                              "); moved it aside to " + sMoved + " and started a fresh one");
+                status = OpenFile(sPath, false, sReason);
             }
-            LogStoreError("store file " + sPath + " is damaged (" + sReason +
-                          "); moved it aside to " + sMoved + " and started a fresh one");
-            status = OpenFile(sPath, sReason);
+            if (status == OpenStatus::Ok) {
+                m_sPath = sPath;
+                m_mode = Mode::ReadWrite;
+                return true;
+            }
+            LogStoreError("cannot write store file " + sPath + ": " + sReason +
+                          "; reading it as it is, nothing will be saved");
         }
-        if (status != OpenStatus::Ok) {
-            LogStoreError("cannot open store file " + sPath + ": " + sReason + kMemoryNote);
-            return OpenInMemory();
+        // What cannot be written is still read: the player keeps seeing their progress.
+        if (fs::exists(sPath, ec) &&
+            (OpenFile(sPath, true, sReason) == OpenStatus::Ok ||
+             OpenFile(FrozenUri(sPath), true, sReason) == OpenStatus::Ok)) {
+            m_sPath = sPath;
+            m_mode = bInUse ? Mode::InUse : Mode::ReadOnly;
+            return true;
         }
-        m_sPath = sPath;
-        return true;
+        if (fs::exists(sPath, ec))
+            LogStoreError("cannot read store file " + sPath + ": " + sReason + kMemoryNote);
+        return OpenInMemory(bInUse);
     }
 
-    bool OpenInMemory() {
+    // The store of last resort: nothing read, nothing kept past the run.
+    bool OpenInMemory(bool bInUse) {
         std::string sReason;
-        if (OpenFile(":memory:", sReason) == OpenStatus::Ok)
+        m_mode = bInUse ? Mode::InUse : Mode::Memory;
+        if (OpenFile(":memory:", false, sReason) == OpenStatus::Ok)
             return true;
         LogStoreError("cannot open an in-memory store: " + sReason);
         return false;
     }
 
-    OpenStatus OpenFile(const std::string& sPath, std::string& sReason) {
+    OpenStatus OpenFile(const std::string& sPath, bool bReadOnly, std::string& sReason) {
+        m_bReadOnlyFile = bReadOnly;
         const int rc = sqlite3_open_v2(sPath.c_str(), &m_db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                       bReadOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                                                 : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                       nullptr);
         OpenStatus status = OpenStatus::Failed;
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
@@ -252,7 +441,7 @@ private:
             sReason = m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         }
         if (status != OpenStatus::Ok)
-            Close();
+            CloseFile();
         return status;
     }
 
@@ -273,6 +462,10 @@ private:
             (rc = QueryInt("SELECT count(*) FROM sqlite_schema", iObjects)) != SQLITE_OK)
             return Failure(rc, sReason);
         const bool bEmpty = iVersion == 0 && iObjects == 0;
+        if (bEmpty && m_bReadOnlyFile) {
+            sReason = "the file holds no values";
+            return OpenStatus::Failed;
+        }
         if (!bEmpty && (iVersion != kSchemaVersion || !HasExpectedTable())) {
             sReason = "not a store of this game: unknown schema";
             return OpenStatus::Damaged;
@@ -280,9 +473,11 @@ private:
         // A write-ahead log keeps every committed write through a crash or a kill; a full sync
         // keeps it through a power cut too, and the game writes a handful of values per match.
         std::string sMode;
-        if ((rc = QueryText("PRAGMA journal_mode = WAL", sMode)) != SQLITE_OK ||
-            (rc = sqlite3_exec(m_db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr)) !=
-                SQLITE_OK)
+        if (m_bReadOnlyFile) {
+            // Nothing to set up in a file this copy only reads.
+        } else if ((rc = QueryText("PRAGMA journal_mode = WAL", sMode)) != SQLITE_OK ||
+                   (rc = sqlite3_exec(m_db, "PRAGMA synchronous = FULL", nullptr, nullptr,
+                                      nullptr)) != SQLITE_OK)
             return Failure(rc, sReason);
         if (bEmpty &&
             (rc = sqlite3_exec(m_db,
@@ -304,6 +499,9 @@ private:
             {&m_stmtDelete, "DELETE FROM prefs WHERE key = ?1"},
         };
         for (const auto& s : statements) {
+            // A file only read has no use for the writing statements (and may refuse them).
+            if (m_bReadOnlyFile && s.stmt != &m_stmtSelect)
+                continue;
             if ((rc = sqlite3_prepare_v3(m_db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt,
                                          nullptr)) != SQLITE_OK)
                 return Failure(rc, sReason);
@@ -363,8 +561,17 @@ private:
         return QueryOne(sql, [&](sqlite3_stmt* stmt) { iOut = sqlite3_column_int64(stmt, 0); });
     }
 
+    // Closed until first use; Memory when no file could be used (values last for the run).
+    enum class Mode { Closed, ReadWrite, ReadOnly, InUse, Memory };
+
     std::string m_sDirectory;
     std::string m_sPath;
+    Mode m_mode = Mode::Closed;
+    bool m_bReadOnlyFile = false;
+    std::vector<Change> m_pending;
+    bool m_bFailing = false;  // the last commit failed
+    void (*m_commitHook)() = nullptr;
+    int m_iClaim = -1;  // the claim file, locked
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmtSelect = nullptr;
     sqlite3_stmt* m_stmtUpsert = nullptr;
@@ -388,6 +595,26 @@ int KeyValueStore::GetInt(const std::string& sKey, int iDefault) {
 
 void KeyValueStore::SetInt(const std::string& sKey, int iValue) {
     TheStore().Write(sKey, iValue);
+}
+
+int KeyValueStore::AddInt(const std::string& sKey, int iDelta, int iFloor) {
+    return TheStore().Add(sKey, iDelta, iFloor);
+}
+
+bool KeyValueStore::RetryPending() {
+    return TheStore().Retry();
+}
+
+KeyValueStore::Health KeyValueStore::health() {
+    return TheStore().Health();
+}
+
+void KeyValueStore::SetCommitHook(void (*hook)()) {
+    TheStore().SetCommitHook(hook);
+}
+
+bool KeyValueStore::ClaimProfile() {
+    return TheStore().Claim();
 }
 
 std::string KeyValueStore::GetString(const std::string& sKey, const std::string& sDefault) {

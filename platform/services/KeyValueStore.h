@@ -4,25 +4,51 @@
 // Persistent key-value store of 32-bit integers and texts, kept in an SQLite file in the user's
 // data folder. The game never asks for a save, so every write is committed the moment it is
 // made, and a crash or kill keeps everything written before it. The store opens on first use.
+//
+// Nothing written is dropped: a write that cannot be committed (a full disk, a lock held too
+// long by another process) is kept, read back as written, and tried again with the next
+// write, at RetryPending and when the store closes. A folder that cannot be written is read
+// as it is, and health() says why progress is not being saved, for the player to be told.
 class KeyValueStore {
 public:
     static constexpr const char* kFileName = "profile.db";
+    // The file a copy of the game holds while it plays on the folder's profile.
+    static constexpr const char* kClaimFileName = "profile.lock";
+
+    enum class Health {
+        Saving,    // every write is committed
+        ReadOnly,  // the folder or file cannot be written: what is there is read, not changed
+        InUse,     // another copy of the game plays on this profile: this one changes nothing
+        Unsaved,   // writes failed and wait to be tried again
+    };
 
     // A read of an absent key, or of a key holding the other kind of value, answers the default.
     static int GetInt(const std::string& sKey, int iDefault = 0);
     static void SetInt(const std::string& sKey, int iValue);
     static std::string GetString(const std::string& sKey, const std::string& sDefault = "");
     static void SetString(const std::string& sKey, const std::string& sValue);
+    // Adds iDelta to the stored number in one step that no other process can split: a key that
+    // is absent, or holds less than iFloor, counts as iFloor. The sum stops at the 32-bit
+    // bounds. Answers the new value.
+    static int AddInt(const std::string& sKey, int iDelta, int iFloor);
     static bool HasKey(const std::string& sKey);
     static void DeleteKey(const std::string& sKey);
-    // Every write is already committed; kept for callers that ask for a flush.
-    static void Save() {}
+    // Tries again the writes that failed; true when nothing waits any more.
+    static bool RetryPending();
+    static Health health();
+    // Called after each commit, to carry the file to where it persists (the browser's storage).
+    static void SetCommitHook(void (*hook)());
+    // Takes this copy of the game's hold on the folder's profile for as long as the process
+    // lives. False when another copy holds it: the store then reads the profile and keeps
+    // this copy's writes in memory, so the first copy's progress is never overwritten.
+    static bool ClaimProfile();
 
     // Points the store at a folder (created if missing); the empty path means the user's data
     // folder ($XDG_DATA_HOME/crownkeep, else ~/.local/share/crownkeep). An open store is closed
     // first, so the next use opens the file in the new folder.
     static void SetDirectory(const std::string& sDirectory);
-    // Closes the file; the next use opens it again.
+    // Tries the writes that wait once more, then closes the file (an error line names what
+    // could not be saved); the next use opens it again.
     static void Close();
     // The file in use, opening the store if needed; empty when no file could be used and the
     // store runs in memory for this run.
