@@ -29,6 +29,7 @@ constexpr int kSchemaVersion = 1;
 // A write that finds the file locked waits this long, then is kept and tried again later:
 // the game never stalls for long behind another process.
 constexpr int kBusyTimeoutMs = 250;
+constexpr int kClosingBusyTimeoutMs = 3000;
 constexpr const char* kMemoryNote = "; values are kept for this run only";
 
 void LogStoreError(const std::string& sText) {
@@ -151,6 +152,9 @@ public:
     }
 
     void Close() {
+        // The last chance for what waits: worth a longer wait for another process's lock.
+        if (m_db != nullptr && !m_pending.empty())
+            sqlite3_busy_timeout(m_db, kClosingBusyTimeoutMs);
         if (m_db != nullptr && !m_pending.empty() && !Commit())
             LogStoreError(std::to_string(m_pending.size()) + " changed values could not be saved" +
                           (m_sPath.empty() ? "" : " to " + m_sPath));

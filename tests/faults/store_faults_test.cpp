@@ -1,0 +1,198 @@
+// The profile store under faults from outside: a read-only or full folder, a lock held by
+// another process, eight processes counting at once, a second copy of the game. Nothing the
+// player had is lost, and the store says when it cannot save.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/services/KeyValueStore.h"
+
+namespace {
+namespace fs = std::filesystem;
+using Health = KeyValueStore::Health;
+
+class StoreFaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "crownkeep-faults-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        m_dir = tmpl;
+        KeyValueStore::SetDirectory(m_dir.string());
+        Log::SetEcho(false);
+        Log::Clear();
+    }
+    void TearDown() override {
+        KeyValueStore::SetDirectory(m_dir.string());
+        KeyValueStore::Close();
+        if (m_bMounted)
+            ::umount2(m_dir.c_str(), MNT_DETACH);
+        fs::remove_all(m_dir);
+        Log::SetEcho(true);
+    }
+
+    // A small file system of its own at the folder: only root can mount one.
+    bool Mount(const std::string& sSize) {
+        m_sOptions = "size=" + sSize;
+        m_bMounted = ::mount("tmpfs", m_dir.c_str(), "tmpfs", 0, m_sOptions.c_str()) == 0;
+        return m_bMounted;
+    }
+    bool Remount(bool bReadOnly) {
+        return ::mount(nullptr, m_dir.c_str(), nullptr, MS_REMOUNT | (bReadOnly ? MS_RDONLY : 0),
+                       m_sOptions.c_str()) == 0;
+    }
+
+    bool DamagedCopies() const {
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            if (entry.path().filename().string().find(".damaged-") != std::string::npos)
+                return true;
+        return false;
+    }
+
+    fs::path m_dir;
+    std::string m_sOptions;
+    bool m_bMounted = false;
+};
+
+#define REQUIRE_MOUNT(size) \
+    if (!Mount(size))       \
+    GTEST_SKIP() << "cannot mount a small file system here (needs root): " << strerror(errno)
+
+TEST_F(StoreFaultsTest, AReadOnlyFolderIsReadAsItIsAndSaysSo) {
+    REQUIRE_MOUNT("1m");
+    KeyValueStore::SetInt("BestRecord", 77);
+    KeyValueStore::SetInt("PrivacyAgreed", 1);
+    KeyValueStore::Close();
+    ASSERT_TRUE(Remount(true));
+
+    KeyValueStore::SetDirectory(m_dir.string());
+    EXPECT_EQ(KeyValueStore::GetInt("BestRecord", -1), 77);
+    EXPECT_EQ(KeyValueStore::GetInt("PrivacyAgreed", -1), 1);
+    EXPECT_EQ(KeyValueStore::health(), Health::ReadOnly);
+    // The run goes on with what it writes; the file is left as it was.
+    KeyValueStore::SetInt("BestRecord", 90);
+    EXPECT_EQ(KeyValueStore::GetInt("BestRecord", -1), 90);
+    EXPECT_FALSE(KeyValueStore::RetryPending());
+    KeyValueStore::Close();
+
+    ASSERT_TRUE(Remount(false));
+    KeyValueStore::SetDirectory(m_dir.string());
+    EXPECT_EQ(KeyValueStore::GetInt("BestRecord", -1), 77);
+    EXPECT_EQ(KeyValueStore::health(), Health::Saving);
+    EXPECT_FALSE(DamagedCopies());
+}
+
+TEST_F(StoreFaultsTest, AFullDiskKeepsTheWritesAndSavesThemOnceThereIsRoom) {
+    REQUIRE_MOUNT("512k");
+    KeyValueStore::SetInt("RoundCount", 3);
+    ASSERT_EQ(KeyValueStore::health(), Health::Saving);
+    // Fill what is left of the disk.
+    {
+        std::ofstream filler(m_dir / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
+        }
+    }
+    const std::string big(64 * 1024, 'b');
+    KeyValueStore::SetString("Big", big);
+    KeyValueStore::AddInt("RoundCount", 1, 0);
+    EXPECT_EQ(KeyValueStore::health(), Health::Unsaved);
+    EXPECT_EQ(KeyValueStore::GetString("Big"), big);
+    EXPECT_EQ(KeyValueStore::GetInt("RoundCount", -1), 4);
+    EXPECT_FALSE(KeyValueStore::RetryPending());
+
+    fs::remove(m_dir / "filler");
+    EXPECT_TRUE(KeyValueStore::RetryPending());
+    EXPECT_EQ(KeyValueStore::health(), Health::Saving);
+    KeyValueStore::Close();
+    EXPECT_EQ(KeyValueStore::GetString("Big"), big);
+    EXPECT_EQ(KeyValueStore::GetInt("RoundCount", -1), 4);
+    EXPECT_FALSE(DamagedCopies());
+}
+
+TEST_F(StoreFaultsTest, WritesBehindALockHeldElsewhereAreKeptAndSavedWithTheNext) {
+    KeyValueStore::SetInt("RoundCount", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((m_dir / KeyValueStore::kFileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    KeyValueStore::SetInt("BestRecord", 42);
+    EXPECT_EQ(KeyValueStore::health(), Health::Unsaved);
+    EXPECT_EQ(KeyValueStore::GetInt("BestRecord", -1), 42);
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    KeyValueStore::SetInt("Language", 2);
+    EXPECT_EQ(KeyValueStore::health(), Health::Saving);
+    KeyValueStore::Close();
+    EXPECT_EQ(KeyValueStore::GetInt("BestRecord", -1), 42);
+    EXPECT_EQ(KeyValueStore::GetInt("Language", -1), 2);
+}
+
+TEST_F(StoreFaultsTest, EightProcessesCountEveryIncrement) {
+    constexpr int kProcesses = 8, kEach = 25;
+    KeyValueStore::SetInt("RoundCount", -1);
+    KeyValueStore::Close();
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            KeyValueStore::SetDirectory(m_dir.string());
+            for (int i = 0; i < kEach; ++i)
+                KeyValueStore::AddInt("RoundCount", 1, 0);
+            KeyValueStore::Close();
+            _exit(KeyValueStore::health() == Health::Saving ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(KeyValueStore::GetInt("RoundCount", -1), kProcesses * kEach);
+}
+
+TEST_F(StoreFaultsTest, CountsStopAtTheLargestNumber) {
+    KeyValueStore::SetInt("RoundCount", INT_MAX);
+    EXPECT_EQ(KeyValueStore::AddInt("RoundCount", 1, 0), INT_MAX);
+    KeyValueStore::SetInt("Low", -5);
+    EXPECT_EQ(KeyValueStore::AddInt("Low", 1, 0), 1);  // below the floor counts as the floor
+    EXPECT_EQ(KeyValueStore::AddInt("Absent", 1, 0), 1);
+}
+
+TEST_F(StoreFaultsTest, ASecondCopyOfTheGameIsToldAndOverwritesNothing) {
+    KeyValueStore::SetInt("BestRecord", 50);
+    ASSERT_TRUE(KeyValueStore::ClaimProfile());
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        KeyValueStore::SetDirectory(m_dir.string());
+        int code = KeyValueStore::ClaimProfile() ? 1 : 0;
+        code |= KeyValueStore::health() == Health::InUse ? 0 : 2;
+        code |= KeyValueStore::GetInt("BestRecord", -1) == 50 ? 0 : 4;
+        KeyValueStore::SetInt("BestRecord", 999);
+        KeyValueStore::AddInt("RoundCount", 1, 0);
+        code |= KeyValueStore::GetInt("BestRecord", -1) == 999 ? 0 : 8;
+        KeyValueStore::Close();
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(KeyValueStore::GetInt("BestRecord", -1), 50);
+    EXPECT_FALSE(KeyValueStore::HasKey("RoundCount"));
+}
+}  // namespace
