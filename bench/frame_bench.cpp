@@ -17,6 +17,7 @@
 #include "bench/AllocationCounter.h"
 #include "bench/BenchFigures.h"
 #include "bench/BenchMatch.h"
+#include "bench/FrameAllocations.h"
 #include "core/MainGame.h"
 #include "enemies/SoldierManager.h"
 #include "platform/core/Screen.h"
@@ -187,27 +188,22 @@ int main() {
     Print("crowded, 200 soldiers and 20 thrown", crowd200, copyMs);
 
     // A minute of a match drawn at the size: what each frame allocates.
-    std::vector<unsigned long long> perFrame;
+    FrameAllocations perFrame;
     {
         Screen::width = kWidth;
         Screen::height = kHeight;
         BenchMatch match(kSeed);
         match.engine().GetSystem<RenderSystem>()->EnableOffscreen();
         while (!match.Over() && match.frames() < kSettleFrames + kAllocFrames) {
-            const unsigned long long before = AllocationCounter::Count();
+            perFrame.BeginFrame();
             match.Frame();
             if (match.frames() > kSettleFrames)
-                perFrame.push_back(AllocationCounter::Count() - before);
+                perFrame.EndFrame();
         }
     }
-    double mean = 0;
-    for (unsigned long long n : perFrame)
-        mean += double(n);
-    mean /= double(std::max<size_t>(1, perFrame.size()));
-    std::nth_element(perFrame.begin(), perFrame.begin() + perFrame.size() / 2, perFrame.end());
-    const double median = perFrame.empty() ? 0 : double(perFrame[perFrame.size() / 2]);
+    const double mean = perFrame.Mean(), median = perFrame.Median();
     std::printf("a drawn match, %zu frames: %.0f allocations a frame (median), %.2f on average\n",
-                perFrame.size(), median, mean);
+                perFrame.frames(), median, mean);
 
     BenchFigures::Record("busy_frame_ms", busy.engineMs, "ms", "bare_sdl_same_calls_ms",
                          busy.bareMs);

@@ -22,6 +22,7 @@
 #include "bench/BenchFigures.h"
 #include "bench/BenchMatch.h"
 #include "bench/ChildProcess.h"
+#include "bench/FrameAllocations.h"
 
 namespace {
 struct Totals {
@@ -98,26 +99,21 @@ constexpr long kSettleFrames = 600;  // the title and the match's first moments
 
 void InProcessMatches() {
     double played = 0, total = 0, player = 0;
-    std::vector<unsigned long long> perFrame;
+    FrameAllocations perFrame;
     for (uint64_t seed = 1; seed <= 3; ++seed) {
         BenchMatch match(seed);
         const double t0 = TimedSystem::ThreadSeconds();
         while (!match.Over()) {
-            const unsigned long long before = AllocationCounter::Count();
+            perFrame.BeginFrame();
             match.Frame();
             if (match.frames() > kSettleFrames)
-                perFrame.push_back(AllocationCounter::Count() - before);
+                perFrame.EndFrame();
         }
         total += TimedSystem::ThreadSeconds() - t0;
         player += match.playerSeconds();
         played += double(match.frames()) * BenchMatch::kFrame;
     }
-    double mean = 0;
-    for (unsigned long long n : perFrame)
-        mean += double(n);
-    mean /= double(std::max<size_t>(1, perFrame.size()));
-    std::nth_element(perFrame.begin(), perFrame.begin() + perFrame.size() / 2, perFrame.end());
-    const double median = perFrame.empty() ? 0 : double(perFrame[perFrame.size() / 2]);
+    const double mean = perFrame.Mean(), median = perFrame.Median();
     std::printf(
         "3 headless matches in this process (%.0f s played): the game %.0f x real time on its "
         "own, %.0f x with the autoplayer (%.0f%% of the time); %.0f allocations a frame "

@@ -2,7 +2,10 @@
 // window of SDL's offscreen driver, asked for a screenshot of its first frame and no more
 // (`--screenshot FILE --seconds 0`). The frame counts as drawn when the program logs the
 // screenshot, read from its standard error as it comes; the time to its exit is shown too.
-// The goal is under 400 ms.
+// Beside it, the floor of any start: the same program asked for its usage line only. Then the
+// processor time a window showing the title costs, beside a bare program keeping a window
+// of the same size presented 60 times a second.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFigures.h"
 #include "bench/ChildProcess.h"
+#include "bench/TimedSystem.h"
 
 namespace {
 std::vector<double> g_firstFrame, g_exit;
@@ -49,6 +54,44 @@ double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
+
+constexpr double kIdleSeconds = 4;
+
+// The title in a window of SDL's offscreen driver for a few seconds: processor over wall time.
+double TitleCpuPercent() {
+    const ChildProcess::Result r = ChildProcess::Run(
+        {"--seconds", std::to_string(kIdleSeconds), "--profile-dir",
+         (std::filesystem::temp_directory_path() / ("crownkeep_idle_" + std::to_string(getpid())))
+             .string()});
+    return r.Succeeded() ? 100 * r.CpuSeconds() / (r.wallMs / 1000) : -1;
+}
+
+// A bare window of the default size cleared and presented 60 times a second.
+double BareWindowCpuPercent() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return -1;
+    SDL_Window* w = SDL_CreateWindow("bare", 0, 0, 450, 800, 0);
+    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    const double cpu0 = TimedSystem::ThreadSeconds();
+    const Uint64 t0 = SDL_GetTicks64();
+    for (int frame = 0; r && frame < int(kIdleSeconds * 60); ++frame) {
+        SDL_SetRenderDrawColor(r, 40, 120, 200, 255);
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+        const Uint64 due = t0 + Uint64((frame + 1) * 1000 / 60);
+        if (const Uint64 now = SDL_GetTicks64(); now < due)
+            SDL_Delay(Uint32(due - now));
+    }
+    const double cpu = TimedSystem::ThreadSeconds() - cpu0;
+    const double wall = double(SDL_GetTicks64() - t0) / 1000;
+    if (r)
+        SDL_DestroyRenderer(r);
+    if (w)
+        SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return r ? 100 * cpu / wall : -1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +104,14 @@ int main(int argc, char** argv) {
             g_firstFrame.size(), Median(g_firstFrame),
             *std::min_element(g_firstFrame.begin(), g_firstFrame.end()),
             *std::max_element(g_firstFrame.begin(), g_firstFrame.end()), Median(g_exit));
+    std::vector<double> floor;
+    for (int i = 0; i < 5; ++i)
+        floor.push_back(ChildProcess::Run({"--help"}).wallMs);
+    if (!g_firstFrame.empty())
+        BenchFigures::Record("first_frame_ms", Median(g_firstFrame), "ms", "usage_line_only_ms",
+                             Median(floor));
+    BenchFigures::Record("idle_title_cpu_percent", TitleCpuPercent(), "%",
+                         "bare_window_60hz_cpu_percent", BareWindowCpuPercent());
     benchmark::Shutdown();
     return 0;
 }
