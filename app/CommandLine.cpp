@@ -97,6 +97,18 @@ const std::array kOptions = {
     Option{"--window", Takes::Value, "WxH",
            "window size in pixels (default: portrait, as tall as the screen allows)",
            ReadWindowSize},
+    Option{"--renderer", Takes::Value, "KIND",
+           "software or accelerated (default: the graphics card's, unless its driver\ndraws "
+           "on the processor)",
+           [](const std::string& v, AppOptions& o, std::string& sWhy) {
+               if (v != "software" && v != "accelerated") {
+                   sWhy = "\"" + v + "\" is not software or accelerated";
+                   return false;
+               }
+               o.platform.renderer =
+                   v == "software" ? RendererChoice::Software : RendererChoice::Accelerated;
+               return true;
+           }},
     Option{"--profile-dir", Takes::Value, "DIR",
            "keep the player's profile in DIR instead of the user's data folder",
            [](const std::string& v, AppOptions& o, std::string&) {

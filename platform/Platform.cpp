@@ -22,7 +22,7 @@ std::unique_ptr<Engine> Platform::CreateEngine(const PlatformOptions& options) {
     engine->AddSystem(std::make_unique<TweenSystem>());
     engine->AddSystem(std::make_unique<AnimatorSystem>());
     engine->AddSystem(std::make_unique<RenderSystem>(!options.bHeadless, options.iWindowWidth,
-                                                     options.iWindowHeight));
+                                                     options.iWindowHeight, options.renderer));
     Device::AttachOverlay(*engine->GetSystem<RenderSystem>());
     if (options.bPhysicsDebug)
         PhysicsDebugOverlay::Attach(*engine->GetSystem<RenderSystem>());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/render/RendererChoice.h"
 
 struct PlatformOptions {
     bool bHeadless = true;
@@ -13,6 +14,7 @@ struct PlatformOptions {
     int iWindowHeight = 0;
     std::string sProfileDir;  // empty: the user's data folder
     bool bPhysicsDebug = false;
+    RendererChoice renderer = RendererChoice::Automatic;
 };
 
 // Creates an engine with every platform service in loop order.

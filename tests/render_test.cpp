@@ -252,6 +252,17 @@ TEST(LineBreakerTest, LinesBreakAtSpacesOrBetweenChineseButNeverBeforeAComma) {
     }
 }
 
+TEST(RendererChoiceTest, MesaDriversThatDrawOnTheProcessorAreKnown) {
+    struct Case {
+        const char* driver;
+        bool bOnProcessor;
+    };
+    for (Case c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
+                   Case{"Software Rasterizer (swrast)", true}, Case{"Mesa Intel(R) UHD 620", false},
+                   Case{"", false}})
+        EXPECT_EQ(RenderSystem::DrawsOnTheProcessor(c.driver), c.bOnProcessor) << c.driver;
+}
+
 TEST(TextureStepTest, RasterSizesRoundUpToSteps) {
     struct Case {
         float scale;

@@ -37,7 +37,23 @@ SDL_Rect PortraitArea(int iWidth, int iHeight) {
     const int w = static_cast<int>(std::max(1L, widest));
     return {(iWidth - w) / 2, 0, w, iHeight};
 }
+// What draws for the current OpenGL context ("llvmpipe (LLVM 15.0.6, 256 bits)"), empty
+// when the renderer is not an OpenGL one.
+std::string GraphicsDriver() {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kRendererName = 0x1F01;  // GL_RENDERER
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get && SDL_GL_GetCurrentContext() ? get(kRendererName) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
 }  // namespace
+
+bool RenderSystem::DrawsOnTheProcessor(const std::string& sGraphicsDriver) {
+    for (const char* s : {"llvmpipe", "softpipe", "swrast"})
+        if (sGraphicsDriver.find(s) != std::string::npos)
+            return true;
+    return false;
+}
 
 RenderSystem::WindowSize RenderSystem::PortraitWindowSize(int iUsableWidth, int iUsableHeight) {
     constexpr int kFallbackWidth = 450, kFallbackHeight = 800;
@@ -53,10 +69,11 @@ RenderSystem::WindowSize RenderSystem::PortraitWindowSize(int iUsableWidth, int 
     return {w, h};
 }
 
-RenderSystem::RenderSystem(bool bWindow, int iWindowWidth, int iWindowHeight) {
+RenderSystem::RenderSystem(bool bWindow, int iWindowWidth, int iWindowHeight,
+                           RendererChoice renderer) {
     AppFocus::Reset();
     if (bWindow)
-        OpenWindow(iWindowWidth, iWindowHeight);
+        OpenWindow(iWindowWidth, iWindowHeight, renderer);
 }
 
 RenderSystem::~RenderSystem() {
@@ -65,7 +82,7 @@ RenderSystem::~RenderSystem() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void RenderSystem::OpenWindow(int iWidth, int iHeight) {
+void RenderSystem::OpenWindow(int iWidth, int iHeight, RendererChoice renderer) {
     // Touch arrives as finger events; mouse events made up from touches would double taps.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -87,17 +104,26 @@ void RenderSystem::OpenWindow(int iWidth, int iHeight) {
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return;
     }
-    // The offscreen driver has no GPU: draw in software straight on the window's surface
-    // there (a GPU-backed surface would only load graphics drivers for nothing).
+    // The offscreen driver has no GPU: draw in software there.
     const char* driver = SDL_GetCurrentVideoDriver();
-    bool bSoftwareOnly = driver && std::strcmp(driver, "offscreen") == 0;
-    if (bSoftwareOnly)
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!bSoftwareOnly)
+    const bool bSoftwareOnly = driver && std::strcmp(driver, "offscreen") == 0;
+    if (!bSoftwareOnly && renderer != RendererChoice::Software) {
         m_pRenderer =
             SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!m_pRenderer)
+        const std::string gpu = m_pRenderer ? GraphicsDriver() : "";
+        if (renderer == RendererChoice::Automatic && DrawsOnTheProcessor(gpu)) {
+            Log::Line("The graphics driver (" + gpu +
+                      ") draws on the processor: the software renderer does it cheaper");
+            SDL_DestroyRenderer(m_pRenderer);
+            m_pRenderer = nullptr;
+        }
+    }
+    if (!m_pRenderer) {
+        // Straight on the window's surface (a GPU-backed one would only load graphics
+        // drivers for nothing).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         m_pRenderer = SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!m_pRenderer) {
         Log::Error(std::string("Cannot draw in the window: ") + SDL_GetError());
         SDL_DestroyWindow(m_pWindow);

@@ -6,6 +6,7 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Input.h"
+#include "platform/render/RendererChoice.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -31,7 +32,8 @@ public:
 
     // With bWindow, opens a resizable portrait window of about the given size (points); a
     // size of 0 fits the display (PortraitWindowSize).
-    RenderSystem(bool bWindow, int iWindowWidth, int iWindowHeight);
+    RenderSystem(bool bWindow, int iWindowWidth, int iWindowHeight,
+                 RendererChoice renderer = RendererChoice::Automatic);
     // The default window on a display whose usable area is that size: in the reference
     // screen's shape, nine tenths of the usable height (room for the title bar), never wider
     // than the display; a small fixed size when the display is unknown.
@@ -74,12 +76,15 @@ public:
     void RecordFrames(std::vector<DrawCall>* pCalls) { m_pRecord = pCalls; }
     SDL_Renderer* renderer() const { return m_pRenderer; }
 
+    // Whether an OpenGL driver of that name draws on the processor (Mesa's software ones).
+    static bool DrawsOnTheProcessor(const std::string& sGraphicsDriver);
+
     // Texture and text caches of the current target (null when nothing is drawn).
     TextureCache* textures() const { return m_textures.get(); }
     TextCache* texts() const { return m_texts.get(); }
 
 private:
-    void OpenWindow(int iWidth, int iHeight);
+    void OpenWindow(int iWidth, int iHeight, RendererChoice renderer);
     void CreateOffscreenTarget();
     void ResetCaches();
     void DestroyTarget();

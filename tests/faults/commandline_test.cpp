@@ -49,6 +49,7 @@ TEST(CommandLineTest, RefusesValuesItCannotTake) {
         {"--window x800", "not a size WxH"},
         {"--window 45x800", "not a size WxH"},
         {"--window 450x800x2", "not a size WxH"},
+        {"--renderer gpu", "--renderer: \"gpu\" is not software or accelerated"},
     };
     for (const Case& c : cases) {
         AppOptions options;
@@ -64,7 +65,7 @@ TEST(CommandLineTest, ReadsEveryOptionItKnows) {
     ASSERT_TRUE(CommandLine::Parse(
         Words("--headless --seed 18446744073709551615 --seconds 2.5 --autoplay --matches 3 "
               "--report r.json --record r.rec --check-data --physics-debug --profile-dir p "
-              "--window 1280x720"),
+              "--window 1280x720 --renderer software"),
         o, error))
         << error;
     EXPECT_TRUE(o.platform.bHeadless && o.bAutoplay && o.bCheckData && o.platform.bPhysicsDebug);
@@ -77,6 +78,9 @@ TEST(CommandLineTest, ReadsEveryOptionItKnows) {
     EXPECT_EQ(o.platform.sProfileDir, "p");
     EXPECT_EQ(o.platform.iWindowWidth, 1280);
     EXPECT_EQ(o.platform.iWindowHeight, 720);
+    EXPECT_EQ(o.platform.renderer, RendererChoice::Software);
+    ASSERT_TRUE(CommandLine::Parse(Words("--renderer accelerated"), o, error));
+    EXPECT_EQ(o.platform.renderer, RendererChoice::Accelerated);
 
     AppOptions withDir;
     ASSERT_TRUE(CommandLine::Parse(Words("--check-data some/dir"), withDir, error));
