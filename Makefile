@@ -27,7 +27,7 @@ asan: deps
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
 
 # Speed and memory figures (they print, never pass or fail), on an optimised build.
-BENCHES = match_bench physics_bench physics_match_bench startup_bench frame_bench
+BENCHES = match_bench physics_bench physics_match_bench startup_bench frame_bench audio_bench
 bench: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCROWNKEEP_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build build/release -j $(JOBS) --target crownkeep $(BENCHES)
