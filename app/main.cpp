@@ -19,16 +19,21 @@
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Resources.h"
 #include "scenes/GameScenes.h"
-#include "tools/autoplay/AutoPlayer.h"
 #include "tools/autoplay/InputRecorder.h"
 #include "tools/autoplay/InputReplayer.h"
 #include "tools/autoplay/MatchObserver.h"
 #include "tools/autoplay/RunFingerprint.h"
 #include "tools/autoplay/ScratchFolder.h"
+#if CROWNKEEP_AUTOPLAY
+#include "tools/autoplay/AutoPlayer.h"
+#endif
 
 namespace {
 // The exit status of a replay that does not repeat its record.
 constexpr int kDiverged = 3;
+
+// The self-playing player is an optional part of the program (CMake option CROWNKEEP_AUTOPLAY).
+constexpr bool kHasAutoPlayer = CROWNKEEP_AUTOPLAY;
 
 // A headless autoplay run without --seconds stops after this long per match, as a timeout.
 constexpr float kAutoplaySecondsPerMatch = 30 * 60;
@@ -86,6 +91,10 @@ bool RunWindow(Engine& engine, const AppOptions& o, InputReplayer* replay) {
     return FinishWithScreenshot(engine, o, float(dt));
 }
 int Run(AppOptions& options) {
+    if (options.bAutoplay && !kHasAutoPlayer) {
+        std::fputs("crownkeep: this build has no self-playing player (--autoplay)\n", stderr);
+        return 2;
+    }
     if (options.bCheckData) {
         const std::string dir = options.sCheckDataDir.empty() ? Resources::AssetFolder() + "/data"
                                                               : options.sCheckDataDir;
@@ -147,8 +156,10 @@ int Run(AppOptions& options) {
         options.sReplay.empty()
             ? nullptr
             : engine->AddSystem(std::make_unique<InputReplayer>(std::move(replayed)));
+#if CROWNKEEP_AUTOPLAY
     if (options.bAutoplay)
         engine->AddSystem(std::make_unique<AutoPlayer>(options.iMatches));
+#endif
     InputRecorder* recorder = options.sRecord.empty()
                                   ? nullptr
                                   : engine->AddSystem(std::make_unique<InputRecorder>(
