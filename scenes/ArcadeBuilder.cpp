@@ -232,10 +232,11 @@ void BuildMenu(Transform* pCanvas, ArcadeGameManager* arcade) {
     Node* play = UIElements::Centred("PlayButton", m, {-115, -32}, {200, 80});
     UIElements::AddImage(play, "playbutton", true);
     UIElements::AddButton(play, [arcade] { arcade->OnPlayButtonClick(); });
-    // Right of the button's play sign.
-    Node* playCaption = UIElements::Centred("Caption", &play->transform, {29, 4}, {134, 64});
+    // Right of the button's play sign; the advert mark sits on the button's top right corner,
+    // clear of the caption's box.
+    Node* playCaption = UIElements::Centred("Caption", &play->transform, {29, -4}, {128, 54});
     arcade->textAdButton = UIElements::AddOutlinedText(playCaption, "", 18);
-    Node* mark = UIElements::Centred("AdMark", &play->transform, {86, 34}, {40, 30});
+    Node* mark = UIElements::Centred("AdMark", &play->transform, {86, 40}, {40, 30});
     arcade->playButtonImage = UIElements::AddImage(mark, "admark");
 
     Node* skip = UIElements::Centred("CancelButton", m, {115, -32}, {200, 80});

@@ -52,9 +52,15 @@ constexpr float kWeaponPanelTop = 318;
 
 // Results panel ("resultpanel", 540 x 520): two wells and the button space under them.
 constexpr float kResultW = 540, kResultH = 520;
-constexpr float kResultCentreY = -60;
-// The title ends its rise one world unit (100 reference pixels) above where it starts.
-constexpr float kTitleStartY = kResultCentreY + kResultH / 2 + 90 - 100;
+constexpr float kResultCentreY = -80;
+// The title (160 high) starts just clear of the panel's top and rises one world unit (100
+// reference pixels), ending under the HUD's clock.
+constexpr float kTitleH = 160, kTitleGap = 8;
+constexpr float kTitleStartY = kResultCentreY + kResultH / 2 + kTitleGap + kTitleH / 2;
+// Play Again and Home side by side in the space under the wells (y 380 to 500).
+constexpr Vec2 kResultButtonSize{220, 80};
+constexpr float kResultButtonX = 125, kResultButtonY = 440;
+const Color kRecordGold = Color::Hex("#ffcc33");
 
 // An element placed by a sprite's own layout: x and y in pixels from the parent's top-left.
 Node* InSprite(const std::string& sName, Transform* pParent, float x, float y, float w, float h) {
@@ -224,13 +230,23 @@ UIFadeTransition* BuildResults(Transform* pScreen, GameOverUI* screen) {
     UIElements::AddImage(CentredInSprite("Badge", p, 112, 297, {80, 80}), "recordbadge");
     screen->m_txtRecord =
         UIElements::AddText(InSprite("Record", p, 160, 232, 320, 130), "", 36, UIElements::Ink());
-    // The play-again button in the space under the wells (y 380 to 500).
-    Node* play = CentredInSprite("PlayBtn", p, kResultW / 2, 440, {240, 80});
-    UIElements::AddImage(play, "button", true);
-    UIElements::AddButton(play, [screen] { screen->OnReplayBtnClick(); });
-    screen->m_txtPlayBtn =
-        UIElements::AddOutlinedText(InSprite("Caption", &play->transform, 0, 0, 240, 72), "", 34);
-    screen->m_txtPlayBtn->wrap = false;
+    // Beside this match's time when it beats the best record.
+    Node* newRecord = InSprite("NewRecord", p, 350, 112, 140, 72);
+    Text* newRecordText = UIElements::AddOutlinedText(newRecord, "", 26);
+    newRecordText->SetColor(kRecordGold);
+    screen->m_objNewRecord = newRecord;
+    screen->m_txtNewRecord = newRecordText;
+    newRecord->SetActive(false);
+
+    Text* caption = nullptr;
+    UIElements::CaptionedButton("PlayBtn", p, {-kResultButtonX, kResultH / 2 - kResultButtonY},
+                                kResultButtonSize, "button", 32, &caption,
+                                [screen] { screen->OnReplayBtnClick(); });
+    screen->m_txtPlayBtn = caption;
+    UIElements::CaptionedButton("HomeBtn", p, {kResultButtonX, kResultH / 2 - kResultButtonY},
+                                kResultButtonSize, "button_blue", 32, &caption,
+                                [screen] { screen->OnHomeBtnClick(); });
+    screen->m_txtHomeBtn = caption;
     root->SetActive(false);
     return fade;
 }
@@ -240,7 +256,7 @@ GameOverUI* BuildGameOver(Transform* pCanvas) {
     auto* screen = root->AddComponent<GameOverUI>();
     // The results come first in the tree, so the title draws over them while it rises.
     screen->m_panel = BuildResults(&root->transform, screen);
-    Node* title = UIElements::Centred("Title", &root->transform, {0, kTitleStartY}, {520, 160});
+    Node* title = UIElements::Centred("Title", &root->transform, {0, kTitleStartY}, {520, kTitleH});
     Image* image = UIElements::AddImage(title, "losetitle");
     screen->m_imgTitle = image;
     // The words sit on the ribbon's band, under the crown (both title sprites share the

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 
 #include "ads/AdManager.h"
 #include "ads/RewardVideo.h"
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
+#include "platform/ads/AdVideoScreen.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/RewardedVideo.h"
 #include "platform/audio/AudioSource.h"
@@ -16,11 +20,13 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Device.h"
+#include "platform/services/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
 #include "scenes/GameScenes.h"
+#include "tests/support/FrameTest.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -195,4 +201,33 @@ TEST_F(AdsTest, AnUnattendedVideoEndsItselfAfterItsReward) {
     t.Seconds(RewardedVideo::kAutoCloseSeconds);
     EXPECT_FALSE(AdsSdk::IsShowing());
     EXPECT_EQ(calls, 1);
+}
+
+namespace {
+class AdScreenFrameTest : public FrameTest {
+protected:
+    AdScreenFrameTest() : FrameTest("ads_test") {}
+};
+}  // namespace
+
+// The countdown ring's text stays clear of the ring (its inner edge 26 px from the centre),
+// whether it counts seconds or says the reward is in.
+TEST_F(AdScreenFrameTest, CountdownTextStaysInsideTheRing) {
+    Resources::SetRoots("");
+    Node::Create("Main Camera")->AddComponent<Camera>();
+    AdVideoScreen screen{std::weak_ptr<RewardedVideo>()};
+    const Rect ring = Node::Find("Countdown")->GetComponent<UiRect>()->GetScreenRect();
+    for (const bool bRewarded : {false, true}) {
+        SCOPED_TRACE(bRewarded ? "OK" : "seconds");
+        screen.Update(bRewarded ? 1.f : 0.f, bRewarded);
+        const FrameCapture shot = Shot(bRewarded ? "ok" : "seconds");
+        float farthest = 0;
+        for (int y = int(ring.y); y < int(ring.yMax()); ++y)
+            for (int x = int(ring.x); x < int(ring.xMax()); ++x)
+                if (shot.At(x, y).Near({255, 255, 255}, 40))
+                    farthest = std::max(farthest, std::hypot(x + 0.5f - ring.center().x,
+                                                             y + 0.5f - ring.center().y));
+        EXPECT_GT(farthest, 5.f);  // the text is there
+        EXPECT_LT(farthest, 23.f);
+    }
 }

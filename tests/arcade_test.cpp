@@ -181,6 +181,17 @@ TEST_F(ArcadeTest, FreeOncePerCalendarDayThenBehindAVideo) {
     EXPECT_TRUE(AdMark().active());
     EXPECT_TRUE(Log::Contains("今天日期：20240501，已存日期20240501"));
 
+    // The mark never covers the caption ("Play for a ...").
+    const Rect mark = AdMark().GetComponent<UiRect>()->GetScreenRect();
+    const Rect caption = Named("PlayButton")
+                             .transform.Find("Caption")
+                             ->node()
+                             .GetComponent<UiRect>()
+                             ->GetScreenRect();
+    EXPECT_TRUE(mark.y >= caption.yMax() || mark.x >= caption.xMax())
+        << "mark " << mark.x << "," << mark.y << " caption ends " << caption.xMax() << ","
+        << caption.yMax();
+
     Device::SetFixedDate(kTomorrow);
     OpenMatch(4);
     EXPECT_TRUE(arcade().IsFreePlay());

@@ -9,12 +9,14 @@
 #include "data/GlobalConfig.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/core/Scenes.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
 #include "tests/support/ScreensFixture.h"
+#include "ui/GameHudUI.h"
 #include "ui/GameOverTitle.h"
 #include "ui/GameOverUI.h"
 #include "ui/GameUIManager.h"
@@ -47,10 +49,13 @@ TEST(GameOverRecordTest, ShowsTheTimeAndRaisesTheRecordOnlyWhenBeaten) {
         const char* shown;
         int record;
         const char* recordShown;
+        bool bNewRecord;  // beats an earlier best (a first match beats none)
     };
     for (const Case& c :
-         {Case{-1, 125.9f, "2:05", 125, "2:05"}, Case{200, 125.9f, "2:05", 200, "3:20"},
-          Case{125, 125.2f, "2:05", 125, "2:05"}, Case{-1, 0, "0:00", 0, "0:00"}}) {
+         {Case{-1, 125.9f, "2:05", 125, "2:05", false},
+          Case{200, 125.9f, "2:05", 200, "3:20", false},
+          Case{125, 125.2f, "2:05", 125, "2:05", false},
+          Case{124, 125.2f, "2:05", 125, "2:05", true}, Case{-1, 0, "0:00", 0, "0:00", false}}) {
         SCOPED_TRACE(std::to_string(c.stored) + " " + c.shown);
         ScreensFixture match;
         if (c.stored >= 0)
@@ -64,6 +69,9 @@ TEST(GameOverRecordTest, ShowsTheTimeAndRaisesTheRecordOnlyWhenBeaten) {
         EXPECT_EQ(GlobalConfig::Instance()->profileConfig().BestRecord(), c.record);
         EXPECT_EQ(over.m_txtTimeTitle->text(), lang("GameOverTimeTitle"));
         EXPECT_EQ(over.m_txtPlayBtn->text(), lang("PlayBtn"));
+        EXPECT_EQ(over.m_txtHomeBtn->text(), lang("PauseHome"));
+        EXPECT_EQ(over.m_objNewRecord->active(), c.bNewRecord);
+        EXPECT_EQ(over.m_txtNewRecord->text(), lang("GameOverNewRecord"));
     }
 }
 
@@ -98,6 +106,30 @@ TEST_F(GameOverTest, TitleFadesInWhileRisingOneUnitOverTwoSeconds) {
     EXPECT_NEAR(top - start.y, 1, 0.02f);
     screens.t.PhysicsSteps(50);
     EXPECT_FLOAT_EQ(Title().transform.position().y, top);
+}
+
+// The title rises above the results, never from under them.
+TEST_F(GameOverTest, TheRisingTitleStaysClearOfTheResultsPanel) {
+    Finish(30, true);
+    UiRect& panel = *screen.m_panel->node().transform.Find("Panel")->node().GetComponent<UiRect>();
+    for (int i = 0; i < 160; ++i) {
+        const Rect title = Title().GetComponent<UiRect>()->GetScreenRect();
+        ASSERT_GE(title.y, panel.GetScreenRect().yMax()) << "frame " << i;
+        // and ends under the clock, in the view
+        ASSERT_LE(title.yMax(), screens.hud().timeText->rectTransform()->GetScreenRect().y);
+        screens.t.Frames(1);
+    }
+}
+
+TEST_F(GameOverTest, HomeGoesBackToTheTitle) {
+    int titleBuilds = 0;
+    Scenes::Register("TitleScene", [&titleBuilds] { ++titleBuilds; });
+    Finish(42, false);
+    screens.t.Seconds(1.5f);
+    screens.TapElement(screen.m_txtHomeBtn->node().transform.parent()->node());
+    screens.t.Seconds(0.7f);
+    EXPECT_EQ(titleBuilds, 1);
+    EXPECT_EQ(screens.gameSceneBuilds, 1);
 }
 
 TEST_F(GameOverTest, ResultsButtonWaitsForTheFadeThenPlayAgainReloadsTheMatch) {

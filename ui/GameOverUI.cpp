@@ -7,6 +7,7 @@
 #include "data/GlobalConfig.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/motion/Tween.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -15,7 +16,13 @@
 #include "ui/UIFadeTransition.h"
 
 CK_METHODS(GameOverUI, CK_METHOD(GameOverUI, ShowPanel), CK_METHOD(GameOverUI, SetWinTitle),
-           CK_METHOD(GameOverUI, OnReplayBtnClick))
+           CK_METHOD(GameOverUI, OnReplayBtnClick), CK_METHOD(GameOverUI, OnHomeBtnClick))
+
+namespace {
+// "New record!" swells and settles, over and over.
+constexpr float kNewRecordPulse = 1.12f;
+constexpr float kNewRecordPulseSeconds = 0.45f;
+}  // namespace
 
 void GameOverUI::Start() {
     ShowTitleCaption();
@@ -29,7 +36,18 @@ void GameOverUI::Start() {
     if (best < secs) {
         if (config)
             config->profileConfig().SetBestRecord(secs);
+        // The first match sets a record but beats none.
+        m_bNewRecord = best >= 0;
         best = secs;
+    }
+    if (Text* t = m_txtNewRecord.get())
+        t->SetText(GlobalConfig::Language("GameOverNewRecord"));
+    if (Node* badge = m_objNewRecord.get()) {
+        badge->SetActive(m_bNewRecord);
+        if (m_bNewRecord)
+            Tween::Scale(badge->transform, kNewRecordPulse, kNewRecordPulseSeconds)
+                .SetEase(Ease::InOutSine)
+                .SetLoops(-1, LoopMode::Yoyo);
     }
     if (Text* t = m_txtRecord.get())
         t->SetText(TextFormat::Format(
@@ -38,6 +56,8 @@ void GameOverUI::Start() {
         t->SetText(TextFormat::Format("{0}:{1:D2}", {secs / 60, secs % 60}));
     if (Text* t = m_txtPlayBtn.get())
         t->SetText(GlobalConfig::Language("PlayBtn"));
+    if (Text* t = m_txtHomeBtn.get())
+        t->SetText(GlobalConfig::Language("PauseHome"));
 }
 
 void GameOverUI::ShowTitleCaption() {
@@ -63,8 +83,16 @@ void GameOverUI::SetWinTitle() {
 }
 
 void GameOverUI::OnReplayBtnClick() {
+    LoadScene("GameScene");
+}
+
+void GameOverUI::OnHomeBtnClick() {
+    LoadScene("TitleScene");
+}
+
+void GameOverUI::LoadScene(const char* sScene) {
     if (SFXPlayer* sfx = SFXPlayer::Instance())
         sfx->PlaySound("click");
     if (SceneLoader* loader = FindFirst<SceneLoader>())
-        loader->LoadScene("GameScene");
+        loader->LoadScene(sScene);
 }

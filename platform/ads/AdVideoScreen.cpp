@@ -20,6 +20,9 @@ constexpr float kVideoW = 640, kVideoH = 1136;
 constexpr float kBandH = 120;
 constexpr float kCtaX = 150, kCtaY = 690, kCtaW = 340, kCtaH = 86;
 constexpr float kStripX = 62, kStripY = 1042, kStripW = 516, kStripH = 12;
+// The ring's inner edge is 26 px from its centre: two digits fit at the larger size, the
+// wider "OK" only at the smaller one.
+constexpr int kSecondsFontSize = 34, kRewardedFontSize = 24;
 
 Node* Element(const std::string& sName, Transform* pParent, Vec2 topLeft, Vec2 size) {
     Node* go = Node::Create(sName, pParent);
@@ -61,8 +64,8 @@ AdVideoScreen::AdVideoScreen(std::weak_ptr<RewardedVideo> video) {
     Node* ring = Element("Countdown", &screen->transform, {24, (kBandH - 80) / 2}, {80, 80});
     ring->AddComponent<Image>(Resources::LoadSprite("countdownring"))->raycastTarget = false;
     Node* number = Element("Seconds", &ring->transform, {0, 0}, {80, 80});
-    m_countdown = Label(number, std::to_string(static_cast<int>(RewardedVideo::kVideoSeconds)), 34,
-                        Color::white());
+    m_countdown = Label(number, std::to_string(static_cast<int>(RewardedVideo::kVideoSeconds)),
+                        kSecondsFontSize, Color::white());
 
     Node* close =
         Element("Close", &screen->transform, {kVideoW - 24 - 64, (kBandH - 64) / 2}, {64, 64});
@@ -100,6 +103,7 @@ void AdVideoScreen::Update(float fProgress, bool bRewarded) {
         bar->fillAmount = Math::Clamp01(fProgress);
     if (Text* text = m_countdown.get()) {
         const float left = (1 - Math::Clamp01(fProgress)) * RewardedVideo::kVideoSeconds;
+        text->fontSize = bRewarded ? kRewardedFontSize : kSecondsFontSize;
         text->SetText(bRewarded ? "OK" : std::to_string(static_cast<int>(std::ceil(left))));
     }
 }
