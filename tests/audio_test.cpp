@@ -201,6 +201,33 @@ TEST(AudioMixTest, PausingAndStoppingFadeOverOneBlockInsteadOfCutting) {
     }
 }
 
+TEST(AudioMixTest, OneEffectStartedTwiceAtOnceSoundsOnceAndLaterAgain) {
+    TestEngine t;
+    Node* node = Node::Create("speaker");
+    auto* source = node->AddComponent<AudioSource>();
+    const AudioClip* clip = Audio().LoadClip("sound/armorcrash");
+    ASSERT_NE(clip, nullptr);
+    const int iPeak = PeakOf(clip).level;
+    Audio().StartRecording();
+    const auto iFrom = Audio().Recording().size();
+    source->PlayOneShot(clip);
+    source->PlayOneShot(clip);
+    t.Seconds(0.2f);
+    source->PlayOneShot(clip);  // a hit a moment later is a hit of its own
+    t.Seconds(0.1f);
+    EXPECT_EQ(Audio().CountPlayed("sound/armorcrash"), 3);
+    const std::vector<int16_t>& rec = Audio().Recording();
+    auto loudest = [&](double from, double to) {
+        int iLoudest = 0;
+        for (size_t i = iFrom + static_cast<size_t>(from * Audio().rate());
+             i < std::min(rec.size(), iFrom + static_cast<size_t>(to * Audio().rate())); ++i)
+            iLoudest = std::max(iLoudest, std::abs(static_cast<int>(rec[i])));
+        return iLoudest;
+    };
+    EXPECT_NEAR(loudest(0, 0.2), iPeak, 2);
+    EXPECT_GT(loudest(0.2, 0.3), iPeak / 2);
+}
+
 TEST(AudioMixTest, MusicFadesInWhereItsFileStartsLoud) {
     TestEngine t;
     const AudioClip* music = Audio().LoadClip("sound/login");

@@ -25,6 +25,8 @@ constexpr int kBufferFrames = 256;
 #endif
 // Music starts from silence instead of at full level mid-phrase.
 constexpr float kMusicFadeInSeconds = 0.25f;
+// Starts of one effect closer than this are heard as one.
+constexpr float kTogetherSeconds = 0.01f;
 }  // namespace
 
 AudioSystem::AudioSystem(bool bSilent)
@@ -205,6 +207,11 @@ void AudioSystem::PlayOneShot(AudioSource& source, const AudioClip& clip, float 
     if (!Hearing())
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
+    // The same effect twice at once (one ball hitting three soldiers, a helmet and its
+    // armour breaking together) would only be the one sound louder: it sounds once.
+    const auto iTogether = static_cast<size_t>(kTogetherSeconds * static_cast<float>(m_iRate));
+    if (m_mixer->StartedWithin(clip.samples(), iTogether))
+        return;
     const int c = m_mixer->IdleChannel(kReserved);
     if (c < 0)
         return;  // every channel is busy: the newest effect is the one that gives way

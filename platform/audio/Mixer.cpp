@@ -54,6 +54,12 @@ bool Mixer::Playing(int iChannel) const {
            m_voices[static_cast<size_t>(iChannel)].samples != nullptr;
 }
 
+bool Mixer::StartedWithin(const std::vector<int16_t>& samples, size_t iFrames) const {
+    return std::any_of(m_voices.begin(), m_voices.end(), [&](const Voice& v) {
+        return v.samples == &samples && !v.stopping && v.position < iFrames;
+    });
+}
+
 int Mixer::IdleChannel(int iFirst) const {
     for (int c = std::max(0, iFirst); c < kChannels; ++c)
         if (!Playing(c))

@@ -26,6 +26,8 @@ public:
     void Pause(int iChannel, bool bPause);
     void Stop(int iChannel);
     bool Playing(int iChannel) const;
+    // Whether some channel began these very samples less than iFrames ago (or waits to).
+    bool StartedWithin(const std::vector<int16_t>& samples, size_t iFrames) const;
     // The first channel at or after iFirst that plays nothing, or -1.
     int IdleChannel(int iFirst) const;
 
