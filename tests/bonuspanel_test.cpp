@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads/AdManager.h"
+#include "core/BonusOffer.h"
 #include "core/Fade.h"
 #include "core/MainGame.h"
 #include "data/GlobalConfig.h"
@@ -122,6 +124,33 @@ TEST_F(BonusPanelTest, LifeOnceMagnetAndChestThreeTimesTheRestAlways) {
     EXPECT_TRUE(Offers(9, 200));
 }
 
+TEST(BonusOffer, DifferentBonusesAdMarkedByTheirOddsAtMostTwice) {
+    // Bomb, stone, Agile and Life are marked two times in three; the rest one time in five.
+    const std::pair<int, double> kOdds[] = {{2, 2 / 3.}, {3, 2 / 3.}, {7, 2 / 3.},
+                                            {8, 2 / 3.}, {0, 0.2},    {9, 0.2}};
+    const int n = 3000;
+    for (const auto& [id, share] : kOdds) {
+        int marked = 0;
+        for (int i = 0; i < n; ++i)
+            marked += BonusOffer({id}).Next().bAD ? 1 : 0;
+        EXPECT_NEAR(static_cast<double>(marked) / n, share, 0.04) << "bonus " << id;
+    }
+    // Four likely marks in one offer: every bonus once, never a third mark.
+    for (int i = 0; i < 300; ++i) {
+        BonusOffer offer({2, 3, 7, 8});
+        std::set<int> ids;
+        int marks = 0;
+        while (!offer.empty()) {
+            const BonusOffer::Card card = offer.Next();
+            ids.insert(card.iBonusID);
+            marks += card.bAD ? 1 : 0;
+        }
+        EXPECT_EQ(ids, (std::set<int>{2, 3, 7, 8}));
+        EXPECT_LE(marks, BonusOffer::kMaxAdMarks);
+    }
+    EXPECT_EQ(BonusOffer({}).Next().iBonusID, -1);
+}
+
 TEST_F(BonusPanelTest, CardsShowIconNameWithItsValueDescriptionAndStars) {
     struct Case {
         int id;
@@ -219,8 +248,6 @@ TEST_F(BonusPanelTest, AnAdMarkedPickIsGrantedOnlyAfterTheRewardWhilePaused) {
     screens.LevelUp();
     WaitForPanel();
     screens.card(0).Initialize(3, true);
-    for (int i = 0; screens.card(0).HasAD() == false && i < 50; ++i)
-        screens.card(0).Initialize(3, true);
     ASSERT_TRUE(screens.card(0).HasAD());
 
     // Closed early: nothing granted, the panel waits.

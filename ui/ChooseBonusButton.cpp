@@ -8,7 +8,6 @@
 #include "data/GlobalConfig.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
-#include "platform/core/Random.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -41,17 +40,9 @@ std::string NameSuffix(const BonusConfig::BonusData& row, int iSelectedCount) {
             return {};
     }
 }
-
-// Ads are keyed to the raw bonus id: bomb, stone, Agile and Life are marked two times in
-// three, the rest one time in five.
-bool DrawAdMark(int iBonusID) {
-    if (iBonusID == 2 || iBonusID == 3 || iBonusID == 7 || iBonusID == 8)
-        return Random::Range(0, 3) != 1;
-    return Random::Range(0, 5) == 3;
-}
 }  // namespace
 
-void ChooseBonusButton::Initialize(int iBonusID, bool bADAvailable) {
+void ChooseBonusButton::Initialize(int iBonusID, bool bAD) {
     m_iBonusID = iBonusID;
     GlobalConfig* config = GlobalConfig::Instance();
     m_bonusData = config ? config->GetBonusData(iBonusID) : nullptr;
@@ -75,7 +66,7 @@ void ChooseBonusButton::Initialize(int iBonusID, bool bADAvailable) {
         if (Image* star = listStarIcons[static_cast<size_t>(k)].get())
             star->SetSprite(Resources::LoadSprite(iLevel > k ? "staricon" : "graystaricon"));
 
-    m_bAD = bADAvailable && DrawAdMark(iBonusID);
+    m_bAD = bAD;
     if (Image* mark = imgAD.get())
         mark->node().SetActive(m_bAD);
 }

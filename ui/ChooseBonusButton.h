@@ -29,8 +29,8 @@ public:
     bool HasAD() const { return m_bAD; }
     int iBonusID() const { return m_iBonusID; }
 
-    // Shows bonus iBonusID; bADAvailable false forbids the ad mark on this card.
-    void Initialize(int iBonusID, bool bADAvailable);
+    // Shows bonus iBonusID, marked for a rewarded video when bAD (the offer decides).
+    void Initialize(int iBonusID, bool bAD);
     void OnClick();
     // Grants the bonus and closes the panel (directly, or as the rewarded-video callback).
     void OnClickProc();
