@@ -62,6 +62,17 @@ void LoadAll(std::vector<Loudest>& music, std::vector<Loudest>& effects) {
     }
 }
 
+// The loudest recorded sample between two times, in seconds after the sample iFrom.
+int LoudestRecorded(size_t iFrom, double from, double to) {
+    const std::vector<int16_t>& rec = Audio().Recording();
+    const double fRate = Audio().rate();
+    int iLoudest = 0;
+    for (size_t i = iFrom + static_cast<size_t>(from * fRate);
+         i < std::min(rec.size(), iFrom + static_cast<size_t>(to * fRate)); ++i)
+        iLoudest = std::max(iLoudest, std::abs(static_cast<int>(rec[i])));
+    return iLoudest;
+}
+
 // Seconds from tTap to the recording's first audible sample (above -60 dBFS), and from there
 // to half the level of the loudest sample that follows within 0.1 s.
 struct Response {
@@ -216,16 +227,8 @@ TEST(AudioMixTest, OneEffectStartedTwiceAtOnceSoundsOnceAndLaterAgain) {
     source->PlayOneShot(clip);  // a hit a moment later is a hit of its own
     t.Seconds(0.1f);
     EXPECT_EQ(Audio().CountPlayed("sound/armorcrash"), 3);
-    const std::vector<int16_t>& rec = Audio().Recording();
-    auto loudest = [&](double from, double to) {
-        int iLoudest = 0;
-        for (size_t i = iFrom + static_cast<size_t>(from * Audio().rate());
-             i < std::min(rec.size(), iFrom + static_cast<size_t>(to * Audio().rate())); ++i)
-            iLoudest = std::max(iLoudest, std::abs(static_cast<int>(rec[i])));
-        return iLoudest;
-    };
-    EXPECT_NEAR(loudest(0, 0.2), iPeak, 2);
-    EXPECT_GT(loudest(0.2, 0.3), iPeak / 2);
+    EXPECT_NEAR(LoudestRecorded(iFrom, 0, 0.2), iPeak, 2);
+    EXPECT_GT(LoudestRecorded(iFrom, 0.2, 0.3), iPeak / 2);
 }
 
 TEST(AudioMixTest, MusicFadesInWhereItsFileStartsLoud) {
@@ -238,17 +241,9 @@ TEST(AudioMixTest, MusicFadesInWhereItsFileStartsLoud) {
     const double tStart = Time::realTime;
     Audio().PlayOnChannel(0, *music, true, 1.f);
     t.Seconds(0.5f);
-    const std::vector<int16_t>& rec = Audio().Recording();
     const auto iStart = static_cast<size_t>(tStart * Audio().rate());
-    auto loudest = [&](double from, double to) {
-        int iPeak = 0;
-        for (size_t i = iStart + static_cast<size_t>(from * Audio().rate());
-             i < std::min(rec.size(), iStart + static_cast<size_t>(to * Audio().rate())); ++i)
-            iPeak = std::max(iPeak, std::abs(static_cast<int>(rec[i])));
-        return iPeak;
-    };
-    EXPECT_LT(loudest(0, 0.002), 40);  // under -58 dBFS: no click
-    EXPECT_GT(loudest(0.3, 0.5), 1000);
+    EXPECT_LT(LoudestRecorded(iStart, 0, 0.002), 40);  // under -58 dBFS: no click
+    EXPECT_GT(LoudestRecorded(iStart, 0.3, 0.5), 1000);
 }
 
 TEST(AudioLatencyTest, TheStartButtonsClickSoundsWithinABufferOfTheTap) {
