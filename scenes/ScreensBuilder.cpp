@@ -15,12 +15,14 @@
 #include "ui/GameOverTitle.h"
 #include "ui/GameOverUI.h"
 #include "ui/GameUIManager.h"
+#include "ui/HudProgress.h"
 #include "ui/SceneLoader.h"
 #include "ui/UIFadeTransition.h"
 #include "ui/UIHudBonusCount.h"
 #include "ui/UIZoomTransition.h"
 #include "ui/WeaponPanel.h"
 #include "ui/WeaponPanelButton.h"
+#include "ui/WindIndicator.h"
 
 namespace {
 // Canvas sorting: the match interface, then the scene cover (the advert goes above both).
@@ -37,6 +39,13 @@ constexpr float kCounterW = 128;
 constexpr float kCounterGap = 8;
 constexpr int kCounterCount = 3;
 constexpr float kClockW = 150;
+// Second row: the level and wave box left of the pause button (64 wide, under the clock), the
+// wind arrow under the experience bar's middle.
+constexpr float kProgressTop = 108, kProgressW = 250, kProgressH = 44;
+constexpr float kProgressRight = 12 + 64 + 10;
+constexpr float kLevelW = 84;
+constexpr Vec2 kWindSize{96, 48};
+constexpr float kWindTop = 112;
 
 // Bonus cards (the "bonusbutton" sprite's layout, pixels from its top-left).
 constexpr float kCardW = 170, kCardH = 260, kCardGap = 8;
@@ -117,6 +126,27 @@ GameHudUI* BuildHud(Transform* pCanvas) {
     Node* time = InSprite("Time", &clock->transform, 52, 0, kClockW - 62, kHudBoxH);
     ui->timeText = UIElements::AddText(time, "0:00", 30, UIElements::Ink());
     ui->timeText->wrap = false;
+
+    Node* progressBox =
+        UIElements::Element("Progress", &hud->transform, {1, 1}, {1, 1},
+                            {-kProgressRight, -kProgressTop}, {kProgressW, kProgressH});
+    UIElements::AddImage(progressBox, "hudpanel", true);
+    auto* levelWave = progressBox->AddComponent<HudProgress>();
+    levelWave->levelText =
+        UIElements::AddText(InSprite("Level", &progressBox->transform, 8, 0, kLevelW, kProgressH),
+                            "", 26, UIElements::Ink());
+    levelWave->levelText->wrap = false;
+    levelWave->waveText = UIElements::AddText(InSprite("Wave", &progressBox->transform, 8 + kLevelW,
+                                                       0, kProgressW - kLevelW - 16, kProgressH),
+                                              "", 26, UIElements::Ink());
+    levelWave->waveText->wrap = false;
+
+    Node* wind = UIElements::Element("Wind", &hud->transform, {0.5f, 1}, {0.5f, 1},
+                                     {-kProgressW / 2, -kWindTop}, kWindSize);
+    auto* indicator = wind->AddComponent<WindIndicator>();
+    Node* arrow = UIElements::Centred("Arrow", &wind->transform, {0, 0}, kWindSize);
+    indicator->arrow = UIElements::AddImage(arrow, "windarrow");
+    arrow->SetActive(false);
     return ui;
 }
 

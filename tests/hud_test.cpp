@@ -5,6 +5,8 @@
 #include "core/Fade.h"
 #include "core/GameEvents.h"
 #include "core/MainGame.h"
+#include "data/GlobalConfig.h"
+#include "enemies/SoldierManager.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/render/Sprite.h"
@@ -14,7 +16,10 @@
 #include "tests/support/ScreensFixture.h"
 #include "ui/GameHudUI.h"
 #include "ui/GameUIManager.h"
+#include "ui/HudProgress.h"
+#include "ui/LocalizedText.h"
 #include "ui/UIHudBonusCount.h"
+#include "ui/WindIndicator.h"
 
 namespace {
 class HudTest : public ::testing::Test {
@@ -173,4 +178,52 @@ TEST_F(HudTest, ExperienceBarFollowsTheGains) {
     EXPECT_FLOAT_EQ(hud.ExpProgress(), 1);
     screens.ui().HideChooseBonusPanel();
     EXPECT_FLOAT_EQ(hud.ExpProgress(), 0.1f);
+}
+
+// Beside the clock: the level and the wave of the table, in the player's language.
+TEST_F(HudTest, LevelAndWaveShowBesideTheClock) {
+    auto* waves = Node::Create("SoldierManager")->AddComponent<SoldierManager>();
+    const BattleConfig& battle = GlobalConfig::Instance()->GetBattleConfig();
+    const std::string count = std::to_string(battle.WaveCount());
+    screens.t.Frames(2);
+    HudProgress& progress = *hud.node().FindInChildren<HudProgress>();
+    EXPECT_EQ(progress.levelText->text(), "Lv 1");
+    EXPECT_EQ(progress.waveText->text(), "Wave 1/" + count);
+
+    screens.LevelUp();
+    screens.t.Frames(1);
+    EXPECT_EQ(progress.levelText->text(), "Lv 2");
+    screens.game().ResumeGame();
+    while (waves->WaveIndex() < 1)
+        screens.t.PhysicsSteps(50);
+    screens.t.Frames(1);
+    EXPECT_EQ(progress.waveText->text(), "Wave 2/" + count);
+
+    GlobalConfig::Instance()->ReloadLanguage(2);
+    LocalizedText::RefreshAll();
+    screens.LevelUp();
+    screens.t.Frames(1);
+    EXPECT_EQ(progress.levelText->text(), "等级3");
+}
+
+// The wind arrow points the way a wind sorcerer blows, and is gone in calm air.
+TEST_F(HudTest, WindArrowShowsTheWindsDirection) {
+    WindIndicator& wind = *hud.node().FindInChildren<WindIndicator>();
+    Node& arrow = wind.arrow->node();
+    struct Case {
+        int code, shown;
+    };
+    for (const Case c : {Case{2, 1}, Case{1, -1}, Case{0, 0}}) {
+        SCOPED_TRACE(c.code);
+        if (c.code == 0)
+            screens.game().WindStop();
+        else
+            screens.game().WindBlow(c.code);
+        screens.t.Frames(1);
+        EXPECT_EQ(wind.ShownDirection(), c.shown);
+        EXPECT_EQ(arrow.active(), c.shown != 0);
+        if (c.shown != 0) {
+            EXPECT_EQ(arrow.transform.localScale().x, float(c.shown));
+        }
+    }
 }

@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
+
+class Text;
+
+// The player's progress beside the match clock: the level ("Lv 3") and the wave
+// ("Wave 3/14"), in the player's language, rewritten only when either changes.
+class HudProgress : public Behaviour {
+    CK_BEHAVIOUR(HudProgress, Behaviour)
+
+public:
+    Ref<Text> levelText;
+    Ref<Text> waveText;
+
+protected:
+    void Update() override;
+
+private:
+    int m_iShownLevel = -1;
+    int m_iShownWave = -1;
+    int m_iShownWaveCount = -1;
+};
