@@ -42,5 +42,21 @@ soak: asan
 package: release
 	cd build/release && cpack
 
+# The browser build: build/web/ holds the page (index.html, crownkeep.js, .wasm, .data).
+# The libraries it links are built once from Debian's sources into ~/.cache/crownkeep-web.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web: release
+	@bash tools/install-deps.sh --web
+	prefix="$$($(WEB_ENV) JOBS=$(JOBS) bash web/build-deps.sh | tail -1)" && \
+	$(WEB_ENV) EM_PKG_CONFIG_PATH="$$prefix/lib/pkgconfig" PKG_CONFIG_LIBDIR="$$prefix/lib/pkgconfig" \
+	  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DCROWNKEEP_TESTS=OFF \
+	  -DCROWNKEEP_BENCH=OFF -Dbox2d_DIR="$$prefix/lib/cmake/box2d" \
+	  -DCROWNKEEP_NATIVE_SOUNDS="$(CURDIR)/build/release/assets/sound" >/dev/null && \
+	$(WEB_ENV) cmake --build build/web -j $(JOBS) --target crownkeep
+
+# Serves the page on this machine only: http://127.0.0.1:8000/
+web-serve: web
+	cd build/web && python3 -m http.server 8000 --bind 127.0.0.1
+
 clean:
 	rm -rf build

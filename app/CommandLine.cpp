@@ -11,6 +11,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/DecimalNumber.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -41,9 +43,7 @@ bool ReadWhole(const std::string& s, uint64_t lo, uint64_t hi, uint64_t& out, st
 
 bool ReadSeconds(const std::string& s, float& out, std::string& sWhy) {
     double v = 0;
-    const char* end = s.data() + s.size();
-    const auto [ptr, ec] = std::from_chars(s.data(), end, v);
-    if (s.empty() || ec != std::errc() || ptr != end || !std::isfinite(v) || v < 0 ||
+    if (DecimalNumber::Parse(s, v) != DecimalNumber::Result::Ok || !std::isfinite(v) || v < 0 ||
         v > double(CommandLine::kMaxSeconds)) {
         sWhy = "\"" + s + "\" is not a number of seconds from 0 to " +
                std::to_string(int(CommandLine::kMaxSeconds));

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserLoop.h"
+#endif
 #include "data/DataChecker.h"
 #include "platform/Platform.h"
 #include "platform/core/Clock.h"
@@ -48,6 +51,13 @@ bool FinishWithScreenshot(Engine& engine, const AppOptions& o, float fFrame) {
     return render->screenshotWritten();
 }
 
+// Simulated seconds a headless run lasts.
+float HeadlessSeconds(const AppOptions& o) {
+    return o.fSeconds >= 0 ? o.fSeconds
+           : o.bAutoplay   ? kAutoplaySecondsPerMatch * float(o.iMatches)
+                           : 5.f;
+}
+
 // Frames of 1/60 s, or the recorded frame times of a replay (to the record's end).
 bool RunHeadless(Engine& engine, const AppOptions& o, InputReplayer* replay) {
     const float frame = 1.f / 60.f;
@@ -57,9 +67,7 @@ bool RunHeadless(Engine& engine, const AppOptions& o, InputReplayer* replay) {
             engine.Tick(dt);
         return FinishWithScreenshot(engine, o, dt);
     }
-    const float seconds = o.fSeconds >= 0 ? o.fSeconds
-                          : o.bAutoplay   ? kAutoplaySecondsPerMatch * float(o.iMatches)
-                                          : 5.f;
+    const float seconds = HeadlessSeconds(o);
     const long frames = static_cast<long>(seconds / frame + 0.5f);
     for (long i = 0; i < frames && !engine.quitRequested; ++i)
         engine.Tick(frame);
@@ -173,6 +181,18 @@ int Run(AppOptions& options) {
 
     GameScenes::RegisterAll();
     engine->LoadSceneNow(GameScenes::kTitleScene);
+#ifdef __EMSCRIPTEN__
+    // In a page the browser's frame callback runs the game; this returns at once, and what
+    // the run holds stays with the game until its end.
+    std::shared_ptr<ScratchFolder> kept = std::move(scratch);
+    BrowserLoop::Start(std::move(engine), options.platform.bHeadless,
+                       options.platform.bHeadless ? HeadlessSeconds(options) : options.fSeconds,
+                       [recorder, observer, kept] {
+                           bool bOk = !recorder || recorder->Finish();
+                           return (!observer || observer->WriteReport()) && bOk;
+                       });
+    return 0;
+#endif
     bool bOk = options.platform.bHeadless ? RunHeadless(*engine, options, replay)
                                           : RunWindow(*engine, options, replay);
     if (recorder)

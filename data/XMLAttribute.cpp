@@ -8,8 +8,8 @@ namespace XMLParse {
 namespace {
 
 int CompareText(const std::optional<std::string>& a, const std::optional<std::string>& b) {
-    const auto order = a <=> b;
-    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    // An absent text sorts first; two texts by their characters.
+    return a < b ? -1 : (b < a ? 1 : 0);
 }
 
 std::optional<std::string> CopyText(const std::optional<std::string>& s) {

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "data/TinyXmlReader.h"
+#include "platform/core/DecimalNumber.h"
 
 namespace XMLParse {
 
@@ -84,12 +85,8 @@ float XMLTag::contentToFloat() const {
     const std::string text = TinyXmlReader::Trim(content);
     if (!IsDecimalNumber(text))
         throw std::invalid_argument("not a number: \"" + text + "\"");
-    // from_chars takes no leading plus sign.
-    const std::size_t start = text.front() == '+' ? 1 : 0;
     float result = 0.f;
-    const auto [end, error] =
-        std::from_chars(text.data() + start, text.data() + text.size(), result);
-    if (error != std::errc() || end != text.data() + text.size())
+    if (DecimalNumber::Parse(text, result) != DecimalNumber::Result::Ok)
         throw std::out_of_range("number out of range: \"" + text + "\"");
     return result;
 }
@@ -120,8 +117,8 @@ int XMLTag::depth() const {
 }
 
 int XMLTag::CompareNames(const std::optional<std::string>& a, const std::optional<std::string>& b) {
-    const auto order = a <=> b;
-    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    // An absent text sorts first; two texts by their characters.
+    return a < b ? -1 : (b < a ? 1 : 0);
 }
 
 int XMLTag::BinarySearch(const std::optional<std::string>& tagName) const {

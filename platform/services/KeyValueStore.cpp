@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/services/ProfileFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -34,17 +35,6 @@ constexpr const char* kMemoryNote = "; values are kept for this run only";
 
 void LogStoreError(const std::string& sText) {
     Log::Error("KeyValueStore: " + sText);
-}
-
-fs::path DefaultDirectory() {
-    // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / "crownkeep";
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0')
-        return fs::path(home) / ".local" / "share" / "crownkeep";
-    return {};
 }
 
 // Renames a damaged file, with its journal files, to "<file>.damaged-<local time>", so that
@@ -342,6 +332,7 @@ private:
             Log::Line("KeyValueStore: the values that waited are saved");
         m_bFailing = false;
         m_pending.clear();
+        ProfileFolder::Flush();
         if (m_commitHook)
             m_commitHook();
         return true;
@@ -359,7 +350,7 @@ private:
     }
 
     fs::path Directory() const {
-        return m_sDirectory.empty() ? DefaultDirectory() : fs::path(m_sDirectory);
+        return m_sDirectory.empty() ? fs::path(ProfileFolder::Default()) : fs::path(m_sDirectory);
     }
 
     bool EnsureOpen() {

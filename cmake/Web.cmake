@@ -1,0 +1,66 @@
+# The browser build (configured with emcmake; `make web`). The same program as WebAssembly,
+# its files packed into one .data download, started by our own page (web/index.html).
+# web/build-deps.sh builds the libraries it links.
+if(NOT EMSCRIPTEN)
+  function(crownkeep_web_rules)
+  endfunction()
+  return()
+endif()
+
+# The game reports faults through exceptions; the browser build must catch them too.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+function(crownkeep_web_rules)
+  file(WRITE "${CMAKE_BINARY_DIR}/library-functions.json" "[\"$autoResumeAudioContext\",\"$dynCall\"]\n")
+  # The synthesiser runs on the build machine: the sounds come from a native build's
+  # folder, and ship as Ogg Vorbis, a tenth of the WAVs' size.
+  set(CROWNKEEP_NATIVE_SOUNDS "" CACHE PATH "The sound folder of a native build")
+  if(NOT IS_DIRECTORY "${CROWNKEEP_NATIVE_SOUNDS}")
+    message(FATAL_ERROR "CROWNKEEP_NATIVE_SOUNDS must name a native build's assets/sound folder")
+  endif()
+  find_program(CROWNKEEP_OGGENC oggenc REQUIRED)
+  set(ogg_dir "${CMAKE_BINARY_DIR}/web-sound")
+  set(oggs)
+  foreach(recipe ${SOUND_RECIPES})
+    get_filename_component(name "${recipe}" NAME_WE)
+    set(wav "${CROWNKEEP_NATIVE_SOUNDS}/${name}.wav")
+    add_custom_command(OUTPUT "${ogg_dir}/${name}.ogg"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${ogg_dir}"
+      COMMAND ${CROWNKEEP_OGGENC} --quiet --quality=3 -o "${ogg_dir}/${name}.ogg" "${wav}"
+      DEPENDS "${wav}" VERBATIM)
+    list(APPEND oggs "${ogg_dir}/${name}.ogg")
+  endforeach()
+  add_custom_target(web_sounds DEPENDS ${oggs})
+  add_dependencies(crownkeep web_sounds)
+
+  target_sources(crownkeep PRIVATE "${CMAKE_SOURCE_DIR}/app/BrowserLoop.cpp")
+  file(GLOB shipped CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/data/*"
+    "${CMAKE_SOURCE_DIR}/assets/sprites/*")
+  set_property(TARGET crownkeep APPEND PROPERTY LINK_DEPENDS
+    ${shipped} ${oggs} "${CROWNKEEP_FONT_FILE}" "${CMAKE_SOURCE_DIR}/web/pre.js"
+    "${CMAKE_BINARY_DIR}/library-functions.json")
+  # SDL's base folder in a page is "/": the files go where the program looks, /assets.
+  target_link_options(crownkeep PRIVATE
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/data@/assets/data"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/sprites@/assets/sprites"
+    "SHELL:--preload-file ${ogg_dir}@/assets/sound"
+    "SHELL:--preload-file ${CROWNKEEP_GENERATED_ASSETS}/fonts@/assets/fonts"
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+    -lidbfs.js
+    -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=67108864
+    -sEXPORTED_RUNTIME_METHODS=FS
+    # SDL's sound resumes the page's audio when the player first touches it, and its
+    # callbacks go through dynCall. (In a file: "$" does not survive the build's quoting.)
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-functions.json"
+    -sDISABLE_EXCEPTION_CATCHING=0)
+
+  # The page beside the program.
+  add_custom_command(TARGET crownkeep POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html"
+      "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest" "${CMAKE_SOURCE_DIR}/packaging/crownkeep.svg"
+      "${CMAKE_BINARY_DIR}"
+    VERBATIM)
+endfunction()

@@ -1,0 +1,36 @@
+#include "platform/services/ProfileFolder.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+std::string ProfileFolder::Default() {
+#if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
+    // The page mounts its lasting storage there before the game starts.
+    char* pref = SDL_GetPrefPath("", "crownkeep");
+    std::string dir = pref ? pref : "";
+    SDL_free(pref);
+    return dir;
+#else
+    // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
+    namespace fs = std::filesystem;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute())
+        return (fs::path(xdg) / "crownkeep").string();
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0')
+        return (fs::path(home) / ".local" / "share" / "crownkeep").string();
+    return {};
+#endif
+}
+
+void ProfileFolder::Flush() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM(Module.flushProfile());
+#endif
+}
