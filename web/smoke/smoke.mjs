@@ -9,6 +9,7 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -22,7 +23,8 @@ const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, h
 
 const failures = [];
 const fail = (what) => { failures.push(what); console.error('FAIL: ' + what); };
-const pass = (what) => console.log('ok: ' + what);
+let passes = 0;
+const pass = (what) => { passes++; console.log('ok: ' + what); };
 
 // The page from this machine only, with the types browsers insist on for WebAssembly.
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -35,7 +37,8 @@ const server = http.createServer((req, res) => {
     res.writeHead(404).end();
     return;
   }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+    'Content-Length': fs.statSync(file).size });
   fs.createReadStream(file).pipe(res);
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -75,13 +78,110 @@ try {
     if (shots) fs.writeFileSync(path.join(shots, name + '.png'), png);
     return png;
   };
+  // The colour of one CSS pixel of a screenshot, read by the page itself.
+  const pixel = (png, x, y) => page.evaluate(async (b64, x, y, scale) => {
+    const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+    const c = new OffscreenCanvas(1, 1).getContext('2d');
+    c.drawImage(bitmap, -x * scale, -y * scale);
+    return Array.from(c.getImageData(0, 0, 1, 1).data.slice(0, 3));
+  }, png.toString('base64'), x, y, phone.deviceScaleFactor);
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  // Over the title's ribbon: cream when the privacy panel covers it, red when not.
+  const ribbon = { x: 60, y: 342 };
+  const panelShown = async (png) => {
+    const [r, g, b] = await pixel(png, ribbon.x, ribbon.y);
+    return r > 220 && g > 200 && b > 180;
+  };
+
+  // A first visit: the privacy panel.
   await page.goto(origin + 'index.html', { waitUntil: 'load' });
   await started();
-  await shot('web-title-privacy');
+  const gzipped = ['index.html', 'crownkeep.js', 'crownkeep.wasm', 'crownkeep.data']
+    .reduce((n, f) => n + zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length, 0);
+  console.log(`figure: first download ${(downloaded / 1e6).toFixed(2)} MB, ` +
+    `${(gzipped / 1e6).toFixed(2)} MB compressed (gzip -9)`);
+  if (gzipped < 6e6) pass('the first download is under 6 MB compressed');
+  else fail(`the first download is ${(gzipped / 1e6).toFixed(2)} MB compressed`);
+  if (await panelShown(await shot('web-title-privacy'))) pass('a first visit shows the privacy panel');
+  else fail('a first visit shows no privacy panel');
+  await page.touchscreen.tap(280, 595);  // Agree
+  await sleep(1500);
+  if (!(await panelShown(await shot('web-title')))) pass('agreeing closes the panel');
+  else fail('the privacy panel stayed after Agree');
+
+  // A match, and a throw by touch.
+  await page.touchscreen.tap(195, 525);  // Start Game
+  await sleep(4000);
+  const before = await page.screenshot({ type: 'png' });
+  await page.touchscreen.tap(200, 330);
+  await sleep(300);
+  const after = await shot('web-match');
+  if (!before.equals(after)) pass('a match runs and takes a tap');
+  else fail('the match screen did not change after a tap');
+  const fps = await page.evaluate(() => new Promise((resolve) => {
+    let frames = 0;
+    const start = performance.now();
+    const count = (now) => {
+      if (now - start >= 5000) resolve(frames * 1000 / (now - start));
+      else { frames++; requestAnimationFrame(count); }
+    };
+    requestAnimationFrame(count);
+  }));
+  console.log(`figure: ${fps.toFixed(1)} frames per second in a match at 390x844 CSS px ` +
+    `(${phone.deviceScaleFactor}x device, capped to ${await page.evaluate(() => devicePixelRatio)}x)`);
+
+  // A reload keeps the agreement: the title comes back without the panel.
+  await page.reload({ waitUntil: 'load' });
+  await started();
+  if (!(await panelShown(await shot('web-title-reloaded')))) pass('a reload keeps the agreement');
+  else fail('the privacy panel came back after a reload');
+
+  // A whole self-played match in the page, against the native program's for the same seed.
+  // Both write a record whose digests of the game's state must agree frame for frame until
+  // the two math libraries' sinf/cosf/atan2f round one result differently (see README).
+  const run = ['--headless', '--autoplay', '--seed', String(seed)];
+  const args = [...run, '--report', '/tmp/report.json', '--record', '/tmp/record.txt'];
+  await page.goto(origin + 'index.html?args=' + args.join(','), { waitUntil: 'load' });
+  const t0 = Date.now();
+  await page.waitForFunction(() => window.crownkeepReport !== undefined,
+    { timeout: 600000, polling: 500 });
+  console.log(`figure: a self-played match took ${((Date.now() - t0) / 1000).toFixed(1)} s in the page`);
+  const web = JSON.parse(await page.evaluate(() => window.crownkeepReport) || '{}');
+  const webRecord = await page.evaluate(() => Module.FS.readFile('/tmp/record.txt', { encoding: 'utf8' }));
+  const reportFile = path.join(profile, 'native-report.json');
+  const recordFile = path.join(profile, 'native-record.txt');
+  execFileSync(native, [...run, '--report', reportFile, '--record', recordFile], { stdio: 'ignore' });
+  const nat = JSON.parse(fs.readFileSync(reportFile, 'utf8'));
+  const match = web.matches && web.matches[0];
+  if (web.seed === seed && web.matches.length === 1 && ['won', 'lost'].includes(match.outcome))
+    pass(`the page played a whole match for seed ${seed}: ${match.outcome} in wave ${match.wave}`);
+  else fail('the page wrote no report of one whole match: ' + JSON.stringify(web));
+  // The frame of the first digest that differs.
+  const digests = (text) => {
+    const out = [];
+    let frame = 0;
+    for (const line of text.split('\n')) {
+      const [word, value] = line.split(' ');
+      if (word === 'frames') frame += Number(value);
+      else if (word === 'digest') out.push([frame, value]);
+    }
+    return out;
+  };
+  const a = digests(webRecord), b = digests(fs.readFileSync(recordFile, 'utf8'));
+  let same = 0;
+  while (same < a.length && same < b.length && a[same][0] === b[same][0] && a[same][1] === b[same][1]) same++;
+  const sameFrames = same === 0 ? 0 : a[same - 1][0];
+  const endsAlike = same === a.length && same === b.length;
+  console.log(`figure: page and native agree for ${endsAlike ? 'the whole match' : sameFrames + ' frames'}` +
+    ` (native: ${nat.frames} frames, ${nat.matches[0].outcome} in wave ${nat.matches[0].wave};` +
+    ` page: ${web.frames} frames, ${match && match.outcome} in wave ${match && match.wave})`);
+  const kMinimumSame = 3600;
+  if (endsAlike || sameFrames >= kMinimumSame) pass(`page and native play the same first minute for seed ${seed}`);
+  else fail(`page and native part after ${sameFrames} frames, before a minute of play`);
 } finally {
   await browser.close();
   server.close();
   fs.rmSync(profile, { recursive: true, force: true });
 }
-console.log(`${failures.length === 0 ? 1 : 0} passed, ${failures.length} failed`);
+console.log(`${passes} passed, ${failures.length} failed`);
 process.exit(failures.length === 0 ? 0 : 1);
