@@ -1,9 +1,10 @@
 // The cost of drawn frames at 1080 x 1920 with the software renderer, each beside its floors
-// measured in the same run: the same list of renderer calls made by a bare program with
-// nothing in between (what this renderer cannot go below), and a plain copy of a whole frame
-// (the memory's own speed). Frames: the busiest of a real match (the most world sprites), and
-// that moment crowded with 50 and 200 extra soldiers and 20 thrown objects. Then a minute of a
-// match drawn at that size: heap allocations per frame (SDL's counted too) and peak memory.
+// measured in the same run: the frame's list of renderer calls made straight to SDL with
+// nothing in between (what a bare program drawing the same sprites pays), and a plain copy of
+// a whole frame (the memory's own speed). Frames: the busiest of a real match (the most world
+// sprites), and that moment crowded with 50 and 200 extra soldiers and 20 thrown objects. Then a
+// minute of a match drawn at that size: heap allocations per frame (SDL's counted too) and peak
+// memory.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -22,14 +23,15 @@
 #include "enemies/SoldierManager.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Template.h"
-#include "platform/render/DrawCall.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/RenderSystem.h"
 
 namespace {
 constexpr uint64_t kSeed = 1;
 constexpr int kWidth = 1080, kHeight = 1920;
 constexpr int kWarmFrames = 40;  // past the first rasterising and the exact-size textures
-constexpr int kBatches = 9, kPerBatch = 10;
+constexpr int kBatches = 9, kPerBatch = 10;  // for the frame copy
+constexpr int kMeasuredFrames = 120;
 constexpr long kAllocFrames = 3600;  // a minute of play once the match runs
 constexpr long kSettleFrames = 600;  // the title and the match's first moments
 
@@ -58,57 +60,34 @@ double PeakMegabytes() {
     return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
-// The recorded calls again, straight to SDL.
-void DrawBare(SDL_Renderer* r, const std::vector<DrawCall>& calls) {
-    for (const DrawCall& c : calls) {
-        const SDL_FRect dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
-        const SDL_BlendMode blend = c.bBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-        switch (c.kind) {
-            case DrawCall::Kind::Fill:
-                SDL_SetRenderDrawBlendMode(r, blend);
-                SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
-                SDL_RenderFillRectF(r, &dst);
-                break;
-            case DrawCall::Kind::Copy: {
-                const SDL_Rect src{c.src[0], c.src[1], c.src[2], c.src[3]};
-                SDL_SetTextureColorMod(c.pTexture, c.color.r, c.color.g, c.color.b);
-                SDL_SetTextureAlphaMod(c.pTexture, c.color.a);
-                SDL_SetTextureBlendMode(c.pTexture, blend);
-                SDL_RenderCopyExF(r, c.pTexture, &src, &dst, c.angle, nullptr,
-                                  static_cast<SDL_RendererFlip>(c.flip));
-                break;
-            }
-            case DrawCall::Kind::Triangles: {
-                SDL_Vertex v[4];
-                for (int i = 0; i < 4; ++i) {
-                    const DrawCall::Vertex& w = c.vertices[i];
-                    v[i] = {{w.x, w.y}, {w.color.r, w.color.g, w.color.b, w.color.a}, {w.u, w.v}};
-                }
-                static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-                SDL_RenderGeometry(r, c.pTexture, v, 4, kIndices, 6);
-                break;
-            }
-        }
-    }
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-}
-
 struct FrameCost {
     double engineMs = 0, bareMs = 0;
-    size_t calls = 0;
+    size_t calls = 0, keptCalls = 0;
 };
 
-FrameCost Measure(RenderSystem& render) {
-    for (int i = 0; i < kWarmFrames; ++i)
-        render.OnRender();
+double Median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+// Real frames of the match, each drawn as the game draws it (the still start kept, the rest
+// made), and the same frame's calls made again straight to SDL.
+FrameCost Measure(BenchMatch& match, int iFrames) {
+    RenderSystem& render = *match.engine().GetSystem<RenderSystem>();
+    std::vector<double> engine, bare;
     FrameCost cost;
-    cost.engineMs = MedianMs([&] { render.OnRender(); });
-    std::vector<DrawCall> calls;
-    render.RecordFrames(&calls);
-    render.OnRender();
-    render.RecordFrames(nullptr);
-    cost.calls = calls.size();
-    cost.bareMs = MedianMs([&] { DrawBare(render.renderer(), calls); });
+    for (int i = 0; i < iFrames; ++i) {
+        match.Frame();
+        engine.push_back(render.lastDrawMs());
+        const std::vector<DrawCall>& calls = render.drawList().calls();
+        const double t0 = Now();
+        DrawList::Make(render.renderer(), calls.data(), calls.size());
+        bare.push_back(Now() - t0);
+        cost.calls = std::max(cost.calls, calls.size());
+        cost.keptCalls = std::max(cost.keptCalls, render.drawList().keptCalls());
+    }
+    cost.engineMs = Median(engine);
+    cost.bareMs = Median(bare);
     return cost;
 }
 
@@ -144,9 +123,9 @@ void Crowd(int iSoldiers, int iThrown) {
 
 void Print(const char* sWhat, const FrameCost& c, double copyMs) {
     std::printf(
-        "%s: %.2f ms a frame (%zu renderer calls); the same calls bare %.2f ms (ratio %.2f); a "
-        "plain frame copy %.3f ms\n",
-        sWhat, c.engineMs, c.calls, c.bareMs, c.engineMs / c.bareMs, copyMs);
+        "%s: %.2f ms a frame (%zu renderer calls, the first %zu kept drawn); the same calls "
+        "made bare %.2f ms (ratio %.2f); a plain frame copy %.3f ms\n",
+        sWhat, c.engineMs, c.calls, c.keptCalls, c.bareMs, c.engineMs / c.bareMs, copyMs);
 }
 }  // namespace
 
@@ -163,25 +142,29 @@ int main() {
 
     FrameCost busy, crowd50, crowd200;
     {
+        // Drawing starts a little before the busiest frame, and the frames measured run
+        // across it.
         BenchMatch match(kSeed);
-        while (match.frames() < busiest)
+        while (match.frames() < busiest - kWarmFrames - kMeasuredFrames / 2)
             match.Frame();
         Screen::width = kWidth;
         Screen::height = kHeight;
         RenderSystem& render = *match.engine().GetSystem<RenderSystem>();
         render.EnableOffscreen();
-        const double t0 = Now();
-        render.OnRender();
-        const double firstMs = Now() - t0;
-        busy = Measure(render);
+        match.Frame();
         std::printf("busiest frame of the match (frame %ld), first drawing %.1f ms\n", busiest,
-                    firstMs);
+                    render.lastDrawMs());
+        for (int i = 0; i < kWarmFrames; ++i)
+            match.Frame();
+        busy = Measure(match, kMeasuredFrames);
         Crowd(50, 20);
-        match.Frame();
-        crowd50 = Measure(render);
+        for (int i = 0; i < kWarmFrames; ++i)
+            match.Frame();
+        crowd50 = Measure(match, kMeasuredFrames / 2);
         Crowd(150, 0);
-        match.Frame();
-        crowd200 = Measure(render);
+        for (int i = 0; i < kWarmFrames; ++i)
+            match.Frame();
+        crowd200 = Measure(match, kMeasuredFrames / 2);
     }
     Print("busy frame", busy, copyMs);
     Print("crowded, 50 soldiers and 20 thrown", crowd50, copyMs);

@@ -16,6 +16,7 @@
 #include "platform/motion/Tween.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawContext.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/LineBreaker.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
@@ -468,6 +469,40 @@ TEST_F(RenderTest, TextAFloatRoundingAwayFromItsSizeDrawsPixelForPixel) {
     }
     scale = 1.5f;
     EXPECT_GT(Shot("text3").BoundsOfDifferent(kBlack).width, inked.width * 1.4f);
+}
+
+// What stays the same frame after frame is kept drawn and copied; the frames look as if
+// everything were drawn, and a change to a kept part shows at once.
+TEST_F(RenderTest, TheStillStartOfAFrameIsKeptAndRedrawnWhenItChanges) {
+    MakeCamera();
+    auto* back = FrameTest::PlaceSprite("t_red", {-1, 0, 0}, SortingLayer::Background, 0);
+    FrameTest::PlaceSprite("t_blue", {1, 0, 0}, SortingLayer::Background, 1);
+    auto* moving = FrameTest::PlaceSprite("t_split", {0, 2, 0}, SortingLayer::Default, 0);
+    auto* rs = t.engine().GetSystem<RenderSystem>();
+    auto same = [](const FrameCapture& a, const FrameCapture& b) {
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                differing += !a.At(x, y).Near(b.At(x, y), 0);
+        return differing;
+    };
+    const FrameCapture drawn = Shot("kept1");
+    for (int i = 0; i < DrawList::kSteadyFrames + 2; ++i) {
+        // The sprite on top moves every frame and back: the rest stays.
+        moving->transform().SetPosition({i % 2 ? 0.1f : 0.f, 2, 0});
+        t.Frames(1);
+    }
+    moving->transform().SetPosition({0, 2, 0});
+    const FrameCapture kept = Shot("kept2");
+    EXPECT_EQ(rs->drawList().keptCalls(), 3u);  // the background and the two still sprites
+    EXPECT_EQ(same(drawn, kept), 0);
+
+    back->transform().SetPosition({-1, -2, 0});
+    const FrameCapture moved = Shot("kept3");
+    EXPECT_EQ(rs->drawList().keptCalls(), 0u);
+    const float ppu = 1136 / 11.36f;
+    EXPECT_TRUE(moved.At(int(320 - ppu), int(568 - 2 * ppu)).Near(kRed));
+    EXPECT_TRUE(moved.At(int(320 - ppu), 568).Near(kBlack));
 }
 
 TEST_F(RenderTest, WorldQuadsAndStretchedSpritesForParticles) {

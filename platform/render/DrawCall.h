@@ -3,18 +3,19 @@
 
 struct SDL_Texture;
 
-// One call a frame made to the renderer, as given to it: kept when a frame is recorded
-// (the benchmarks make the same list of calls with nothing in between, as the frame's floor).
-// Rectangles are in the target's pixels, y down.
+// One call of a frame to the renderer, as it will be made (see DrawList). Rectangles are in
+// the target's pixels, y down.
 struct DrawCall {
     enum class Kind { Copy, Fill, Triangles };
     struct Rgba {
         uint8_t r = 0, g = 0, b = 0, a = 0;
+        bool operator==(const Rgba&) const = default;
     };
     struct Vertex {
         float x = 0, y = 0;
         Rgba color;
         float u = 0, v = 0;
+        bool operator==(const Vertex&) const = default;
     };
     Kind kind = Kind::Copy;
     SDL_Texture* pTexture = nullptr;
@@ -25,4 +26,5 @@ struct DrawCall {
     Rgba color;
     bool bBlend = true;
     Vertex vertices[4]{};  // a quad as two triangles 0 1 2 and 0 2 3
+    bool operator==(const DrawCall&) const = default;
 };

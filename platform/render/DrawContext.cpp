@@ -22,9 +22,9 @@ Affine3 Placement(Vec2 center, Vec2 size, float fAngleDeg) {
 }
 }  // namespace
 
-DrawContext::DrawContext(SDL_Renderer* pRenderer, TextureCache& textures, TextCache& texts,
+DrawContext::DrawContext(std::vector<DrawCall>& calls, TextureCache& textures, TextCache& texts,
                          const View& view)
-    : m_pRenderer(pRenderer), m_textures(textures), m_texts(texts), m_view(view) {}
+    : m_calls(calls), m_textures(textures), m_texts(texts), m_view(view) {}
 
 Quad DrawContext::WorldQuad(const Affine3& m, Vec2 lo, Vec2 size) const {
     Quad q;
@@ -157,7 +157,7 @@ bool AsRectangle(const Quad& q, Placed& out) {
 
 void DrawContext::Geometry(SDL_Texture* pTexture, const Quad& quad, Color color, Vec2 uvMin,
                            Vec2 uvMax) {
-    if (!m_pRenderer || color.a <= 0)
+    if (color.a <= 0)
         return;
     SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
     const float screenH = m_view.screenSize.y;
@@ -172,10 +172,7 @@ void DrawContext::Geometry(SDL_Texture* pTexture, const Quad& quad, Color color,
                 if (std::fabs(std::remainder(r.fAngleDeg, 180.f)) > 45.f)
                     dst = {r.center.x - r.size.y * 0.5f, screenH - r.center.y - r.size.x * 0.5f,
                            r.size.y, r.size.x};
-                SDL_SetRenderDrawColor(m_pRenderer, c.r, c.g, c.b, c.a);
-                SDL_RenderFillRectF(m_pRenderer, &dst);
-                if (m_pRecord)
-                    Append(*m_pRecord, DrawCall::Kind::Fill, nullptr, {}, dst, 0, 0, c, true);
+                Append(m_calls, DrawCall::Kind::Fill, nullptr, {}, dst, 0, 0, c, true);
                 return;
             }
         } else {
@@ -192,36 +189,16 @@ void DrawContext::Geometry(SDL_Texture* pTexture, const Quad& quad, Color color,
             int flip = (bFlipH ? SDL_FLIP_HORIZONTAL : 0) | (bFlipV ? SDL_FLIP_VERTICAL : 0);
             if (std::fabs(std::remainder(r.fAngleDeg, 360.f)) < 0.01f)
                 dst = SnapUpright(dst, src);
-            SDL_SetTextureColorMod(pTexture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(pTexture, c.a);
             const bool bBlend = c.a < 255 || !m_textures.IsOpaque(pTexture);
-            SDL_SetTextureBlendMode(pTexture, bBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_RenderCopyExF(m_pRenderer, pTexture, &src, &dst, -r.fAngleDeg, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
-            if (m_pRecord)
-                Append(*m_pRecord, DrawCall::Kind::Copy, pTexture, src, dst, -r.fAngleDeg, flip, c,
-                       bBlend);
+            Append(m_calls, DrawCall::Kind::Copy, pTexture, src, dst, -r.fAngleDeg, flip, c,
+                   bBlend);
             return;
         }
     }
     const Vec2 uv[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
-    SDL_Vertex v[4];
+    DrawCall& call = Append(m_calls, DrawCall::Kind::Triangles, pTexture, {}, {}, 0, 0, c, true);
     for (int i = 0; i < 4; ++i) {
         // Screen y grows upwards, the renderer's downwards; texture v likewise.
-        v[i].position = {quad.p[i].x, screenH - quad.p[i].y};
-        v[i].color = c;
-        v[i].tex_coord = {uv[i].x, 1.f - uv[i].y};
-    }
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(m_pRenderer, pTexture, v, 4, kIndices, 6);
-    if (m_pRecord) {
-        DrawCall& call =
-            Append(*m_pRecord, DrawCall::Kind::Triangles, pTexture, {}, {}, 0, 0, c, true);
-        for (int i = 0; i < 4; ++i)
-            call.vertices[i] = {v[i].position.x,
-                                v[i].position.y,
-                                {c.r, c.g, c.b, c.a},
-                                v[i].tex_coord.x,
-                                v[i].tex_coord.y};
+        call.vertices[i] = {quad.p[i].x, screenH - quad.p[i].y, call.color, uv[i].x, 1.f - uv[i].y};
     }
 }

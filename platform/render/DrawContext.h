@@ -9,19 +9,19 @@
 #include "platform/render/TextStyle.h"
 #include "platform/render/View.h"
 
-struct SDL_Renderer;
 struct SDL_Texture;
 struct DrawCall;
 class Sprite;
 class TextureCache;
 class TextCache;
 
-// The drawing calls of one frame. World calls go through the camera's view (world units);
-// screen calls take pixels with origin bottom-left (the interface and overlays use those).
-// Vector sprites are rasterised at about the size they cover on screen.
+// The drawing calls of one frame, gathered as calls to the renderer (the frame's draw list).
+// World calls go through the camera's view (world units); screen calls take pixels with
+// origin bottom-left (the interface and overlays use those). Vector sprites are rasterised at
+// about the size they cover on screen.
 class DrawContext {
 public:
-    DrawContext(SDL_Renderer* pRenderer, TextureCache& textures, TextCache& texts,
+    DrawContext(std::vector<DrawCall>& calls, TextureCache& textures, TextCache& texts,
                 const View& view);
 
     // The camera's view, through which the world calls draw.
@@ -47,16 +47,12 @@ public:
     void DrawText(const std::string& sText, const Rect& rect, const TextStyle& style,
                   float fScale = 1.f);
 
-    // Every call to the renderer from now on is also added to the list (null: no more).
-    void RecordInto(std::vector<DrawCall>* pCalls) { m_pRecord = pCalls; }
-
 private:
     void Geometry(SDL_Texture* pTexture, const Quad& quad, Color color, Vec2 uvMin, Vec2 uvMax);
     Quad WorldQuad(const Affine3& m, Vec2 lo, Vec2 size) const;
 
-    SDL_Renderer* m_pRenderer;
+    std::vector<DrawCall>& m_calls;
     TextureCache& m_textures;
     TextCache& m_texts;
     View m_view;
-    std::vector<DrawCall>* m_pRecord = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawCall.h"
 #include "platform/render/DrawContext.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
@@ -157,6 +158,7 @@ void RenderSystem::CreateOffscreenTarget() {
 }
 
 void RenderSystem::ResetCaches() {
+    m_list.Reset();
     m_texts.reset();
     m_textures.reset();
     if (!m_pRenderer)
@@ -168,6 +170,7 @@ void RenderSystem::ResetCaches() {
 
 void RenderSystem::DestroyTarget() {
     // Textures belong to their renderer and go first.
+    m_list.Reset();
     m_texts.reset();
     m_textures.reset();
     if (m_pRenderer)
@@ -235,6 +238,8 @@ void RenderSystem::OnPollInput() {
                 Engine::Current().quitRequested = true;
                 break;
             case SDL_WINDOWEVENT:
+                // Shown again, resized, uncovered: what the window holds may be gone.
+                m_bRedraw = true;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                     AppFocus::SetWindowFocused(false);
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
@@ -329,35 +334,27 @@ void RenderSystem::OnRender() {
         CreateOffscreenTarget();
     if (!m_pRenderer)
         return;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    DrawFrame();
+    m_fLastDrawMs = double(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                    double(SDL_GetPerformanceFrequency());
+}
+
+void RenderSystem::DrawFrame() {
     m_texts->BeginFrame();
     m_textures->BeginFrame();
     Camera* camera = Camera::main();
     Color bg = camera ? camera->backgroundColor : Color::black();
-    if (m_pWindow) {
-        // Clearing ignores the viewport: the bars first, then the game's area over them.
-        SDL_SetRenderDrawColor(m_pRenderer, kBarR, kBarG, kBarB, 255);
-        SDL_RenderClear(m_pRenderer);
-        const SDL_Rect viewport{m_gameArea.x, m_gameArea.y, m_gameArea.w, m_gameArea.h};
-        SDL_RenderSetViewport(m_pRenderer, &viewport);
-    }
-    // The background covers the area: written, not blended.
-    SDL_SetRenderDrawColor(m_pRenderer, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
-    SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_NONE);
-    const SDL_Rect area{0, 0, Screen::width, Screen::height};
-    SDL_RenderFillRect(m_pRenderer, &area);
-    SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
 
-    DrawContext ctx(m_pRenderer, *m_textures, *m_texts, Camera::MainView());
-    if (m_pRecord) {
-        m_pRecord->clear();
-        DrawCall& clear = m_pRecord->emplace_back();
-        clear.kind = DrawCall::Kind::Fill;
-        clear.dst[2] = float(Screen::width);
-        clear.dst[3] = float(Screen::height);
-        clear.color = {Channel(bg.r), Channel(bg.g), Channel(bg.b), 255};
-        clear.bBlend = false;
-        ctx.RecordInto(m_pRecord);
-    }
+    // Gather the frame: the background covers the area, written, not blended.
+    std::vector<DrawCall>& calls = m_list.Begin();
+    DrawCall& clear = calls.emplace_back();
+    clear.kind = DrawCall::Kind::Fill;
+    clear.dst[2] = float(Screen::width);
+    clear.dst[3] = float(Screen::height);
+    clear.color = {Channel(bg.r), Channel(bg.g), Channel(bg.b), 255};
+    clear.bBlend = false;
+    DrawContext ctx(calls, *m_textures, *m_texts, Camera::MainView());
     if (camera)
         for (Renderer* r : SortedRenderers())
             r->Draw(ctx);
@@ -366,6 +363,25 @@ void RenderSystem::OnRender() {
             c->Draw(ctx);
     for (auto& [id, overlay] : m_overlays)
         overlay(ctx);
+
+    const unsigned long long released = m_textures->released() + m_texts->released();
+    const bool bLetGo = released != m_released;
+    m_released = released;
+    // A window showing what it showed is left alone: an idle screen costs little.
+    if (m_pWindow && !bLetGo && !m_bRedraw && m_sScreenshot.empty() && m_list.SameAsLast())
+        return;
+    m_bRedraw = false;
+    int viewport[4] = {0, 0, Screen::width, Screen::height};
+    if (m_pWindow) {
+        // Clearing ignores the viewport: the bars first, then the game's area over them.
+        SDL_SetRenderDrawColor(m_pRenderer, kBarR, kBarG, kBarB, 255);
+        SDL_RenderClear(m_pRenderer);
+        viewport[0] = m_gameArea.x;
+        viewport[1] = m_gameArea.y;
+        const SDL_Rect area{m_gameArea.x, m_gameArea.y, m_gameArea.w, m_gameArea.h};
+        SDL_RenderSetViewport(m_pRenderer, &area);
+    }
+    m_list.Submit(m_pRenderer, viewport, bLetGo);
 
     if (!m_sScreenshot.empty())
         WriteScreenshot();

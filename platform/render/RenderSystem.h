@@ -6,6 +6,7 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Input.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/RendererChoice.h"
 
 struct SDL_Window;
@@ -13,7 +14,6 @@ struct SDL_Renderer;
 struct SDL_Surface;
 class Camera;
 class DrawContext;
-struct DrawCall;
 class Renderer;
 class TextCache;
 class TextureCache;
@@ -71,9 +71,10 @@ public:
     void Unregister(Camera* pCamera);
     const std::vector<Camera*>& cameras() const { return m_cameras; }
 
-    // Each drawn frame's calls to the renderer are recorded into the list, cleared first
-    // (null: no more); the renderer they went to.
-    void RecordFrames(std::vector<DrawCall>* pCalls) { m_pRecord = pCalls; }
+    // How long the last frame took to gather and draw, in milliseconds.
+    double lastDrawMs() const { return m_fLastDrawMs; }
+    // The last frame's draw list, and the renderer it is made on.
+    const DrawList& drawList() const { return m_list; }
     SDL_Renderer* renderer() const { return m_pRenderer; }
 
     // Whether an OpenGL driver of that name draws on the processor (Mesa's software ones).
@@ -94,6 +95,7 @@ private:
     // game is kept at the area's edge, so that press always ends.
     void QueuePointer(Input::PointerEventType type, float fX, float fY);
     void WriteScreenshot();
+    void DrawFrame();
 
     // Output pixels, y down, as the renderer counts them.
     struct PixelArea {
@@ -116,5 +118,8 @@ private:
     int m_iNextOverlay = 1;
     std::string m_sScreenshot;
     bool m_bScreenshotWritten = false;
-    std::vector<DrawCall>* m_pRecord = nullptr;
+    DrawList m_list;
+    unsigned long long m_released = 0;  // textures the caches had let go at the last frame
+    bool m_bRedraw = true;              // the window must be drawn again, changed or not
+    double m_fLastDrawMs = 0;
 };

@@ -145,6 +145,7 @@ void TextCache::Trim() {
         if (it->second.lastUsed + kUnusedFrames < m_frame) {
             if (it->second.pTexture)
                 SDL_DestroyTexture(it->second.pTexture);
+            ++m_released;
             it = m_entries.erase(it);
         } else {
             ++it;

@@ -35,6 +35,8 @@ public:
     void BeginFrame() { ++m_frame; }
     size_t rasterisedCount() const { return m_rasterised; }
     // Strings held now.
+    // How many textures it has let go so far (a later one may take a freed one's address).
+    unsigned long long released() const { return m_released; }
     size_t size() const { return m_entries.size(); }
 
 private:
@@ -77,4 +79,5 @@ private:
     unsigned long long m_frame = 0;
     size_t m_rasterised = 0;
     bool m_bFontReported = false;
+    unsigned long long m_released = 0;
 };

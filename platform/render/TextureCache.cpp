@@ -160,4 +160,5 @@ void TextureCache::Forget(SDL_Texture* pTexture) {
         return;
     m_opaque.erase(pTexture);
     SDL_DestroyTexture(pTexture);
+    ++m_released;
 }

@@ -29,6 +29,8 @@ public:
     SDL_Texture* Get(const Sprite* pSprite, Vec2 drawnPixels);
     // Called once per drawn frame, before anything is drawn.
     void BeginFrame();
+    // How many textures it has let go so far (a later one may take a freed one's address).
+    unsigned long long released() const { return m_released; }
     size_t size() const;
     // Every pixel of the texture is fully opaque: it may be copied without blending.
     bool IsOpaque(const SDL_Texture* pTexture) const;
@@ -65,4 +67,5 @@ private:
     std::map<SteadyKey, Steady> m_steady;
     std::unordered_set<const SDL_Texture*> m_opaque;
     uint64_t m_frame = 0;
+    unsigned long long m_released = 0;
 };

@@ -1,0 +1,131 @@
+#include "platform/render/DrawList.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+
+namespace {
+SDL_BlendMode BlendOf(const DrawCall& c) {
+    return c.bBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+}
+
+size_t SharedStart(const std::vector<DrawCall>& a, const std::vector<DrawCall>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    size_t i = 0;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+void SetViewport(SDL_Renderer* r, const int viewport[4]) {
+    const SDL_Rect area{viewport[0], viewport[1], viewport[2], viewport[3]};
+    SDL_RenderSetViewport(r, &area);
+}
+}  // namespace
+
+DrawList::~DrawList() {
+    Reset();
+}
+
+void DrawList::Reset() {
+    if (m_pKept)
+        SDL_DestroyTexture(m_pKept);
+    m_pKept = nullptr;
+    m_kept = 0;
+    m_iSteadyFrames = 0;
+    m_last.clear();
+}
+
+std::vector<DrawCall>& DrawList::Begin() {
+    m_last.swap(m_calls);
+    m_calls.clear();
+    return m_calls;
+}
+
+void DrawList::Make(SDL_Renderer* r, const DrawCall* pCalls, size_t count) {
+    for (const DrawCall* c = pCalls; c != pCalls + count; ++c) {
+        const SDL_FRect dst{c->dst[0], c->dst[1], c->dst[2], c->dst[3]};
+        switch (c->kind) {
+            case DrawCall::Kind::Fill:
+                SDL_SetRenderDrawBlendMode(r, BlendOf(*c));
+                SDL_SetRenderDrawColor(r, c->color.r, c->color.g, c->color.b, c->color.a);
+                SDL_RenderFillRectF(r, &dst);
+                break;
+            case DrawCall::Kind::Copy: {
+                const SDL_Rect src{c->src[0], c->src[1], c->src[2], c->src[3]};
+                SDL_SetTextureColorMod(c->pTexture, c->color.r, c->color.g, c->color.b);
+                SDL_SetTextureAlphaMod(c->pTexture, c->color.a);
+                SDL_SetTextureBlendMode(c->pTexture, BlendOf(*c));
+                SDL_RenderCopyExF(r, c->pTexture, &src, &dst, c->angle, nullptr,
+                                  static_cast<SDL_RendererFlip>(c->flip));
+                break;
+            }
+            case DrawCall::Kind::Triangles: {
+                SDL_Vertex v[4];
+                for (int i = 0; i < 4; ++i) {
+                    const DrawCall::Vertex& w = c->vertices[i];
+                    v[i] = {{w.x, w.y}, {w.color.r, w.color.g, w.color.b, w.color.a}, {w.u, w.v}};
+                }
+                static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+                SDL_RenderGeometry(r, c->pTexture, v, 4, kIndices, 6);
+                break;
+            }
+        }
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
+void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bTexturesLetGo) {
+    const size_t shared = bTexturesLetGo ? 0 : SharedStart(m_calls, m_last);
+    if (shared < m_kept || viewport[2] != m_iKeptW || viewport[3] != m_iKeptH)
+        m_kept = 0;
+    // The first calls are kept drawn once enough of them stayed the same for a while; one
+    // call alone (the background) is no cheaper copied than made.
+    if (shared >= 2 && m_iSteadyFrames > 0) {
+        m_steadyCalls = std::min(m_steadyCalls, shared);
+        ++m_iSteadyFrames;
+    } else {
+        m_steadyCalls = shared;
+        m_iSteadyFrames = shared >= 2 ? 1 : 0;
+    }
+    // Only a start that covers the area first (the background) can be copied unblended.
+    const bool bCovers = !m_calls.empty() && m_calls[0].kind == DrawCall::Kind::Fill &&
+                         !m_calls[0].bBlend && m_calls[0].dst[0] <= 0 && m_calls[0].dst[1] <= 0 &&
+                         m_calls[0].dst[2] >= float(viewport[2]) &&
+                         m_calls[0].dst[3] >= float(viewport[3]);
+    if (bCovers && !m_bCannotKeep && m_iSteadyFrames >= kSteadyFrames && m_steadyCalls > m_kept)
+        Keep(r, viewport, m_steadyCalls);
+    if (m_kept > 0) {
+        const SDL_Rect all{0, 0, m_iKeptW, m_iKeptH};
+        SDL_RenderCopy(r, m_pKept, &all, &all);
+    }
+    Make(r, m_calls.data() + m_kept, m_calls.size() - m_kept);
+}
+
+void DrawList::Keep(SDL_Renderer* r, const int viewport[4], size_t count) {
+    m_kept = 0;
+    if (!m_pKept || m_iKeptW != viewport[2] || m_iKeptH != viewport[3]) {
+        if (m_pKept)
+            SDL_DestroyTexture(m_pKept);
+        m_pKept = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    viewport[2], viewport[3]);
+        m_iKeptW = viewport[2];
+        m_iKeptH = viewport[3];
+        if (!m_pKept) {
+            Log::Warning(std::string("Cannot keep the still part of the frame: ") + SDL_GetError());
+            m_bCannotKeep = true;
+            return;
+        }
+        SDL_SetTextureBlendMode(m_pKept, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(r, m_pKept) != 0) {
+        m_bCannotKeep = true;
+        return;
+    }
+    Make(r, m_calls.data(), count);
+    SDL_SetRenderTarget(r, nullptr);
+    SetViewport(r, viewport);
+    m_kept = count;
+}

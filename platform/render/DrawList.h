@@ -1,0 +1,54 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "platform/render/DrawCall.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+// A frame's calls to the renderer, gathered first and then made. The calls a frame starts
+// with that stay the same frame after frame (the sky, the hills, the tower behind everything
+// that moves) are drawn once into an opaque texture of the frame's size, and later frames
+// copy that in one go before making the rest; it is drawn again when those calls change (a
+// new window size changes them all). A frame the same as the last can be left undrawn.
+class DrawList {
+public:
+    // Frames in a row the first calls must stay the same before they are kept drawn.
+    static constexpr int kSteadyFrames = 10;
+
+    DrawList() = default;
+    ~DrawList();
+    DrawList(const DrawList&) = delete;
+    DrawList& operator=(const DrawList&) = delete;
+
+    // Starts gathering a frame: the calls of the last one are kept to compare.
+    std::vector<DrawCall>& Begin();
+    const std::vector<DrawCall>& calls() const { return m_calls; }
+    // Whether the frame gathered is the same as the last one made.
+    bool SameAsLast() const { return m_calls == m_last; }
+    // How many first calls the kept texture holds (0: none).
+    size_t keptCalls() const { return m_kept; }
+
+    // Makes the frame's calls on the renderer's target, whose drawing area (viewport) is
+    // w x h pixels at the given place of the output (x, y, w, h). bTexturesLetGo: a texture
+    // the calls used may have gone, and a call like an earlier one may not draw the same.
+    void Submit(SDL_Renderer* pRenderer, const int viewport[4], bool bTexturesLetGo);
+    // Drops the kept texture (its renderer goes).
+    void Reset();
+
+    // The calls straight to the renderer, in order.
+    static void Make(SDL_Renderer* pRenderer, const DrawCall* pCalls, size_t count);
+
+private:
+    void Keep(SDL_Renderer* pRenderer, const int viewport[4], size_t count);
+
+    std::vector<DrawCall> m_calls, m_last;
+    SDL_Texture* m_pKept = nullptr;
+    int m_iKeptW = 0, m_iKeptH = 0;
+    size_t m_kept = 0;
+    // The fewest first calls each frame of the current run shared with the one before.
+    size_t m_steadyCalls = 0;
+    int m_iSteadyFrames = 0;
+    bool m_bCannotKeep = false;  // the renderer cannot draw into a texture
+};
