@@ -76,9 +76,11 @@ void BattleConfig::LoadFromText(const std::string& sText, const std::string& sRe
         row.sWavePath = sEntry;
         TableReader::ReadRow(*entryTag, sResourceName, sEntry, kEntryFields, row);
         if (row.iWave < 0 || row.iWave >= WaveCount()) {
-            throw DataLoadError(sResourceName, row.sWavePath,
-                                "the wave " + std::to_string(row.iWave) + " does not exist (" +
-                                    std::to_string(WaveCount()) + " waves)");
+            TableReader::Fail(DataLoadError(sResourceName, row.sWavePath,
+                                            "the wave " + std::to_string(row.iWave) +
+                                                " does not exist (" + std::to_string(WaveCount()) +
+                                                " waves)"));
+            continue;
         }
         m_lstWavesConfig[row.iWave].m_lstWaveDatas.push_back(std::move(row.entry));
     }

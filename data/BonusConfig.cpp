@@ -5,6 +5,7 @@
 #include "data/DataLoadError.h"
 #include "data/TableReader.h"
 #include "data/XML.h"
+#include "kinds/BonusType.h"
 
 namespace {
 using BonusData = BonusConfig::BonusData;
@@ -17,10 +18,13 @@ const TableReader::Fields<BonusData> kBonusFields = {
     {"desc", [](BonusData& row, const Cell& cell) { row.m_sDesc = cell.Text(); }},
     {"type", [](BonusData& row, const Cell& cell) { row.m_iType = cell.Int(); }},
     {"magic", [](BonusData& row, const Cell& cell) { row.m_iMagic = cell.Int(); }},
+    // -1 withholds a weapon; past kMaxAmount a pick would overflow the counts it adds to.
     {"levelVal",
      [](BonusData& row, const Cell& cell) {
+         int iItem = 0;
          for (int32_t value : cell.Items())
-             row.AddLevelValue(value);
+             row.AddLevelValue(TableReader::Clamp(value, -1, BonusConfig::kMaxAmount, cell.sFile,
+                                                  TableReader::Path(cell.sPath, "item", iItem++)));
      }},
 };
 }  // namespace
@@ -33,6 +37,13 @@ int BonusConfig::BonusData::GetLevelValue(int iLevel) const {
 
 void BonusConfig::BonusData::AddLevelValue(int iValue) {
     m_listLevelValue.push_back(iValue);
+}
+
+void BonusConfig::BonusData::ClampLevelValues(int32_t lo, int32_t hi, const std::string& sFile,
+                                              const std::string& sPath) {
+    for (size_t i = 0; i < m_listLevelValue.size(); ++i)
+        m_listLevelValue[i] = TableReader::Clamp(m_listLevelValue[i], lo, hi, sFile,
+                                                 TableReader::Path(sPath, "item", int(i)));
 }
 
 int BonusConfig::BonusData::GetLevelCount() const {
@@ -58,9 +69,14 @@ void BonusConfig::LoadFromText(const std::string& sText, const std::string& sRes
         BonusData row;
         TableReader::ReadRow(*rowTag, sResourceName, sRow, kBonusFields, row);
         if (GetBonusData(row.m_iID)) {
-            throw DataLoadError(sResourceName, sRow,
-                                "the bonus id " + std::to_string(row.m_iID) + " is given twice");
+            TableReader::Fail(
+                DataLoadError(sResourceName, sRow,
+                              "the bonus id " + std::to_string(row.m_iID) + " is given twice"));
+            continue;
         }
+        // A chest's value is the number of reserve slots: each one is drawn and kept.
+        if (row.m_iMagic == static_cast<int>(BonusType::Skill_Chest))
+            row.ClampLevelValues(0, kMaxChestSlots, sResourceName, sRow + "/levelVal");
         m_dicBonusDatas.emplace_back(row.m_iID, std::move(row));
     }
 }

@@ -23,6 +23,9 @@ public:
         // The amount one pick grants at that level; -1 past the last value.
         int GetLevelValue(int iLevel) const;
         void AddLevelValue(int iValue);
+        // Brings every level's value into [lo, hi], as TableReader::Clamp does.
+        void ClampLevelValues(int32_t lo, int32_t hi, const std::string& sFile,
+                              const std::string& sPath);
         int GetLevelCount() const;
 
     private:
@@ -30,6 +33,9 @@ public:
     };
 
     static constexpr const char* kResourcePath = "data/bonusconfig";
+    // The most one pick may grant, and the most reserve slots a chest may open.
+    static constexpr int32_t kMaxAmount = 999;
+    static constexpr int32_t kMaxChestSlots = 8;
 
     // Loads the bonus file. Raises DataLoadError for a missing file, a number element that is
     // not a number, or a second row with an id already loaded; rows read before stay.

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <system_error>
 
 #include "data/DataLoadError.h"
 #include "data/TableReader.h"
@@ -42,28 +43,54 @@ int CheckKinds(const std::vector<int32_t>& kinds, SoldierKind first, SoldierKind
     return iCount;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+// The file's text; nothing, with the reason, when it is not a file the game could read.
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string& sWhy) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (!fs::exists(status)) {
+        sWhy = "the file is missing";
         return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (!fs::is_regular_file(status)) {
+        sWhy = "this is not a file (a folder or a device?)";
+        return std::nullopt;
+    }
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error || size > DataChecker::kMaxFileBytes) {
+        sWhy = "the file is " + std::to_string(size) + " bytes, more than the " +
+               std::to_string(DataChecker::kMaxFileBytes) + " a data file may have";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text(size, '\0');
+    if (!in || !in.read(text.data(), std::streamsize(size))) {
+        sWhy = "the file cannot be read";
+        return std::nullopt;
+    }
+    return text;
 }
 
-// Reads a file and runs `load` over its text; a file that cannot be read or loaded is one
-// problem, added to `iCount`. Answers whether the table loaded.
+// Reads a file and runs `load` over its text, going on past each fault; every fault found is
+// one problem, added to `iCount`. Answers whether the table loaded to its end.
 template <typename Load>
 bool LoadFile(const std::filesystem::path& path, std::ostream& out, int& iCount, Load load) {
-    const std::optional<std::string> text = ReadFile(path);
+    std::string sWhy;
+    const std::optional<std::string> text = ReadFile(path, sWhy);
     if (!text) {
-        iCount += Report(out, path.string(), "", "the file cannot be read");
+        iCount += Report(out, path.string(), "", sWhy);
         return false;
     }
+    TableReader::Faults faults(TableReader::Faults::At::GoOn);
+    bool bLoaded = false;
     try {
-        return load(*text, path.string());
+        bLoaded = load(*text, path.string());
     } catch (const DataLoadError& error) {
         iCount += Report(out, path.string(), error.Element(), error.Problem());
-        return false;
     }
+    for (const DataLoadError& fault : faults.list())
+        iCount += Report(out, path.string(), fault.Element(), fault.Problem());
+    return bLoaded;
 }
 
 }  // namespace

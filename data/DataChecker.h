@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 class DataChecker {
 public:
     DataChecker() = delete;
+
+    // Larger than any table the game could need: a file past it is refused, never read.
+    static constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
     // Every language key that the screens look up; the bonus rows' name and description keys
     // come on top.

@@ -1,6 +1,11 @@
 #include "data/GlobalConfig.h"
 
+#include <sstream>
+#include <vector>
+
+#include "data/DataChecker.h"
 #include "data/DataLoadError.h"
+#include "data/TableReader.h"
 #include "platform/core/Log.h"
 #include "platform/services/Resources.h"
 
@@ -28,17 +33,43 @@ void GlobalConfig::Start() {
                      std::to_string(kDefaultLanguage));
         lang = kDefaultLanguage;
     }
-    // A damaged file stops the loading where it is, as the tables expect; the holder still
-    // serves the whole run with what was read, and the title screen tells the player.
-    try {
-        m_languageCfg.LoadLanguageFile(lang);
-        m_bonusCfg.Initialize();
-        m_battleCfg.Initialize();
-    } catch (const DataLoadError& e) {
-        m_sLoadProblem = e.what();
-        Log::Error(std::string("Game data could not be loaded: ") + e.what());
-    }
+    // A damaged file stops its own table where it is, as the tables expect; the others load
+    // all the same. Then the tables are checked as --check-data checks them: every fault is
+    // a log line naming file and element, and the title screen tells the player.
+    std::vector<std::string> problems;
+    auto load = [&](auto&& run) {
+        TableReader::Faults faults(TableReader::Faults::At::StopAtFirst);
+        try {
+            run();
+        } catch (const DataLoadError& e) {
+            problems.push_back(e.what());
+        }
+        for (const DataLoadError& fault : faults.list())
+            problems.push_back(fault.what());
+    };
+    load([&] { m_languageCfg.LoadLanguageFile(lang); });
+    load([&] { m_bonusCfg.Initialize(); });
+    load([&] { m_battleCfg.Initialize(); });
+    std::ostringstream checked;
+    DataChecker::CheckBattleTable(m_battleCfg, BattleConfig::kResourcePath, checked);
+    DataChecker::CheckBonusTable(m_bonusCfg, BonusConfig::kResourcePath, checked);
+    DataChecker::CheckLanguageTable(m_languageCfg, m_bonusCfg, LanguageConfig::ResourcePath(lang),
+                                    checked);
+    std::istringstream lines(checked.str());
+    for (std::string line; std::getline(lines, line);)
+        problems.push_back(line);
+    for (const std::string& problem : problems)
+        Log::Error("Game data: " + problem);
+    if (!problems.empty())
+        m_sLoadProblem =
+            problems.front() +
+            (problems.size() > 1 ? " (+" + std::to_string(problems.size() - 1) + " more in the log)"
+                                 : "");
     KeepAcrossScenes(&node());
+}
+
+bool GlobalConfig::Playable() const {
+    return m_battleCfg.WaveCount() > 0;
 }
 
 bool GlobalConfig::ReloadLanguage(int iLangIndex) {

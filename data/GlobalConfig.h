@@ -25,9 +25,12 @@ public:
     }
     int GetBonusIDByMagic(int iMagic) const { return m_bonusCfg.GetIDByMagic(iMagic); }
 
-    // A data file failed to load: the first problem, for the title screen's notice; empty when
-    // everything loaded.
+    // A data file failed to load or check: the first problem (and how many more), for the
+    // title screen's notice; empty when everything loaded sound.
     const std::string& LoadProblem() const { return m_sLoadProblem; }
+    // Whether a match can be played on the loaded data: it has waves. A match without them
+    // would be won at once.
+    bool Playable() const;
     // Loads another language table at once (the title screen's language choice).
     bool ReloadLanguage(int iLangIndex);
 

@@ -5,6 +5,12 @@
 // The localized display texts, by key.
 class LanguageConfig {
 public:
+    // Past these a text would take the machine's time to lay out and draw, or its memory to
+    // pad: texts are cut and widths brought down to them.
+    static constexpr size_t kMaxTextBytes = 2000;
+    static constexpr int kMaxTextLines = 24;
+    static constexpr int kMaxPadWidth = 12;
+
     // "data/language{0}" with the index in decimal.
     static std::string ResourcePath(int iLangIndex);
 

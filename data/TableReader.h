@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/DataLoadError.h"
 #include "data/XMLTag.h"
 
 // What the three table loaders share: reading a data resource, numbers with their checks, the
@@ -13,6 +14,37 @@ class TableReader {
 public:
     TableReader() = delete;
 
+    // While one lives, the loaders tell it every fault instead of the log: a value they brought
+    // into its range, and (when it does not stop at the first) each fault they would raise,
+    // going on past it. One at a time.
+    class Faults {
+    public:
+        enum class At { StopAtFirst, GoOn };
+        explicit Faults(At at);
+        ~Faults();
+        Faults(const Faults&) = delete;
+        Faults& operator=(const Faults&) = delete;
+
+        const std::vector<DataLoadError>& list() const { return m_list; }
+
+    private:
+        friend class TableReader;
+        At m_at;
+        std::vector<DataLoadError> m_list;
+    };
+
+    // Raises the fault, or gives it to the living Faults that goes on past faults (the caller
+    // then skips what was faulty).
+    static void Fail(const DataLoadError& error);
+    // The value brought into [lo, hi], with the fault said (the log, or the living Faults)
+    // when it was outside.
+    static int32_t Clamp(int32_t iValue, int32_t lo, int32_t hi, const std::string& sFile,
+                         const std::string& sPath);
+    // A text cut to at most iMaxBytes (on a character boundary) and iMaxLines lines, said
+    // as Clamp says it.
+    static std::string ClampText(std::string sText, size_t iMaxBytes, int iMaxLines,
+                                 const std::string& sFile, const std::string& sPath);
+
     // One field element of a row, with where it is for errors.
     struct Cell {
         const XMLParse::XMLTag& element;
@@ -21,6 +53,8 @@ public:
 
         // The content as a number, as ReadInt reads it.
         int32_t Int() const { return ReadInt(element, sFile, sPath); }
+        // The same, brought into [lo, hi] as Clamp does.
+        int32_t Int(int32_t lo, int32_t hi) const { return Clamp(Int(), lo, hi, sFile, sPath); }
         const std::string& Text() const { return element.content; }
         // The numbers of the "item" children, in order; other children are skipped.
         std::vector<int32_t> Items() const;
@@ -55,7 +89,8 @@ public:
     // number or lies outside the 32-bit range.
     static int32_t ReadInt(const XMLParse::XMLTag& element, const std::string& sFile,
                            const std::string& sPath);
-    // "parent/name[index]", or "name[index]" under an empty parent.
+    // "parent/name[n]", or "name[n]" under an empty parent, n counting from 1 for the element
+    // of index iIndex (from 0).
     static std::string Path(const std::string& sParent, const std::string& sName, int iIndex);
     // "parent/name", or "name" under an empty parent.
     static std::string Path(const std::string& sParent, const std::string& sName);

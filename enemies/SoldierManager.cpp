@@ -63,6 +63,9 @@ void SoldierManager::GenerateSoldiers() {
     const float dt = Time::stepSeconds;
     const BattleConfig& battle = config->GetBattleConfig();
     timeCounter += dt;
+    // Data without waves is no match to win (the title refuses to start one).
+    if (battle.WaveCount() == 0)
+        return;
     if (waveIndex >= battle.WaveCount()) {
         if (soldierCount == 0 && sorcererCount == 0 && !game->IsGameOver()) {
             if (MatchScreens* screens = MatchScreens::Current()) {

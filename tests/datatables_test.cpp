@@ -111,7 +111,7 @@ TEST(LanguageConfig, DuplicateKeyNamesFileElementAndKeyAndKeepsEarlierStrings) {
         language.LoadFromText(LanguageFile(Item("A", "a") + Item("B", "b") + Item("A", "c")),
                               "data/language2");
     });
-    EXPECT_EQ(message, "data/language2: Language/item[2]: the key \"A\" is given twice");
+    EXPECT_EQ(message, "data/language2: Language/item[3]: the key \"A\" is given twice");
     EXPECT_EQ(language.GetLanguageString("B"), "b");
     // An item without "first" repeats the previous key.
     EXPECT_NE(LoadError([&] {
@@ -206,13 +206,13 @@ TEST(BonusConfig, LoadErrorsNameFileElementAndValue) {
     };
     const Case cases[] = {
         {BonusRow(1, 1) + BonusRow(0, 0) + BonusRow(1, 7),
-         "data/bonusconfig: TQ7BonusConfig/TQ7BonusDatas[2]: the bonus id 1 is given twice", 2},
+         "data/bonusconfig: TQ7BonusConfig/TQ7BonusDatas[3]: the bonus id 1 is given twice", 2},
         {BonusRow(0, 0, "<type>weapon</type>"),
-         "data/bonusconfig: TQ7BonusConfig/TQ7BonusDatas[0]/type: \"weapon\" is not a number", 0},
+         "data/bonusconfig: TQ7BonusConfig/TQ7BonusDatas[1]/type: \"weapon\" is not a number", 0},
         {BonusRow(0, 0) + "<TQ7BonusDatas><ID></ID></TQ7BonusDatas>",
-         "data/bonusconfig: TQ7BonusConfig/TQ7BonusDatas[1]/ID: \"\" is not a number", 1},
+         "data/bonusconfig: TQ7BonusConfig/TQ7BonusDatas[2]/ID: \"\" is not a number", 1},
         {BonusRow(0, 0, "<levelVal><item>5</item><item>1e10</item></levelVal>"),
-         "data/bonusconfig: TQ7BonusConfig/TQ7BonusDatas[0]/levelVal/item[1]: \"1e10\" is out of "
+         "data/bonusconfig: TQ7BonusConfig/TQ7BonusDatas[1]/levelVal/item[2]: \"1e10\" is out of "
          "range",
          0},
     };
@@ -303,19 +303,19 @@ TEST(BattleConfig, LoadErrorsNameFileElementAndValue) {
     };
     const Case cases[] = {
         {BattleFile({10}, WaveEntry("<WaveID>0</WaveID>") + WaveEntry("<WaveID>5</WaveID>")),
-         "data/battleconfig: WaveDatas/WaveData[1]/WaveID: the wave 5 does not exist (1 waves)"},
+         "data/battleconfig: WaveDatas/WaveData[2]/WaveID: the wave 5 does not exist (1 waves)"},
         {BattleFile({10}, WaveEntry("<WaveID>-1</WaveID>")),
-         "data/battleconfig: WaveDatas/WaveData[0]/WaveID: the wave -1 does not exist (1 waves)"},
+         "data/battleconfig: WaveDatas/WaveData[1]/WaveID: the wave -1 does not exist (1 waves)"},
         {BattleFile({10, 20}, WaveEntry("<SoldierCount>many</SoldierCount>")),
-         "data/battleconfig: WaveDatas/WaveData[0]/SoldierCount: \"many\" is not a number"},
+         "data/battleconfig: WaveDatas/WaveData[1]/SoldierCount: \"many\" is not a number"},
         {BattleFile({10}, WaveEntry("<Sorcerers><item>6</item><item>wind</item></Sorcerers>")),
-         "data/battleconfig: WaveDatas/WaveData[0]/Sorcerers/item[1]: \"wind\" is not a number"},
+         "data/battleconfig: WaveDatas/WaveData[1]/Sorcerers/item[2]: \"wind\" is not a number"},
         {"<b><WaveTime><item>10</item><item>3e9</item></WaveTime></b>",
-         "data/battleconfig: WaveTime/item[1]: \"3e9\" is out of range"},
+         "data/battleconfig: WaveTime/item[2]: \"3e9\" is out of range"},
         {"<b><WaveTime><item>1e99</item></WaveTime></b>",
-         "data/battleconfig: WaveTime/item[0]: \"1e99\" is out of range"},
+         "data/battleconfig: WaveTime/item[1]: \"1e99\" is out of range"},
         {BattleFile({10}, WaveEntry("<IsCharge>" + std::string(60, '9') + "x</IsCharge>")),
-         "data/battleconfig: WaveDatas/WaveData[0]/IsCharge: \"" + std::string(40, '9') +
+         "data/battleconfig: WaveDatas/WaveData[1]/IsCharge: \"" + std::string(40, '9') +
              "...\" is not a number"},
     };
     for (const Case& c : cases) {
@@ -459,7 +459,7 @@ TEST_F(DataCheckerFolder, ReportsEachProblemWithItsFileAndElement) {
          "bonusconfig.xml: TQ7BonusConfig/TQ7BonusDatas with ID 9: the level 0 value 0 grants "
          "nothing"},
         {"bonusconfig.xml", "<ID>5</ID>", "<ID>five</ID>",
-         "bonusconfig.xml: TQ7BonusConfig/TQ7BonusDatas[5]/ID: \"five\" is not a number"},
+         "bonusconfig.xml: TQ7BonusConfig/TQ7BonusDatas[6]/ID: \"five\" is not a number"},
         {"battleconfig.xml", "<item>0</item>\n\t\t\t</Soldiers>",
          "<item>8</item>\n\t\t\t</Soldiers>",
          "battleconfig.xml: WaveDatas/WaveData with ID 0 (wave 0): Soldiers holds the kind 8, not "
@@ -474,9 +474,9 @@ TEST_F(DataCheckerFolder, ReportsEachProblemWithItsFileAndElement) {
          "battleconfig.xml: WaveDatas/WaveData with ID 0 (wave 0): sorcerers are due but "
          "Sorcerers lists no kind"},
         {"battleconfig.xml", "<WaveID>0</WaveID>", "<WaveID>1</WaveID>",
-         "battleconfig.xml: WaveTime/item[0]: wave 0 has no WaveData entry"},
+         "battleconfig.xml: WaveTime/item[1]: wave 0 has no WaveData entry"},
         {"battleconfig.xml", "<item>25</item>", "<item>0</item>",
-         "battleconfig.xml: WaveTime/item[0]: wave 0 lasts 0 seconds"},
+         "battleconfig.xml: WaveTime/item[1]: wave 0 lasts 0 seconds"},
         {"battleconfig.xml", "<WaveID>13</WaveID>", "<WaveID>99</WaveID>",
          "the wave 99 does not exist"},
         {"language2.xml", "<first>GetNothing</first>", "<first>GetNothin</first>",
@@ -512,9 +512,9 @@ TEST_F(DataCheckerFolder, MissingFilesAreProblems) {
     fs::remove(m_dir / "bonusconfig.xml");
     std::ostringstream out;
     const int iProblems = DataChecker::CheckDataFolder(m_dir.string(), out);
-    EXPECT_NE(out.str().find((m_dir / "language1.xml").string() + ": the file cannot be read"),
+    EXPECT_NE(out.str().find((m_dir / "language1.xml").string() + ": the file is missing"),
               std::string::npos);
-    EXPECT_NE(out.str().find((m_dir / "bonusconfig.xml").string() + ": the file cannot be read"),
+    EXPECT_NE(out.str().find((m_dir / "bonusconfig.xml").string() + ": the file is missing"),
               std::string::npos);
     // Without a bonus table only the screen keys are asked of language2.
     EXPECT_EQ(iProblems, 2);

@@ -16,6 +16,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Screen.h"
@@ -292,4 +293,27 @@ TEST_F(TitleTest, DamagedDataFileIsNamedOnTheTitleScreen) {
     EXPECT_NE(Find("Detail").GetComponent<Text>()->text().find("bonusconfig"), std::string::npos);
     // The title still works: the language table loaded before the damaged file.
     EXPECT_EQ(CaptionOf("StartButton"), "Start Game");
+}
+
+// A battle table that cannot be read leaves no waves: the title says so, and Start plays no
+// match (which would be won at once) and stores nothing.
+TEST_F(TitleTest, DataWithoutWavesIsNamedAndStartsNoMatch) {
+    const std::filesystem::path data = TestRoot() / "damaged" / "data";
+    std::filesystem::create_directories(data);
+    const std::string utf16("\xff\xfe<\0b\0>\0<\0/\0b\0>\0", 16);
+    for (const std::string& text : {std::string(), utf16, std::string("garbage \x01\x02 <<")}) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        std::ofstream(data / "battleconfig.xml", std::ios::binary | std::ios::trunc) << text;
+        Resources::SetRoots((TestRoot() / "damaged").string());
+        KeyValueStore::SetInt("PrivacyAgreed", 1);
+        Launch();
+        ASSERT_TRUE(Find("DataNotice").active());
+        EXPECT_NE(Find("Detail").GetComponent<Text>()->text().find("battleconfig"),
+                  std::string::npos);
+        TapElement("StartButton");
+        t->Frames(60);
+        EXPECT_EQ(gameSceneBuilds, 0);
+        EXPECT_TRUE(Log::Contains("no match can be played"));
+        EXPECT_FALSE(KeyValueStore::HasKey("RoundCount"));
+    }
 }

@@ -4,6 +4,7 @@
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/services/Device.h"
@@ -55,6 +56,11 @@ void LoginScene::OnClick() {
         return;
     if (SFXPlayer* sfx = SFXPlayer::Instance())
         sfx->PlaySound("click");
+    // The damaged-data notice is on screen; nothing is played, nothing stored.
+    if (const GlobalConfig* config = GlobalConfig::Instance(); config && !config->Playable()) {
+        Log::Error("Start: the game data has no waves, so no match can be played");
+        return;
+    }
     if (SceneLoader* loader = FindFirst<SceneLoader>())
         loader->LoadScene("GameScene");
 }
