@@ -43,7 +43,7 @@ void Mixer::Stop(int iChannel) {
     if (iChannel < 0 || iChannel >= kChannels)
         return;
     Voice& v = m_voices[static_cast<size_t>(iChannel)];
-    if (v.paused || v.delay > 0)
+    if (v.delay > 0 || (v.paused && v.appliedGain == 0.f))
         v.samples = nullptr;  // nothing is sounding to fade
     else
         v.stopping = true;
