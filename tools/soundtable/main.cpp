@@ -170,10 +170,15 @@ int Run(const fs::path& recipeDir, const fs::path& wavDir) {
                 lstMiss.push_back("like " + row.likest);
             }
         }
-        std::string sLike = row.recipe.contact.empty()
-                                ? ""
-                                : row.recipe.contact + ": " + row.likest + " " +
-                                      std::to_string(static_cast<int>(row.likeness * 100)) + "%";
+        // The contact's nearest neighbour, or for music its margin under the combat effects.
+        std::string sLike;
+        if (!row.recipe.contact.empty()) {
+            sLike = row.recipe.contact + ": " + row.likest + " " +
+                    std::to_string(static_cast<int>(row.likeness * 100)) + "%";
+        } else if (kind == Recipe::Kind::Music) {
+            std::snprintf(sText, sizeof sText, "%.1f dB under combat", fCombat - row.loudness);
+            sLike = sText;
+        }
         std::string sMissed;
         for (const std::string& m : lstMiss) {
             sMissed += (sMissed.empty() ? "" : "; ") + m;
