@@ -120,7 +120,7 @@ int Run(const fs::path& recipeDir, const fs::path& wavDir) {
     const double fCombat = Median(lstCombat);
 
     std::printf("%-15s %-6s %6s %6s %6s %7s %5s %5s %6s %-18s %s\n", "sound", "kind", "secs",
-                "LUFS", "tpeak", "centre", "mid", ">5k", "attack", "likest other contact",
+                "LUFS", "tpeak", "centre", "mid", ">5k", "attack", "likest or margin",
                 "limits missed");
     std::printf("%-15s %-6s %6s %6s %6s %7s %5s %5s %6s\n", "", "", "s", "", "dBFS", "Hz", "%", "%",
                 "ms");
