@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 
+#include "kinds/TextKeys.h"
 #include "platform/core/Behaviour.h"
 
 class RewardedVideo;
@@ -15,7 +16,7 @@ class RewardVideo : public Behaviour {
 public:
     using Callback = std::function<void()>;
     // The notice, in the player's language, when no video has loaded yet.
-    static constexpr const char* kNotLoadedKey = "VideoNotLoaded";
+    static constexpr const char* kNotLoadedKey = TextKeys::VideoNotLoaded;
     static void ShowNotLoadedNotice();
 
 private:

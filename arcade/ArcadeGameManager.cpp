@@ -8,6 +8,7 @@
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
+#include "kinds/TextKeys.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -135,11 +136,11 @@ void ArcadeGameManager::Init() {
     m_type = ArcadeType::BeforeGame;
 
     if (Text* title = textTitle.get())
-        title->SetText(GlobalConfig::Language("ArcadeTitle"));
+        title->SetText(GlobalConfig::Language(TextKeys::ArcadeTitle));
     if (Text* play = textAdButton.get())
-        play->SetText(GlobalConfig::Language("WatchAdForWeapon"));
+        play->SetText(GlobalConfig::Language(TextKeys::WatchAdForWeapon));
     if (Text* cancel = textCancelButton.get())
-        cancel->SetText(GlobalConfig::Language("CancelArcade"));
+        cancel->SetText(GlobalConfig::Language(TextKeys::CancelArcade));
     if (m_bFreePlay)
         if (Image* mark = playButtonImage.get())
             mark->node().SetActive(false);
@@ -261,7 +262,7 @@ void ArcadeGameManager::ShowPrizeTip(int iPrize, int iCount) {
     if (iPrize == -1) {
         ShowSprite(image, Resources::LoadSprite("sad"));
         if (text)
-            text->SetText(GlobalConfig::Language("GetNothing"));
+            text->SetText(GlobalConfig::Language(TextKeys::GetNothing));
     } else {
         ShowSprite(image, BonusIcon(iPrize, "_m"));
         if (text)

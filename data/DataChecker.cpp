@@ -12,6 +12,7 @@
 #include "data/TableReader.h"
 #include "kinds/BonusType.h"
 #include "kinds/SoldierKind.h"
+#include "kinds/TextKeys.h"
 
 namespace {
 
@@ -94,21 +95,6 @@ bool LoadFile(const std::filesystem::path& path, std::ostream& out, int& iCount,
 }
 
 }  // namespace
-
-const std::vector<std::string>& DataChecker::ScreenLanguageKeys() {
-    static const std::vector<std::string> kKeys = {
-        // title screen
-        "StartGame", "LanguageEnglish", "LanguageChinese", "PrivacyTitle", "PrivacyText",
-        "PrivacyAgree", "PrivacyDeny", "PrivacyDetail", "DataDamaged", "ProfileReadOnly",
-        "ProfileInUse", "ProfileUnsaved",
-        // bonus choice panel
-        "ChoosePanelTitle", "LevelTxt", "BonusSec",
-        // game over screen
-        "GameOverTimeTitle", "GameOverRecord", "PlayBtn",
-        // arcade prize game
-        "ArcadeTitle", "WatchAdForWeapon", "CancelArcade", "GetNothing"};
-    return kKeys;
-}
 
 int DataChecker::CheckBattleTable(const BattleConfig& battle, const std::string& sFile,
                                   std::ostream& out) {
@@ -202,7 +188,7 @@ int DataChecker::CheckBonusTable(const BonusConfig& bonus, const std::string& sF
 int DataChecker::CheckLanguageTable(const LanguageConfig& language, const BonusConfig& bonus,
                                     const std::string& sFile, std::ostream& out) {
     int iCount = 0;
-    std::vector<std::string> keys = ScreenLanguageKeys();
+    std::vector<std::string> keys(TextKeys::kAll.begin(), TextKeys::kAll.end());
     for (int iID = 0; iID < static_cast<int>(BonusType::Count); ++iID) {
         if (const BonusConfig::BonusData* row = bonus.GetBonusData(iID)) {
             keys.push_back(row->m_sName);

@@ -17,10 +17,6 @@ public:
     // Larger than any table the game could need: a file past it is refused, never read.
     static constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
-    // Every language key that the screens look up; the bonus rows' name and description keys
-    // come on top.
-    static const std::vector<std::string>& ScreenLanguageKeys();
-
     // Waves with entries and a positive length; kinds in range (soldiers 0 to 5, sorcerers 6
     // and 7); a kind list for every positive cap and every charge; at most two sorcerers.
     static int CheckBattleTable(const BattleConfig& battle, const std::string& sFile,
@@ -29,8 +25,8 @@ public:
     // 10, icon, name and description keys, and a usable level-0 value.
     static int CheckBonusTable(const BonusConfig& bonus, const std::string& sFile,
                                std::ostream& out);
-    // Every screen key and every bonus name and description key present; format keys with
-    // their placeholder.
+    // Every key the screens look up (TextKeys) and every bonus name and description key present;
+    // format keys with their placeholder.
     static int CheckLanguageTable(const LanguageConfig& language, const BonusConfig& bonus,
                                   const std::string& sFile, std::ostream& out);
     // Loads and checks battleconfig.xml, bonusconfig.xml and every languageN.xml of `sDir`

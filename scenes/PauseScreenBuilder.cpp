@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "kinds/TextKeys.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -67,13 +68,13 @@ UIFadeTransition* BuildPausePanel(Transform* pCanvas, PauseController* controlle
     Node* title = UIElements::Centred("Title", p, {0, kCaptionY}, {kPanelSize.x - 160, 80});
     Text* caption = UIElements::AddText(title, "", 52, UIElements::Ink());
     caption->wrap = false;
-    Localize(caption, "Paused");
+    Localize(caption, TextKeys::Paused);
 
-    MenuButton(p, "ResumeBtn", "Resume", kResumeY, "button",
+    MenuButton(p, "ResumeBtn", TextKeys::Resume, kResumeY, "button",
                [controller] { controller->OnResumeBtnClick(); });
-    MenuButton(p, "RestartBtn", "PauseRestart", kRestartY, "button_blue",
+    MenuButton(p, "RestartBtn", TextKeys::PauseRestart, kRestartY, "button_blue",
                [controller] { controller->OnRestartBtnClick(); });
-    MenuButton(p, "HomeBtn", "PauseHome", kHomeY, "button_blue",
+    MenuButton(p, "HomeBtn", TextKeys::PauseHome, kHomeY, "button_blue",
                [controller] { controller->OnHomeBtnClick(); });
     // Above the menu, so it covers it while open.
     SettingsScreenBuilder::BuildGear(p, {1, 1}, {-kGearInset, -kGearInset},

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "kinds/TextKeys.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -52,7 +53,7 @@ LanguageChoice* SettingsScreenBuilder::BuildLanguageButtons(Transform* pParent, 
     Node* root = UIElements::FullScreen("LanguageChoice", pParent);
     auto* choice = root->AddComponent<LanguageChoice>();
     choice->m_loginScene = pLogin;
-    constexpr const char* kKeys[] = {"LanguageEnglish", "LanguageChinese"};
+    constexpr const char* kKeys[] = {TextKeys::LanguageEnglish, TextKeys::LanguageChinese};
     for (size_t i = 0; i < std::size(LanguageChoice::kLanguages); ++i) {
         const int lang = LanguageChoice::kLanguages[i];
         const float x = (i == 0 ? -1.f : 1.f) * kLanguageX;
@@ -79,18 +80,18 @@ SettingsPanel* SettingsScreenBuilder::Build(Transform* pCanvas, LoginScene* pLog
         UIElements::AddText(UIElements::Centred("Title", p, {0, kTitleY}, {kPanelSize.x - 40, 70}),
                             "", 46, UIElements::Ink());
     title->wrap = false;
-    Localize(title, "Settings");
+    Localize(title, TextKeys::Settings);
 
     Image* image = nullptr;
     LocalizedText* caption = nullptr;
     BuildSwitch(
-        p, "MusicSwitch", "SettingMusic", kMusicY, [settings] { settings->OnMusicClick(); }, &image,
-        &caption);
+        p, "MusicSwitch", TextKeys::SettingMusic, kMusicY, [settings] { settings->OnMusicClick(); },
+        &image, &caption);
     settings->musicButton = image;
     settings->musicCaption = caption;
     BuildSwitch(
-        p, "EffectsSwitch", "SettingEffects", kEffectsY, [settings] { settings->OnEffectsClick(); },
-        &image, &caption);
+        p, "EffectsSwitch", TextKeys::SettingEffects, kEffectsY,
+        [settings] { settings->OnEffectsClick(); }, &image, &caption);
     settings->effectsButton = image;
     settings->effectsCaption = caption;
 
@@ -98,13 +99,13 @@ SettingsPanel* SettingsScreenBuilder::Build(Transform* pCanvas, LoginScene* pLog
         UIElements::Centred("LanguageLabel", p, {0, kLanguageLabelY}, {kPanelSize.x - 60, 50}), "",
         32, UIElements::Ink());
     language->wrap = false;
-    Localize(language, "SettingLanguage");
+    Localize(language, TextKeys::SettingLanguage);
     BuildLanguageButtons(p, kLanguageY, pLogin);
 
     Text* closeCaption = nullptr;
     UIElements::CaptionedButton("CloseButton", p, {0, kCloseY}, kButtonSize, "button", 34,
                                 &closeCaption, [settings] { settings->Close(); });
-    Localize(closeCaption, "SettingClose");
+    Localize(closeCaption, TextKeys::SettingClose);
     root->SetActive(false);
     return settings;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/AdManager.h"
+#include "kinds/TextKeys.h"
 #include "platform/core/Node.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/Image.h"
@@ -56,10 +57,10 @@ Node* BuildPrivacyPanel(Transform* pCanvas, LoginScene* login) {
     Transform* p = &panel->transform;
 
     Node* title = UIElements::Centred("Title", p, {0, 380 - 190}, {480, 56});
-    Localize(UIElements::AddText(title, "", 36, UIElements::Ink()), "PrivacyTitle");
+    Localize(UIElements::AddText(title, "", 36, UIElements::Ink()), TextKeys::PrivacyTitle);
     Node* body = UIElements::Centred("Text", p, {0, 380 - 370}, {450, 290});
     Localize(UIElements::AddText(body, "", 26, UIElements::Ink(), TextAlign::UpperLeft),
-             "PrivacyText");
+             TextKeys::PrivacyText);
 
     Node* detail = UIElements::Centred("DetailButton", p, {0, 380 - 596}, {400, 48});
     UIElements::AddImage(detail, nullptr, true)->SetColor(Color::clear());
@@ -67,15 +68,15 @@ Node* BuildPrivacyPanel(Transform* pCanvas, LoginScene* login) {
     Localize(
         UIElements::AddText(UIElements::Centred("Caption", &detail->transform, {0, 0}, {400, 48}),
                             "", 26, kLink),
-        "PrivacyDetail");
+        TextKeys::PrivacyDetail);
 
     Text* caption = nullptr;
     UIElements::CaptionedButton("DenyButton", p, {-140, 380 - 676}, {240, 80}, "button_blue", 32,
                                 &caption, [login] { login->OnDenyPrivacyClick(); });
-    Localize(caption, "PrivacyDeny");
+    Localize(caption, TextKeys::PrivacyDeny);
     UIElements::CaptionedButton("AgreeButton", p, {140, 380 - 676}, {240, 80}, "button", 32,
                                 &caption, [login] { login->OnAgreePrivacyClick(); });
-    Localize(caption, "PrivacyAgree");
+    Localize(caption, TextKeys::PrivacyAgree);
 
     root->SetActive(false);
     return root;
@@ -85,7 +86,8 @@ void BuildDataNotice(Transform* pCanvas) {
     Node* root = UIElements::Centred("DataNotice", pCanvas, kNoticePos, kNoticeSize);
     UIElements::AddImage(root, nullptr, true)->SetColor({0.55f, 0.12f, 0.1f, 0.88f});
     Node* message = UIElements::Centred("Message", &root->transform, {0, 20}, {590, 60});
-    Localize(UIElements::AddText(message, "", 22, Color::white()), "DataDamaged", kDamagedFallback);
+    Localize(UIElements::AddText(message, "", 22, Color::white()), TextKeys::DataDamaged,
+             kDamagedFallback);
     Node* detail = UIElements::Centred("Detail", &root->transform, {0, -34}, {590, 36});
     Text* text = UIElements::AddText(detail, "", 16, Color::Hex("#ffe3d6"));
     root->AddComponent<DataLoadNotice>()->m_txtDetail = text;
@@ -132,7 +134,7 @@ void TitleSceneBuilder::Build() {
     Text* name = UIElements::AddOutlinedText(
         UIElements::Centred("Name", &title->transform, {0, -91}, {380, 46}), "", 40);
     name->wrap = false;
-    Localize(name, "GameName", "Crown Keep");
+    Localize(name, TextKeys::GameName, "Crown Keep");
     login->m_objTitle = title;
 
     Text* caption = nullptr;

@@ -6,6 +6,7 @@
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
+#include "kinds/TextKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/services/Resources.h"
@@ -32,10 +33,11 @@ std::string NameSuffix(const BonusConfig::BonusData& row, int iSelectedCount) {
             return TextFormat::Format(" x {0}", {row.GetLevelValue(0)});
         case BonusType::Skill_Magnet:
         case BonusType::Skill_Chest:
-            return TextFormat::Format(GlobalConfig::Language("LevelTxt"),
+            return TextFormat::Format(GlobalConfig::Language(TextKeys::LevelTxt),
                                       {iSelectedCount > 0 ? iSelectedCount + 1 : 1});
         case BonusType::Skill_Oil:
-            return TextFormat::Format(GlobalConfig::Language("BonusSec"), {row.GetLevelValue(0)});
+            return TextFormat::Format(GlobalConfig::Language(TextKeys::BonusSec),
+                                      {row.GetLevelValue(0)});
         default:
             return {};
     }

@@ -4,6 +4,7 @@
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
+#include "kinds/TextKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Text.h"
@@ -20,7 +21,7 @@ constexpr int kButtonCount = 3;
 
 void ChooseBonusPanel::Start() {
     if (Text* title = textTitle.get())
-        title->SetText(GlobalConfig::Language("ChoosePanelTitle"));
+        title->SetText(GlobalConfig::Language(TextKeys::ChoosePanelTitle));
 }
 
 void ChooseBonusPanel::Show() {

@@ -5,6 +5,7 @@
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
+#include "kinds/TextKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/motion/Tween.h"
@@ -27,7 +28,7 @@ constexpr float kNewRecordPulseSeconds = 0.45f;
 void GameOverUI::Start() {
     ShowTitleCaption();
     if (Text* t = m_txtTimeTitle.get())
-        t->SetText(GlobalConfig::Language("GameOverTimeTitle"));
+        t->SetText(GlobalConfig::Language(TextKeys::GameOverTimeTitle));
     GlobalConfig* config = GlobalConfig::Instance();
 
     int best = config ? config->profileConfig().BestRecord() : -1;
@@ -41,7 +42,7 @@ void GameOverUI::Start() {
         best = secs;
     }
     if (Text* t = m_txtNewRecord.get())
-        t->SetText(GlobalConfig::Language("GameOverNewRecord"));
+        t->SetText(GlobalConfig::Language(TextKeys::GameOverNewRecord));
     if (Node* badge = m_objNewRecord.get()) {
         badge->SetActive(m_bNewRecord);
         if (m_bNewRecord)
@@ -51,18 +52,19 @@ void GameOverUI::Start() {
     }
     if (Text* t = m_txtRecord.get())
         t->SetText(TextFormat::Format(
-            "{0}\n{1}:{2:D2}", {GlobalConfig::Language("GameOverRecord"), best / 60, best % 60}));
+            "{0}\n{1}:{2:D2}",
+            {GlobalConfig::Language(TextKeys::GameOverRecord), best / 60, best % 60}));
     if (Text* t = m_txtTime.get())
         t->SetText(TextFormat::Format("{0}:{1:D2}", {secs / 60, secs % 60}));
     if (Text* t = m_txtPlayBtn.get())
-        t->SetText(GlobalConfig::Language("PlayBtn"));
+        t->SetText(GlobalConfig::Language(TextKeys::PlayBtn));
     if (Text* t = m_txtHomeBtn.get())
-        t->SetText(GlobalConfig::Language("PauseHome"));
+        t->SetText(GlobalConfig::Language(TextKeys::PauseHome));
 }
 
 void GameOverUI::ShowTitleCaption() {
     if (Text* t = m_txtTitle.get())
-        t->SetText(GlobalConfig::Language(m_bWin ? "GameOverWin" : "GameOverLose"));
+        t->SetText(GlobalConfig::Language(m_bWin ? TextKeys::GameOverWin : TextKeys::GameOverLose));
 }
 
 void GameOverUI::ShowPanel() {

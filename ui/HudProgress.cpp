@@ -5,6 +5,7 @@
 #include "core/MainGame.h"
 #include "data/GlobalConfig.h"
 #include "enemies/SoldierManager.h"
+#include "kinds/TextKeys.h"
 #include "platform/ui/Text.h"
 #include "ui/TextFormat.h"
 
@@ -20,7 +21,7 @@ void HudProgress::Update() {
     if (level != m_iShownLevel) {
         m_iShownLevel = level;
         if (Text* t = levelText.get())
-            t->SetText(TextFormat::Format(GlobalConfig::Language("HudLevel"), {level}));
+            t->SetText(TextFormat::Format(GlobalConfig::Language(TextKeys::HudLevel), {level}));
     }
     const int count = config ? config->GetBattleConfig().WaveCount() : 0;
     // Before the first wave starts the player is on wave 1; after the last, on the last.
@@ -29,6 +30,7 @@ void HudProgress::Update() {
         m_iShownWave = wave;
         m_iShownWaveCount = count;
         if (Text* t = waveText.get())
-            t->SetText(TextFormat::Format(GlobalConfig::Language("HudWave"), {wave, count}));
+            t->SetText(
+                TextFormat::Format(GlobalConfig::Language(TextKeys::HudWave), {wave, count}));
     }
 }

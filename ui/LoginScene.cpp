@@ -3,6 +3,7 @@
 #include "ads/AdManager.h"
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
+#include "kinds/TextKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -33,7 +34,7 @@ void LoginScene::Start() {
 
 void LoginScene::RefreshCaption() {
     if (Text* caption = m_txtBtn.get())
-        caption->SetText(GlobalConfig::Language("StartGame"));
+        caption->SetText(GlobalConfig::Language(TextKeys::StartGame));
 }
 
 void LoginScene::StepUpdate() {

@@ -1,6 +1,7 @@
 #include "ui/SettingsPanel.h"
 
 #include "core/SFXPlayer.h"
+#include "kinds/TextKeys.h"
 #include "platform/core/Node.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Image.h"
@@ -14,7 +15,7 @@ void ShowSwitch(Image* button, LocalizedText* caption, bool bOn) {
     if (button)
         button->SetSprite(Resources::LoadSprite(bOn ? "button" : "button_blue"));
     if (caption) {
-        caption->m_sKey = bOn ? "SettingOn" : "SettingOff";
+        caption->m_sKey = bOn ? TextKeys::SettingOn : TextKeys::SettingOff;
         caption->Refresh();
     }
 }

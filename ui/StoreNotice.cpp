@@ -1,5 +1,6 @@
 #include "ui/StoreNotice.h"
 
+#include "kinds/TextKeys.h"
 #include "platform/core/Node.h"
 #include "ui/LocalizedText.h"
 
@@ -10,11 +11,11 @@ const char* StoreNotice::MessageKey(KeyValueStore::Health health) {
         case KeyValueStore::Health::Saving:
             return "";
         case KeyValueStore::Health::ReadOnly:
-            return "ProfileReadOnly";
+            return TextKeys::ProfileReadOnly;
         case KeyValueStore::Health::InUse:
-            return "ProfileInUse";
+            return TextKeys::ProfileInUse;
         case KeyValueStore::Health::Unsaved:
-            return "ProfileUnsaved";
+            return TextKeys::ProfileUnsaved;
     }
     return "";
 }
