@@ -78,19 +78,19 @@ void BuildScenery() {
     SpriteObject("Hills", "hills", {0, kGroundTop + 1.4f, 0}, SortingLayer::Background, 1);
 }
 
-// The stone ledges drawn on the tower's face, as (centre, size): balls bounce off them. Their
+// The stone ledges on the tower's face, as (centre, size): balls bounce off them, and each is
+// drawn by its own collider's object, so what looks solid is solid at the angle it has. Their
 // tops lean slightly outwards so a ball that lands on one rolls off instead of sitting there
-// until the stuck rule clears it, which would hold up the next throw for seconds. The one
-// right under the throwing point is left open, so that a throw straight down reaches the
-// soldiers.
+// until the stuck rule clears it, which would hold up the next throw for seconds. They jut out
+// from the tower's edges, beyond the soldiers' lanes: a ledge over a lane would shade the spots
+// under it, where a soldier's gem would wait out of every throw's reach.
 struct Ledge {
     const char* name;
     Vec2 centre, size;
 };
 constexpr float kLedgeTilt = 9.f;  // degrees
-// Only the upper ledge is solid: the two lower ones stand across every path from the tower top
-// to the sorcerers' stands, and a sorcerer no throw can reach makes the match unwinnable.
-constexpr Ledge kLedges[] = {{"Ledge L1", {-1.76f, 1.11f}, {1.02f, 0.14f}}};
+constexpr Ledge kLedges[] = {{"Ledge L1", {-2.18f, 1.11f}, {0.56f, 0.14f}},
+                             {"Ledge R1", {2.18f, -0.93f}, {0.56f, 0.14f}}};
 
 Fade* BuildTower() {
     Node* tower = SpriteObject("Tower", "tower", {0, kTowerTop - 4.05f, 0}, SortingLayer::Default,
@@ -108,6 +108,7 @@ Fade* BuildTower() {
         ledge->transform.SetPosition({l.centre.x, l.centre.y, 0});
         ledge->transform.SetLocalEulerAngles({0, 0, l.centre.x < 0 ? kLedgeTilt : -kLedgeTilt});
         ledge->AddComponent<BoxCollider>()->SetSize(l.size);
+        AddSprite(*ledge, "ledge", SortingLayer::Default, kOrderTowerTop);
     }
 
     Node* oil = SpriteObject("Tower Oil", "toweroil", {0, kTowerTop - 3.75f, 0},

@@ -104,7 +104,7 @@ TEST_F(KingTest, TurnToGraveShowsTheResultsOnce) {
 }
 
 TEST_F(KingTest, ComingToRestOnALedgeShowsTheResultsWithoutAGrave) {
-    FallFrom({-1.76f, 1.65f});  // just above the upper left ledge
+    FallFrom({-2.18f, 1.65f});  // just above the upper left ledge
     int steps = 0;
     while (king.IsInFalling() && steps < 500) {
         match.t.PhysicsSteps(1);

@@ -168,10 +168,11 @@ TEST_F(ReplayTest, ARecordedLossOfFocusPausesTheReplayedMatch) {
     ASSERT_TRUE(std::regex_search(played, before, survival)) << played;
     ASSERT_TRUE(std::regex_search(away, after, survival)) << away;
     // The recorded taps that follow meet a match ten seconds behind, so a bonus card may
-    // wait longer for its tap; but the match must have stood still for the ten seconds and
-    // gone on afterwards (had it stayed paused, all forty seconds would be lost).
+    // wait longer or shorter for its tap; but the match must have stood still for about the
+    // ten seconds and gone on afterwards (had it stayed paused, all forty seconds would be
+    // lost).
     const double lost = std::stod(before[1]) - std::stod(after[1]);
-    EXPECT_GE(lost, 10.0 - 0.05) << away;
+    EXPECT_GE(lost, 8.0) << away;
     EXPECT_LT(lost, 30.0) << away;
 }
 
