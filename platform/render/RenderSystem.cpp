@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/Engine.h"
@@ -409,6 +410,17 @@ void RenderSystem::WriteScreenshot() {
             for (int x = 0; x < w; ++x)
                 px[y * shot->pitch + x * 4 + 3] = 255;
         bOk = IMG_SavePNG(shot, file.c_str()) == 0;
+    }
+    if (bOk) {
+        // A full disk can cut the file short without the writer noticing: it is read back.
+        SDL_Surface* back = IMG_Load(file.c_str());
+        bOk = back && back->w == w && back->h == h;
+        if (back)
+            SDL_FreeSurface(back);
+        if (!bOk) {
+            SDL_SetError("the file was cut short (is the disk full?)");
+            std::remove(file.c_str());
+        }
     }
     m_bScreenshotWritten = bOk;
     if (bOk)
