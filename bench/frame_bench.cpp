@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
@@ -127,10 +128,22 @@ void Print(const char* sWhat, const FrameCost& c, double copyMs) {
         "made bare %.2f ms (ratio %.2f); a plain frame copy %.3f ms\n",
         sWhat, c.engineMs, c.calls, c.keptCalls, c.bareMs, c.engineMs / c.bareMs, copyMs);
 }
+// With --shots DIR, the last frame of each measured run is written there as PNG, to look at.
+std::string g_shots;
+
+void Shoot(BenchMatch& match, const char* sName) {
+    if (g_shots.empty())
+        return;
+    RenderSystem& render = *match.engine().GetSystem<RenderSystem>();
+    render.RequestScreenshot(g_shots + "/" + sName + ".png");
+    match.Frame();
+}
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     AllocationCounter::CountSdlToo();
+    if (argc == 3 && std::string(argv[1]) == "--shots")
+        g_shots = argv[2];
     const long busiest = FindBusiest();
     const double headlessPeakMb = PeakMegabytes();
 
@@ -157,14 +170,17 @@ int main() {
         for (int i = 0; i < kWarmFrames; ++i)
             match.Frame();
         busy = Measure(match, kMeasuredFrames);
+        Shoot(match, "busy");
         Crowd(50, 20);
         for (int i = 0; i < kWarmFrames; ++i)
             match.Frame();
         crowd50 = Measure(match, kMeasuredFrames / 2);
+        Shoot(match, "crowd50");
         Crowd(150, 0);
         for (int i = 0; i < kWarmFrames; ++i)
             match.Frame();
         crowd200 = Measure(match, kMeasuredFrames / 2);
+        Shoot(match, "crowd200");
     }
     Print("busy frame", busy, copyMs);
     Print("crowded, 50 soldiers and 20 thrown", crowd50, copyMs);

@@ -36,6 +36,7 @@ void DrawList::Reset() {
     m_kept = 0;
     m_iSteadyFrames = 0;
     m_last.clear();
+    m_copies.Clear();
 }
 
 std::vector<DrawCall>& DrawList::Begin() {
@@ -77,7 +78,10 @@ void DrawList::Make(SDL_Renderer* r, const DrawCall* pCalls, size_t count) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
-void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bTexturesLetGo) {
+void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bTexturesLetGo, bool bSoftware) {
+    m_made.assign(m_calls.begin(), m_calls.end());
+    if (bSoftware)
+        m_copies.Apply(r, m_made);
     const size_t shared = bTexturesLetGo ? 0 : SharedStart(m_calls, m_last);
     if (shared < m_kept || viewport[2] != m_iKeptW || viewport[3] != m_iKeptH)
         m_kept = 0;
@@ -101,7 +105,7 @@ void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bTexturesLetG
         const SDL_Rect all{0, 0, m_iKeptW, m_iKeptH};
         SDL_RenderCopy(r, m_pKept, &all, &all);
     }
-    Make(r, m_calls.data() + m_kept, m_calls.size() - m_kept);
+    Make(r, m_made.data() + m_kept, m_made.size() - m_kept);
 }
 
 void DrawList::Keep(SDL_Renderer* r, const int viewport[4], size_t count) {
@@ -124,7 +128,7 @@ void DrawList::Keep(SDL_Renderer* r, const int viewport[4], size_t count) {
         m_bCannotKeep = true;
         return;
     }
-    Make(r, m_calls.data(), count);
+    Make(r, m_made.data(), count);
     SDL_SetRenderTarget(r, nullptr);
     SetViewport(r, viewport);
     m_kept = count;

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/render/CopyCache.h"
 #include "platform/render/DrawCall.h"
 
 struct SDL_Renderer;
@@ -11,7 +12,8 @@ struct SDL_Texture;
 // with that stay the same frame after frame (the sky, the hills, the tower behind everything
 // that moves) are drawn once into an opaque texture of the frame's size, and later frames
 // copy that in one go before making the rest; it is drawn again when those calls change (a
-// new window size changes them all). A frame the same as the last can be left undrawn.
+// new window size changes them all). A frame the same as the last can be left undrawn. The
+// lists keep their storage from frame to frame: a steady frame allocates nothing.
 class DrawList {
 public:
     // Frames in a row the first calls must stay the same before they are kept drawn.
@@ -33,7 +35,10 @@ public:
     // Makes the frame's calls on the renderer's target, whose drawing area (viewport) is
     // w x h pixels at the given place of the output (x, y, w, h). bTexturesLetGo: a texture
     // the calls used may have gone, and a call like an earlier one may not draw the same.
-    void Submit(SDL_Renderer* pRenderer, const int viewport[4], bool bTexturesLetGo);
+    // bSoftware: the software renderer, whose turned, mirrored and stretched copies are
+    // kept (CopyCache).
+    void Submit(SDL_Renderer* pRenderer, const int viewport[4], bool bTexturesLetGo,
+                bool bSoftware);
     // Drops the kept texture (its renderer goes).
     void Reset();
 
@@ -44,6 +49,8 @@ private:
     void Keep(SDL_Renderer* pRenderer, const int viewport[4], size_t count);
 
     std::vector<DrawCall> m_calls, m_last;
+    std::vector<DrawCall> m_made;  // the calls as made, kept copies in place
+    CopyCache m_copies;
     SDL_Texture* m_pKept = nullptr;
     int m_iKeptW = 0, m_iKeptH = 0;
     size_t m_kept = 0;

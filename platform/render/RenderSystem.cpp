@@ -165,6 +165,9 @@ void RenderSystem::ResetCaches() {
     if (!m_pRenderer)
         return;
     SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    m_bSoftware =
+        SDL_GetRendererInfo(m_pRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     m_textures = std::make_unique<TextureCache>(m_pRenderer);
     m_texts = std::make_unique<TextCache>(m_pRenderer);
 }
@@ -382,7 +385,7 @@ void RenderSystem::DrawFrame() {
         const SDL_Rect area{m_gameArea.x, m_gameArea.y, m_gameArea.w, m_gameArea.h};
         SDL_RenderSetViewport(m_pRenderer, &area);
     }
-    m_list.Submit(m_pRenderer, viewport, bLetGo);
+    m_list.Submit(m_pRenderer, viewport, bLetGo, m_bSoftware);
 
     if (!m_sScreenshot.empty())
         WriteScreenshot();

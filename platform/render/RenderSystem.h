@@ -122,4 +122,5 @@ private:
     unsigned long long m_released = 0;  // textures the caches had let go at the last frame
     bool m_bRedraw = true;              // the window must be drawn again, changed or not
     double m_fLastDrawMs = 0;
+    bool m_bSoftware = false;  // the renderer draws on the processor
 };

@@ -1,0 +1,93 @@
+#include "platform/render/CopyCache.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+CopyCache::~CopyCache() {
+    Clear();
+}
+
+void CopyCache::Clear() {
+    for (auto& [key, e] : m_entries)
+        if (e.pTexture)
+            SDL_DestroyTexture(e.pTexture);
+    m_entries.clear();
+}
+
+void CopyCache::Apply(SDL_Renderer* r, std::vector<DrawCall>& calls) {
+    ++m_frame;
+    if (m_frame % kUnusedFrames == 0)
+        std::erase_if(m_entries, [&](auto& entry) {
+            if (entry.second.lastFrame + kUnusedFrames >= m_frame)
+                return false;
+            if (entry.second.pTexture)
+                SDL_DestroyTexture(entry.second.pTexture);
+            return true;
+        });
+    for (DrawCall& c : calls) {
+        if (c.kind != DrawCall::Kind::Copy)
+            continue;
+        const int w = static_cast<int>(std::lround(c.dst[2]));
+        const int h = static_cast<int>(std::lround(c.dst[3]));
+        const int step = static_cast<int>(std::lround(c.angle / kAngleStep));
+        const bool bStraight = step == 0 && c.flip == 0 && w == c.src[2] && h == c.src[3];
+        if (bStraight || w < 1 || h < 1 || w > 4096 || h > 4096)
+            continue;
+        Entry& e =
+            m_entries[{c.pTexture, c.src[0], c.src[1], c.src[2], c.src[3], w, h, step, c.flip}];
+        const bool bAgain = e.lastFrame + 1 >= m_frame;
+        e.lastFrame = m_frame;
+        if (!e.pTexture && (!bAgain || e.bTried || !Draw(r, c, float(step) * kAngleStep, e)))
+            continue;
+        // The kept copy, centred where the turned one would be, on whole pixels.
+        const float cx = c.dst[0] + 0.5f * c.dst[2], cy = c.dst[1] + 0.5f * c.dst[3];
+        c.pTexture = e.pTexture;
+        c.src[0] = c.src[1] = 0;
+        c.src[2] = e.w;
+        c.src[3] = e.h;
+        c.dst[0] = std::round(cx - 0.5f * float(e.w));
+        c.dst[1] = std::round(cy - 0.5f * float(e.h));
+        c.dst[2] = float(e.w);
+        c.dst[3] = float(e.h);
+        c.bBlend = c.bBlend || step != 0;
+        c.angle = 0;
+        c.flip = 0;
+    }
+}
+
+bool CopyCache::Draw(SDL_Renderer* r, const DrawCall& c, float fAngle, Entry& e) {
+    e.bTried = true;
+    const float w = std::round(c.dst[2]), h = std::round(c.dst[3]);
+    const float rad = fAngle * float(M_PI) / 180.f;
+    const float cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+    e.w = static_cast<int>(std::ceil(w * cs + h * sn));
+    e.h = static_cast<int>(std::ceil(w * sn + h * cs));
+    e.pTexture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, e.w, e.h);
+    if (!e.pTexture)
+        return false;
+    SDL_Texture* previousTarget = SDL_GetRenderTarget(r);
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(r, &viewport);
+    if (SDL_SetRenderTarget(r, e.pTexture) != 0) {
+        SDL_DestroyTexture(e.pTexture);
+        e.pTexture = nullptr;
+        return false;
+    }
+    // The source's own pixels, alpha and all: the copy's tint and blending come later.
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    SDL_SetTextureColorMod(c.pTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(c.pTexture, 255);
+    SDL_SetTextureBlendMode(c.pTexture, SDL_BLENDMODE_NONE);
+    const SDL_Rect src{c.src[0], c.src[1], c.src[2], c.src[3]};
+    const SDL_FRect dst{0.5f * (float(e.w) - w), 0.5f * (float(e.h) - h), w, h};
+    SDL_RenderCopyExF(r, c.pTexture, &src, &dst, fAngle, nullptr,
+                      static_cast<SDL_RendererFlip>(c.flip));
+    SDL_SetRenderTarget(r, previousTarget);
+    SDL_RenderSetViewport(r, &viewport);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(e.pTexture, SDL_BLENDMODE_BLEND);
+    return true;
+}

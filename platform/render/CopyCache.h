@@ -1,0 +1,49 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "platform/render/DrawCall.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+// For the software renderer: copies it would turn, mirror or stretch every frame (a swaying
+// soldier, a mirrored one, a sprite between raster sizes) are drawn once into a texture of
+// their own, turned to the nearest step of kAngleStep degrees, and then copied straight,
+// which costs a small share of turning the image again each frame and allocates nothing.
+// A copy is kept once it is drawn the same in two frames in a row; copies not drawn for a
+// while let theirs go.
+class CopyCache {
+public:
+    static constexpr float kAngleStep = 1.f;
+    static constexpr uint64_t kUnusedFrames = 60;
+
+    CopyCache() = default;
+    ~CopyCache();
+    CopyCache(const CopyCache&) = delete;
+    CopyCache& operator=(const CopyCache&) = delete;
+
+    // Replaces the turned, mirrored and stretched copies among the calls by straight copies
+    // of kept textures where it has them; once per frame.
+    void Apply(SDL_Renderer* pRenderer, std::vector<DrawCall>& calls);
+    void Clear();
+    size_t size() const { return m_entries.size(); }
+
+private:
+    // The texture, its part, the drawn size in whole pixels, the angle step and the mirroring.
+    using Key = std::tuple<SDL_Texture*, int, int, int, int, int, int, int, int>;
+    struct Entry {
+        SDL_Texture* pTexture = nullptr;
+        int w = 0, h = 0;  // the texture's size, the turned copy's bounds
+        uint64_t lastFrame = 0;
+        bool bTried = false;
+    };
+
+    bool Draw(SDL_Renderer* pRenderer, const DrawCall& call, float fAngle, Entry& e);
+
+    std::map<Key, Entry> m_entries;
+    uint64_t m_frame = 0;
+};
