@@ -48,11 +48,11 @@ constexpr Vec2 kWindSize{96, 48};
 constexpr float kWindTop = 112;
 
 // Bonus cards (the "bonusbutton" sprite's layout, pixels from its top-left).
-constexpr float kCardW = 170, kCardH = 260, kCardGap = 8;
+constexpr float kCardW = 170, kCardH = 290, kCardGap = 8;
 constexpr float kCardScale = 1.12f;
 constexpr float kCardsY = -36;
 constexpr float kCardIconX = 85, kCardIconY = 72;
-constexpr float kStarSize = 30, kStarPitch = 36, kStarY = 233;
+constexpr float kStarSize = 30, kStarPitch = 36, kStarY = 263;
 
 // Weapon panel: 80 px slots on a 90 px pitch, 10 px in from the frame's edge.
 constexpr float kSlot = 80, kSlotPitch = 90, kSlotMargin = 10;
@@ -174,7 +174,8 @@ ChooseBonusButton* BuildCard(Transform* pFrame, int i) {
     choice->txtName =
         UIElements::AddText(at("Name", 6, 129, kCardW - 12, 24), "", 20, UIElements::Ink());
     choice->txtName->wrap = false;
-    choice->txtDesc = UIElements::AddText(at("Desc", 8, 153, kCardW - 16, 64), "", 12, kInkSoft,
+    // Down to the star band: four lines at a size still legible on a 450-pixel-wide phone.
+    choice->txtDesc = UIElements::AddText(at("Desc", 6, 150, kCardW - 12, 94), "", 16, kInkSoft,
                                           TextAlign::UpperCenter);
     for (int k = 0; k < 3; ++k)
         choice->listStarIcons.push_back(UIElements::AddImage(

@@ -120,14 +120,14 @@ def sprite_button(face, light, lip):
 
 def sprite_bonusbutton():
     """One bonus choice card: icon well on top, room for name and text, a band for stars."""
-    s = Svg(170, 260)
-    panel(s, 0, 0, 170, 260, r=20, border=6, studs=False)
+    s = Svg(170, 290)
+    panel(s, 0, 0, 170, 290, r=20, border=6, studs=False)
     s.add("circle", cx=85, cy=72, r=56,
           fill=s.radial(85, 72, 56, [(0, "#fffdf6"), (0.7, "#fff3d6"), (1, "#fbe3b0")]),
           stroke=BORDER, stroke_width=2)
     s.flat("path", d="M40,58 A48,48 0 0 1 70,26", fill="none", stroke=WHITE, stroke_width=4,
            stroke_linecap="round", opacity=0.9)
-    s.add("rect", x=22, y=218, width=126, height=30, rx=15, fill="#f1dfbd", stroke=BORDER,
+    s.add("rect", x=22, y=248, width=126, height=30, rx=15, fill="#f1dfbd", stroke=BORDER,
           stroke_width=1.5)
     return s
 
