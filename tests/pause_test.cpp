@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/MainGame.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
@@ -115,6 +117,21 @@ TEST_F(PauseTest, MatchResumedWhileOutOfSightPausesAgainBehindTheMenu) {
     AppFocus::SetInBackground(false);
     screens.t.Frames(2);
     EXPECT_TRUE(Frozen());
+}
+
+// A phone's back key: in a match it pauses behind the menu; pressed again there, it leaves.
+TEST_F(PauseTest, BackKeyPausesTheMatchThenLeavesTheGame) {
+    Engine& engine = screens.t.engine();
+    Input::PressBack();
+    screens.t.Frames(2);
+    EXPECT_TRUE(Frozen());
+    EXPECT_TRUE(pause.IsPanelOpen());
+    EXPECT_FALSE(engine.quitRequested);
+    Input::PressBack();
+    screens.t.Frames(1);
+    EXPECT_FALSE(engine.quitRequested) << "left before the frame that could take it ended";
+    screens.t.Frames(1);
+    EXPECT_TRUE(engine.quitRequested);
 }
 
 TEST_F(PauseTest, PauseButtonOpensThePanelAndResumeClosesIt) {

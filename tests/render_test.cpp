@@ -601,6 +601,30 @@ TEST_F(WindowTest, WindowDrawsScreenshotsAndReadsThePointer) {
 
 // A window wider than a portrait phone: the game draws in a centred portrait area between
 // bars, sees that area as its screen, and takes the pointer only over it.
+// The system can drop every texture (a phone app back from the background, a lost device);
+// the caches start again, and the next frame is drawn whole. The back key reaches the game.
+TEST_F(WindowTest, LostTexturesAreMadeAgainAndTheBackKeyArrives) {
+    Open(450, 800, "reset");
+    for (Uint32 type : {Uint32(SDL_RENDER_TARGETS_RESET), Uint32(SDL_RENDER_DEVICE_RESET)}) {
+        SCOPED_TRACE(type);
+        Log::Clear();
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+        FrameCapture shot = FrameCapture::Take(*engine, ShotFile("after-reset"));
+        std::filesystem::remove(ShotFile("after-reset"));
+        EXPECT_TRUE(Log::Contains("the textures were lost"));
+        EXPECT_TRUE(shot.At(225, 400).Near(kRed));
+    }
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_AC_BACK;
+    SDL_PushEvent(&key);
+    engine->Tick(1.f / 60.f);
+    EXPECT_TRUE(Input::TakeBack());
+}
+
 TEST_F(WindowTest, WideWindowsShowThePortraitGameBetweenBars) {
     FrameCapture shot = Open(1136, 640, "wide");
     EXPECT_EQ(Screen::width, 360);  // 640 high at the reference screen's shape

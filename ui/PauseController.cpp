@@ -2,6 +2,7 @@
 
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
+#include "platform/core/Input.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/services/AppFocus.h"
@@ -29,6 +30,9 @@ void PauseController::Update() {
     // Read every frame rather than on the change: a match resumed while out of sight (a bonus
     // granted by an advert's reward) pauses again at once.
     if (!AppFocus::isFocused() && MatchRunning())
+        OpenPanel();
+    // The back key pauses a running match, as on phones; pressed again it leaves the game.
+    if (MatchRunning() && Input::TakeBack())
         OpenPanel();
     // The button is there only when it can pause: hidden before the start, under the bonus
     // choice, behind the menu and after the end.

@@ -1,6 +1,12 @@
 #include "platform/core/Input.h"
 
+#include "platform/core/Engine.h"
+
 const std::vector<Input::PointerEvent>& Input::BeginFrame() {
+    // A back press nobody took last frame (there was nothing to pause) leaves the game.
+    if (Engine* engine = Engine::CurrentOrNull(); engine && s_bBack)
+        engine->quitRequested = true;
+    s_bBack = std::exchange(s_bBackQueued, false);
     s_frame.swap(s_queue);
     s_queue.clear();
     s_bReleased = s_bPressed = false;
@@ -20,6 +26,6 @@ const std::vector<Input::PointerEvent>& Input::BeginFrame() {
 void Input::Reset() {
     s_queue.clear();
     s_frame.clear();
-    s_bReleased = s_bPressed = s_bHeld = false;
+    s_bReleased = s_bPressed = s_bHeld = s_bBack = s_bBackQueued = false;
     s_position = {};
 }

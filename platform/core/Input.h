@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "platform/core/MathTypes.h"
@@ -31,8 +32,15 @@ public:
     static void DropQueued() { s_queue.clear(); }
     static void Reset();
 
+    // The system's back key (a phone's back button), queued like the pointer's events. A
+    // screen that acts on it takes it in the frame it arrives; one nobody took leaves the
+    // game at the start of the next.
+    static void PressBack() { s_bBackQueued = true; }
+    static bool TakeBack() { return std::exchange(s_bBack, false); }
+
 private:
     static inline std::vector<PointerEvent> s_queue, s_frame;
     static inline bool s_bReleased = false, s_bPressed = false, s_bHeld = false;
     static inline Vec2 s_position{};
+    static inline bool s_bBack = false, s_bBackQueued = false;
 };

@@ -248,6 +248,22 @@ void RenderSystem::OnPollInput() {
                     AppFocus::SetWindowFocused(false);
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                     AppFocus::SetWindowFocused(true);
+                // A browser tab out of sight.
+                else if (e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                    AppFocus::SetInBackground(true);
+                else if (e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    AppFocus::SetInBackground(false);
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The system dropped every texture (a phone's app back from the background,
+                // a lost graphics device): they are made again as they are drawn.
+                Log::Line("Render: the textures were lost; drawing them again");
+                ResetCaches();
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_AC_BACK && e.key.repeat == 0)
+                    Input::PressBack();
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERBACKGROUND:
