@@ -205,6 +205,12 @@ int Run(AppOptions& options) {
 }
 }  // namespace
 
+#ifdef __ANDROID__
+// A phone's activity starts the game through this C name in libmain.so.
+#define main SDL_main
+extern "C" int SDL_main(int argc, char** argv);
+#endif
+
 int main(int argc, char** argv) {
     AppOptions options;
     options.platform.bHeadless = false;

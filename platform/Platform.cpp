@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include <SDL.h>
+
 #include "platform/ads/AdsSdk.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
@@ -14,6 +16,8 @@
 #include "platform/ui/UiInput.h"
 
 std::unique_ptr<Engine> Platform::CreateEngine(const PlatformOptions& options) {
+    // Phones keep the game upright whichever way they are held.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
     auto engine = std::make_unique<Engine>(options.bHeadless);
     Random::InitState(options.seed);
     if (!options.sProfileDir.empty())

@@ -118,7 +118,9 @@ try {
   const after = await shot('web-match');
   if (!before.equals(after)) pass('a match runs and takes a tap');
   else fail('the match screen did not change after a tap');
-  const fps = await page.evaluate(() => new Promise((resolve) => {
+  // Frames per second in the match, beside an empty page's in the same browser (the most
+  // this headless browser shows on this machine).
+  const frameRate = (p) => p.evaluate(() => new Promise((resolve) => {
     let frames = 0;
     const start = performance.now();
     const count = (now) => {
@@ -127,14 +129,40 @@ try {
     };
     requestAnimationFrame(count);
   }));
+  const fps = await frameRate(page);
+  const blank = await browser.newPage();
+  await blank.setViewport(phone);
+  await blank.setContent('<body style="background:#000"></body>');
+  const anchor = await frameRate(blank);
+  await blank.close();
   console.log(`figure: ${fps.toFixed(1)} frames per second in a match at 390x844 CSS px ` +
-    `(${phone.deviceScaleFactor}x device, capped to ${await page.evaluate(() => devicePixelRatio)}x)`);
+    `(${phone.deviceScaleFactor}x device, drawn at ${await page.evaluate(() => devicePixelRatio)}x); ` +
+    `an empty page: ${anchor.toFixed(1)}`);
 
   // A reload keeps the agreement: the title comes back without the panel.
   await page.reload({ waitUntil: 'load' });
   await started();
   if (!(await panelShown(await shot('web-title-reloaded')))) pass('a reload keeps the agreement');
   else fail('the privacy panel came back after a reload');
+
+  // Declining in a fresh browser profile: a page cannot close itself, so it says how to leave.
+  const stranger = await browser.createBrowserContext();
+  const other = await stranger.newPage();
+  await other.setViewport(phone);
+  other.on('console', (m) => { if (m.type() === 'error') fail('console error: ' + m.text()); });
+  other.on('pageerror', (e) => fail('page error: ' + e.message));
+  await other.goto(origin + 'index.html', { waitUntil: 'load' });
+  await other.waitForFunction(() => document.getElementById('loading').hidden, { timeout: 60000 });
+  await sleep(2500);
+  await other.touchscreen.tap(110, 595);  // Decline
+  try {
+    await other.waitForFunction(() => !document.getElementById('declined').hidden, { timeout: 10000 });
+    if (shots) await other.screenshot({ path: path.join(shots, 'web-declined.png') });
+    pass('declining shows how to leave');
+  } catch {
+    fail('declining left the page without the closing screen');
+  }
+  await stranger.close();
 
   // A whole self-played match in the page, against the native program's for the same seed.
   // Both write a record whose digests of the game's state must agree frame for frame until
