@@ -17,6 +17,7 @@
 #include "data/LanguageConfig.h"
 #include "data/XML.h"
 #include "kinds/BonusType.h"
+#include "platform/core/Log.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 using XMLParse::XML;
@@ -101,6 +102,9 @@ void ExerciseLoaders(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The loaders log every value they bring into range: kept quiet and short, run after run.
+    Log::SetEcho(false);
+    Log::Clear();
     const std::string text(reinterpret_cast<const char*>(data), size);
     ExerciseReader(text);
     ExerciseLoaders(text);
