@@ -1,10 +1,11 @@
 // The cost of drawn frames at 1080 x 1920 with the software renderer, each beside its floors
 // measured in the same run: the frame's list of renderer calls made straight to SDL with
 // nothing in between (what a bare program drawing the same sprites pays), and a plain copy of
-// a whole frame (the memory's own speed). Frames: the busiest of a real match (the most world
-// sprites), and that moment crowded with 50 and 200 extra soldiers and 20 thrown objects. Then a
-// minute of a match drawn at that size: heap allocations per frame (SDL's counted too) and peak
-// memory.
+// a whole frame (the memory's own speed). First a minute of a match drawn at that size: heap
+// allocations per frame (SDL's counted too) and the peak memory, beside a headless match's.
+// Then the busiest frames of the match (the most world sprites), and that moment crowded with
+// 50 and 200 extra soldiers and 20 thrown objects; the match plays on while it is measured,
+// so every frame measured is a new one.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -153,6 +154,25 @@ int main(int argc, char** argv) {
         from[to[7] & 1023] ^= 1;  // so the copy is not left out
     });
 
+    // A minute of a match drawn at the size: what each frame allocates.
+    FrameAllocations perFrame;
+    {
+        Screen::width = kWidth;
+        Screen::height = kHeight;
+        BenchMatch match(kSeed);
+        match.engine().GetSystem<RenderSystem>()->EnableOffscreen();
+        while (!match.Over() && match.frames() < kSettleFrames + kAllocFrames) {
+            perFrame.BeginFrame();
+            match.Frame();
+            if (match.frames() > kSettleFrames)
+                perFrame.EndFrame();
+        }
+    }
+    const double mean = perFrame.Mean(), median = perFrame.Median();
+    std::printf("a drawn match, %zu frames: %.0f allocations a frame (median), %.2f on average\n",
+                perFrame.frames(), median, mean);
+    const double drawnPeakMb = PeakMegabytes();
+
     FrameCost busy, crowd50, crowd200;
     {
         // Drawing starts a little before the busiest frame, and the frames measured run
@@ -186,30 +206,12 @@ int main(int argc, char** argv) {
     Print("crowded, 50 soldiers and 20 thrown", crowd50, copyMs);
     Print("crowded, 200 soldiers and 20 thrown", crowd200, copyMs);
 
-    // A minute of a match drawn at the size: what each frame allocates.
-    FrameAllocations perFrame;
-    {
-        Screen::width = kWidth;
-        Screen::height = kHeight;
-        BenchMatch match(kSeed);
-        match.engine().GetSystem<RenderSystem>()->EnableOffscreen();
-        while (!match.Over() && match.frames() < kSettleFrames + kAllocFrames) {
-            perFrame.BeginFrame();
-            match.Frame();
-            if (match.frames() > kSettleFrames)
-                perFrame.EndFrame();
-        }
-    }
-    const double mean = perFrame.Mean(), median = perFrame.Median();
-    std::printf("a drawn match, %zu frames: %.0f allocations a frame (median), %.2f on average\n",
-                perFrame.frames(), median, mean);
-
     BenchFigures::Record("busy_frame_ms", busy.engineMs, "ms", "bare_sdl_same_calls_ms",
                          busy.bareMs);
     BenchFigures::Record("crowded_frame_200_ms", crowd200.engineMs, "ms", "bare_sdl_same_calls_ms",
                          crowd200.bareMs);
     BenchFigures::Record("allocs_per_frame_drawn", median, "n", "mean_allocs_per_frame", mean);
-    BenchFigures::Record("peak_rss_drawn_mb", PeakMegabytes(), "MB", "headless_match_peak_mb",
+    BenchFigures::Record("peak_rss_drawn_mb", drawnPeakMb, "MB", "headless_match_peak_mb",
                          headlessPeakMb);
     return 0;
 }

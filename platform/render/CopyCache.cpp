@@ -37,8 +37,10 @@ void CopyCache::Apply(SDL_Renderer* r, std::vector<DrawCall>& calls) {
         Entry& e =
             m_entries[{c.pTexture, c.src[0], c.src[1], c.src[2], c.src[3], w, h, step, c.flip}];
         const bool bAgain = e.lastFrame + 1 >= m_frame;
+        const bool bSmallTurn = (step != 0 || c.flip != 0) && w * h <= kSmallPixels;
         e.lastFrame = m_frame;
-        if (!e.pTexture && (!bAgain || e.bTried || !Draw(r, c, float(step) * kAngleStep, e)))
+        if (!e.pTexture &&
+            (!(bAgain || bSmallTurn) || e.bTried || !Draw(r, c, float(step) * kAngleStep, e)))
             continue;
         // The kept copy, centred where the turned one would be, on whole pixels.
         const float cx = c.dst[0] + 0.5f * c.dst[2], cy = c.dst[1] + 0.5f * c.dst[3];

@@ -14,12 +14,14 @@ struct SDL_Texture;
 // soldier, a mirrored one, a sprite between raster sizes) are drawn once into a texture of
 // their own, turned to the nearest step of kAngleStep degrees, and then copied straight,
 // which costs a small share of turning the image again each frame and allocates nothing.
-// A copy is kept once it is drawn the same in two frames in a row; copies not drawn for a
-// while let theirs go.
+// A small sprite's turned or mirrored copy is kept at once (a spinning ball comes back to
+// each angle); any other is kept once it is drawn the same in two frames in a row. Copies
+// not drawn for a while let theirs go.
 class CopyCache {
 public:
     static constexpr float kAngleStep = 1.f;
-    static constexpr uint64_t kUnusedFrames = 60;
+    static constexpr uint64_t kUnusedFrames = 600;
+    static constexpr int kSmallPixels = 160 * 160;
 
     CopyCache() = default;
     ~CopyCache();

@@ -26,9 +26,9 @@ bool IsOpaqueSurface(const SDL_Surface& s) {
 }  // namespace
 
 TextureCache::~TextureCache() {
-    for (auto& [key, tex] : m_textures)
-        if (tex)
-            SDL_DestroyTexture(tex);
+    for (auto& [key, stepped] : m_textures)
+        if (stepped.pTexture)
+            SDL_DestroyTexture(stepped.pTexture);
     for (auto& [sprite, steady] : m_steady)
         if (steady.exact)
             SDL_DestroyTexture(steady.exact);
@@ -69,11 +69,10 @@ SDL_Texture* TextureCache::Get(const Sprite* pSprite, Vec2 drawnPixels) {
     }
     auto key = std::make_pair(pSprite, step);
     auto it = m_textures.find(key);
-    if (it != m_textures.end())
-        return it->second;
-    SDL_Texture* tex = Create(pSprite, step);
-    m_textures.emplace(key, tex);
-    return tex;
+    if (it == m_textures.end())
+        it = m_textures.emplace(key, Stepped{Create(pSprite, step)}).first;
+    it->second.lastFrame = m_frame;
+    return it->second.pTexture;
 }
 
 void TextureCache::BeginFrame() {
@@ -84,6 +83,13 @@ void TextureCache::BeginFrame() {
         if (entry.second.lastFrame + kSteadyFrames >= m_frame)
             return false;
         Forget(entry.second.exact);
+        return true;
+    });
+    // A step left for an exact size, or no longer drawn; one that failed stays failed.
+    std::erase_if(m_textures, [&](auto& entry) {
+        if (!entry.second.pTexture || entry.second.lastFrame + 4 * kSteadyFrames >= m_frame)
+            return false;
+        Forget(entry.second.pTexture);
         return true;
     });
 }

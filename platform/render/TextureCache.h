@@ -16,7 +16,8 @@ class Sprite;
 // rasterising every frame; each (sprite, step) is rasterised once. A vector sprite drawn at a
 // size in each of kSteadyFrames frames in a row also gets a texture of exactly that size (one
 // for each such size: two hills of one drawing each keep theirs): copied without scaling, it
-// is sharper, and far cheaper for the software renderer. Sizes no longer drawn let theirs go.
+// is sharper, and far cheaper for the software renderer. Textures of sizes and steps no longer
+// drawn are let go.
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* pRenderer) : m_pRenderer(pRenderer) {}
@@ -63,7 +64,11 @@ private:
     void Forget(SDL_Texture* pTexture);
 
     SDL_Renderer* m_pRenderer;
-    std::map<std::pair<const Sprite*, int>, SDL_Texture*> m_textures;
+    struct Stepped {
+        SDL_Texture* pTexture = nullptr;
+        uint64_t lastFrame = 0;
+    };
+    std::map<std::pair<const Sprite*, int>, Stepped> m_textures;
     std::map<SteadyKey, Steady> m_steady;
     std::unordered_set<const SDL_Texture*> m_opaque;
     uint64_t m_frame = 0;
