@@ -7,6 +7,7 @@
 #include "data/BattleConfig.h"
 #include "data/BonusConfig.h"
 #include "data/LanguageConfig.h"
+#include "platform/services/Resources.h"
 
 // Checks the data files against what the game needs of them, beyond what loading enforces.
 // Each problem is written as one line, "file: element: problem", and counted.
@@ -14,8 +15,9 @@ class DataChecker {
 public:
     DataChecker() = delete;
 
-    // Larger than any table the game could need: a file past it is refused, never read.
-    static constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+    // Larger than any table the game could need: a file past it is refused, never read (the
+    // game reads none larger).
+    static constexpr std::uintmax_t kMaxFileBytes = Resources::kMaxTextBytes;
 
     // Waves with entries and a positive length; kinds in range (soldiers 0 to 5, sorcerers 6
     // and 7); a kind list for every positive cap and every charge; at most two sorcerers.

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -44,12 +45,18 @@ std::string Join(const std::string& sRoot, const std::string& sPath) {
 }
 
 // Through the platform's file reading, which also sees inside a phone's application package.
-std::optional<std::string> ReadFile(const std::string& sFile) {
+// Past iMaxBytes the file is not read (nothing, as for a file that cannot be read).
+std::optional<std::string> ReadFile(const std::string& sFile,
+                                    size_t iMaxBytes = std::numeric_limits<size_t>::max()) {
     SDL_RWops* rw = SDL_RWFromFile(sFile.c_str(), "rb");
     if (!rw)
         return std::nullopt;
     std::string data;
     const Sint64 size = SDL_RWsize(rw);
+    if (size > 0 && uint64_t(size) > iMaxBytes) {
+        SDL_RWclose(rw);
+        return std::nullopt;
+    }
     if (size > 0) {
         data.resize(size_t(size));
         if (SDL_RWread(rw, data.data(), 1, data.size()) != data.size()) {
@@ -59,8 +66,13 @@ std::optional<std::string> ReadFile(const std::string& sFile) {
     } else {
         // Size unknown: read to the end in pieces.
         char chunk[4096];
-        for (size_t n; (n = SDL_RWread(rw, chunk, 1, sizeof chunk)) > 0;)
+        for (size_t n; (n = SDL_RWread(rw, chunk, 1, sizeof chunk)) > 0;) {
+            if (data.size() + n > iMaxBytes) {
+                SDL_RWclose(rw);
+                return std::nullopt;
+            }
             data.append(chunk, n);
+        }
     }
     SDL_RWclose(rw);
     return data;
@@ -187,8 +199,9 @@ std::optional<std::string> Resources::LoadText(const std::string& sPath) {
         Log::Warning("Text resource not found: " + sPath);
         return std::nullopt;
     }
-    std::optional<std::string> text = ReadFile(file);
+    std::optional<std::string> text = ReadFile(file, kMaxTextBytes);
     if (!text)
-        Log::Error("Text resource " + sPath + ": cannot read " + file);
+        Log::Error("Text resource " + sPath + ": cannot read " + file + " (a file of at most " +
+                   std::to_string(kMaxTextBytes) + " bytes)");
     return text;
 }

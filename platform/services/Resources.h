@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -14,7 +15,10 @@ public:
 
     // "ball" -> sprites/ball.svg or sprites/ball.png; loaded once and kept for the run.
     static const Sprite* LoadSprite(const std::string& sPath);
-    // "data/battleconfig" -> data/battleconfig.xml or .txt, read whole.
+    // Larger than any text the game needs: a text file past it is not read.
+    static constexpr size_t kMaxTextBytes = 1 << 20;
+
+    // "data/battleconfig" -> data/battleconfig.xml or .txt, read whole (up to kMaxTextBytes).
     static std::optional<std::string> LoadText(const std::string& sPath);
     // The first existing file for the path with one of the extensions (tried in order), in
     // the override root, then the program's asset folder ("assets/" beside it in a build

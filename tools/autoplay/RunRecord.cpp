@@ -1,6 +1,5 @@
 #include "tools/autoplay/RunRecord.h"
 
-#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -71,8 +70,7 @@ RunRecord::Profile RunRecord::Profile::Capture() {
     p.bPrivacyAgreed = store.PrivacyAgreed();
     p.bestRecord = store.BestRecord();
     for (size_t id = 0; id < p.bonusLevels.size(); ++id)
-        p.bonusLevels[id] =
-            std::clamp(store.GetBonusLevel(static_cast<int>(id)), 0, kMaxBonusLevel);
+        p.bonusLevels[id] = store.GetBonusLevel(static_cast<int>(id));  // 0 to 3 however stored
     return p;
 }
 
