@@ -7,6 +7,7 @@
 #include "kinds/BonusType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -70,6 +71,10 @@ Sequence Gem::FlightProc() {
     co_await WaitWhile([this] { return m_gemState == GemState::FadeOut; });
     if (MainGame* game = MainGame::Instance())
         game->AddExp(exp);
+    if (prefabBurst)
+        Spawn(prefabBurst, kKingPlace);
+    if (SFXPlayer* sfx = SFXPlayer::Instance())
+        sfx->PlaySound("gemcollect");
     if (Node* root = objGem.get())
         Destroy(root);
     co_await NextFrame();

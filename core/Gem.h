@@ -4,6 +4,7 @@
 #include "platform/core/Object.h"
 
 class Node;
+class Template;
 
 // What a defeated enemy leaves behind: it fades in, waits turning slowly until a thrown
 // object touches it (or passes near it under the Magnet skill), then flies to the king and
@@ -16,6 +17,8 @@ public:
 
     // Template settings: the gem's root, turned while it waits and destroyed at the end.
     Ref<Node> objGem;
+    // The sparks where it reaches the king.
+    const Template* prefabBurst = nullptr;
     int exp = 0;
 
 private:

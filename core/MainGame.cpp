@@ -62,8 +62,10 @@ void MainGame::Update() {
     }
     if (!Input::Released() || IsPointerOverUIObject())
         return;
-    if (!HasAgile(playerConfig) && !playerConfig.ThrowEnable())
+    if (!HasAgile(playerConfig) && !playerConfig.ThrowEnable()) {
+        RefuseThrow();
         return;
+    }
     Throw();
 }
 
@@ -86,6 +88,13 @@ void MainGame::Throw() {
     playerConfig.EnableThrowBall(false);
     if (!HasAgile(playerConfig))
         EnableBallToLaunch(false);
+}
+
+void MainGame::RefuseThrow() {
+    if (SFXPlayer* sfx = SFXPlayer::Instance())
+        sfx->PlaySound("notready");
+    if (prefabNotReady && ballToLaunch)
+        Spawn(prefabNotReady, ballToLaunch->transform.position());
 }
 
 bool MainGame::IsPointerOverUIObject() const {
@@ -113,6 +122,8 @@ void MainGame::LevelUp(int iInitialExp) {
         return;
     if (MatchScreens* screens = MatchScreens::Current())
         screens->ShowChooseBonusPanel();
+    if (SFXPlayer* sfx = SFXPlayer::Instance())
+        sfx->PlaySound("levelup");
     Time::scale = 0;
     paused = true;
     Log::Line("Level Up! Level: " + std::to_string(playerConfig.m_iPlayerLevel));

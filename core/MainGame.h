@@ -26,6 +26,8 @@ public:
     Ref<Fade> towerOil;
     std::vector<Ref<Node>> lstFakeKings;
     Ref<Node> ballToLaunch;
+    // The ring shown by the launch indicator when a tap comes before the next throw is ready.
+    const Template* prefabNotReady = nullptr;
 
 private:
     Ref<Node> kingTarget;
@@ -83,4 +85,7 @@ private:
     bool IsPointerOverUIObject() const;
     void LevelUp(int iInitialExp);
     void Throw();
+    // A tap that cannot throw yet is not silently lost: a ring and a soft sound say so (the
+    // tap itself is dropped; there is no queued throw).
+    void RefuseThrow();
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/HitFlash.h"
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
 #include "enemies/SoldierManager.h"
@@ -257,8 +258,10 @@ void Soldier::OnContactBegin(const Contact& collision) {
 }
 
 void Soldier::OnHit(int iSubHp) {
-    if (canBeAttacked)
+    if (canBeAttacked) {
         hp = std::max(0, hp - iSubHp);
+        HitFlash::On(node(), BodySprite());
+    }
     if (hp > 0)
         return;
     Animator* animator = BodyAnimator();

@@ -1,5 +1,6 @@
 #include "projectiles/Bomb.h"
 
+#include "core/CameraShake.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
@@ -9,6 +10,9 @@ CK_METHODS(Bomb)
 namespace {
 constexpr int kFlickerMin = -6;
 constexpr int kFlickerMaxExclusive = 6;
+// The blast is felt: a short shake of the camera, a few pixels at most.
+constexpr float kShakeAmplitude = 0.07f;
+constexpr float kShakeSeconds = 0.3f;
 }  // namespace
 
 void Bomb::Update() {
@@ -22,6 +26,8 @@ void Bomb::Update() {
 }
 
 void Bomb::OnContactBegin(const Contact& collision) {
-    if (Node* explosion = Burst(collision, kRadius, kDamage, m_prefabExplosion, "bom"))
+    if (Node* explosion = Burst(collision, kRadius, kDamage, m_prefabExplosion, "bom")) {
         Destroy(explosion, kExplosionSeconds);
+        CameraShake::ShakeMain(kShakeAmplitude, kShakeSeconds);
+    }
 }

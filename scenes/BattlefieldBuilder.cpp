@@ -1,5 +1,6 @@
 #include "scenes/BattlefieldBuilder.h"
 
+#include "core/CameraShake.h"
 #include "core/Fade.h"
 #include "core/Ground.h"
 #include "core/King.h"
@@ -71,6 +72,18 @@ const Template kSmoke("smoke", [](Node& root) {
               0, kPuffSeconds, &root)
         .SetEase(Ease::InSine);
     Destroy(&root, kPuffSeconds);
+});
+
+// A tap before the next throw is ready: a ring swells and fades around the launch indicator.
+constexpr float kRingSeconds = 0.3f;
+const Template kTapRing("tapring", [](Node& root) {
+    SpriteView* sprite = AddSprite(root, "tapring", SortingLayer::Effects, 0);
+    root.transform.SetLocalScale({0.6f, 0.6f, 1});
+    Tween::Scale(root.transform, 1.4f, kRingSeconds).SetEase(Ease::OutQuad);
+    Tween::To([sprite] { return sprite->color().a; }, [sprite](float a) { SetAlpha(*sprite, a); },
+              0, kRingSeconds, &root)
+        .SetEase(Ease::InSine);
+    Destroy(&root, kRingSeconds);
 });
 
 void BuildScenery() {
@@ -221,6 +234,7 @@ WindSimulator* BuildWind() {
 
 void BattlefieldBuilder::Build(GameSceneContext& ctx) {
     ctx.gameCamera = GameScenes::BuildMainCamera();
+    ctx.gameCamera->node().AddComponent<CameraShake>();
     BuildScenery();
     Fade* towerOil = BuildTower();
     ctx.king = BuildKing();
@@ -238,5 +252,6 @@ void BattlefieldBuilder::Build(GameSceneContext& ctx) {
     game->towerOil = towerOil;
     game->lstFakeKings = std::move(fakeKings);
     game->ballToLaunch = indicator;
+    game->prefabNotReady = &kTapRing;
     ctx.mainGame = game;
 }

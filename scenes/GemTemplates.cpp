@@ -1,13 +1,16 @@
 #include "scenes/GemTemplates.h"
 
+#include <cmath>
 #include <memory>
 
 #include "core/Gem.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Template.h"
 #include "platform/motion/AnimationClip.h"
 #include "platform/motion/Animator.h"
 #include "platform/motion/AnimatorController.h"
+#include "platform/motion/Tween.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/render/SortingLayer.h"
 #include "platform/render/SpriteView.h"
@@ -41,6 +44,37 @@ std::shared_ptr<const AnimatorController> SparkController() {
     return controller;
 }
 
+// A gem reaching the king bursts into sparks that fly out in a ring and fade.
+constexpr int kBurstSparks = 8;
+constexpr float kBurstSeconds = 0.45f, kBurstReach = 0.55f;
+const Template kGemBurst("gemburst", [](Node& root) {
+    for (int i = 0; i < kBurstSparks; ++i) {
+        Node* spark = Node::Create("Spark", &root.transform);
+        auto* sprite = spark->AddComponent<SpriteView>(Resources::LoadSprite("gemburst"));
+        sprite->sortingLayerID = SortingLayer::Effects;
+        const float a = 6.2831853f * static_cast<float>(i) / kBurstSparks;
+        Tween::MoveX(spark->transform, kBurstReach * std::cos(a), kBurstSeconds)
+            .SetEase(Ease::OutQuad);
+        Tween::To([spark] { return spark->transform.localPosition().y; },
+                  [spark](float y) {
+                      Vec3 p = spark->transform.localPosition();
+                      p.y = y;
+                      spark->transform.SetLocalPosition(p);
+                  },
+                  kBurstReach * std::sin(a), kBurstSeconds, spark)
+            .SetEase(Ease::OutQuad);
+        Tween::To([sprite] { return sprite->color().a; },
+                  [sprite](float v) {
+                      Color c = sprite->color();
+                      c.a = v;
+                      sprite->SetColor(c);
+                  },
+                  0, kBurstSeconds, spark)
+            .SetEase(Ease::InQuad);
+    }
+    Destroy(&root, kBurstSeconds);
+});
+
 // The root turns while the gem waits; the child carries the sprite, the touch area and Gem.
 void BuildGem(Node& root, const char* sSprite, int iExp) {
     Node* body = Node::Create("Gem", &root.transform);
@@ -53,6 +87,7 @@ void BuildGem(Node& root, const char* sSprite, int iExp) {
     touch->SetIsTrigger(true);
     Gem* gem = body->AddComponent<Gem>();
     gem->objGem = &root;
+    gem->prefabBurst = &kGemBurst;
     gem->exp = iExp;
 
     Node* spark = Node::Create("Spark", &body->transform);
