@@ -1,7 +1,9 @@
-// Time from process start to the first drawn frame: the built crownkeep is launched in a
-// window of SDL's offscreen driver, asked for a screenshot of its first frame and no more
-// (`--screenshot FILE --seconds 0`). The frame counts as drawn when the program logs the
-// screenshot, read from its standard error as it comes; the time to its exit is shown too.
+// Time from process start to the first frame that shows the title: the built crownkeep is
+// launched in a window of SDL's offscreen driver and asked for a screenshot of the frame after
+// its first (`--screenshot FILE --seconds 0.001`): the first frame is the scene's opaque
+// cover, the second the title with the cover lifting. The frame counts as drawn when the
+// program logs the screenshot, read from its standard error as it comes; the time to its
+// exit is shown too.
 // Beside it, the floor of any start: the same program asked for its usage line only. Then the
 // processor time a window showing the title costs, beside a bare program keeping a window
 // of the same size presented 60 times a second.
@@ -27,7 +29,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("crownkeep_startup_" + std::to_string(getpid()));
     std::filesystem::create_directories(scratch);
     const std::vector<std::string> args = {"--screenshot",  (scratch / "first.png").string(),
-                                           "--seconds",     "0",
+                                           "--seconds",     "0.001",
                                            "--profile-dir", (scratch / "profile").string()};
     // Once to fill the disk cache and create the profile, as on a player's second start.
     ChildProcess::Run(args);
@@ -99,8 +101,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     if (!g_firstFrame.empty())
         std::printf(
-            "start to first drawn frame over %zu runs: median %.0f ms, best %.0f, worst %.0f "
-            "(goal under 400); to exit: median %.0f ms\n",
+            "start to the first frame showing the title over %zu runs: median %.0f ms, best %.0f, "
+            "worst %.0f "
+            "(goal under 100); to exit: median %.0f ms\n",
             g_firstFrame.size(), Median(g_firstFrame),
             *std::min_element(g_firstFrame.begin(), g_firstFrame.end()),
             *std::max_element(g_firstFrame.begin(), g_firstFrame.end()), Median(g_exit));

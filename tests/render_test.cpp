@@ -277,6 +277,25 @@ TEST(TextureStepTest, RasterSizesRoundUpToSteps) {
     }
 }
 
+// A plain square of one colour (a scene's cover) is a filled rectangle at any size, tint
+// and fade: no raster of it is ever made. A drawing of two colours still is one.
+TEST_F(RenderTest, PlainSquaresDrawAsFilledRectanglesWithoutRasters) {
+    MakeCamera();
+    auto* red = FrameTest::PlaceSprite("t_red", {0, 0, 0});
+    red->transform().SetLocalScale({12, 12, 1});  // 600 pixels square
+    auto* blue = FrameTest::PlaceSprite("t_blue", {0, 0, 0}, SortingLayer::Default, 1);
+    blue->SetColor({1, 1, 1, 0.5f});
+    FrameCapture shot = Shot("flat");
+    auto* rs = t.engine().GetSystem<RenderSystem>();
+    EXPECT_EQ(rs->textures()->size(), 0u);
+    EXPECT_TRUE(shot.At(320 - 250, 568).Near(kRed));
+    EXPECT_TRUE(shot.At(320, 568).Near({128, 0, 128}, 12));
+    EXPECT_TRUE(shot.At(10, 568).Near(kBlack));
+    FrameTest::PlaceSprite("t_split", {0, 3, 0});
+    Shot("flat2");
+    EXPECT_EQ(rs->textures()->size(), 1u);
+}
+
 TEST_F(RenderTest, SpritesRasteriseCrispAtTheDrawnSizeAndReuseSteps) {
     MakeCamera();
     auto* sr = FrameTest::PlaceSprite("t_edge", {0, 0, 0});

@@ -70,6 +70,10 @@ void DrawContext::DrawSpriteScreen(const Sprite* pSprite, const Quad& quad, Colo
     float du = std::fabs(uvMax.x - uvMin.x), dv = std::fabs(uvMax.y - uvMin.y);
     if (du <= 0 || dv <= 0)
         return;
+    if (Color flat; m_textures.FlatColor(pSprite, flat)) {
+        Geometry(nullptr, quad, flat * tint, uvMin, uvMax);
+        return;
+    }
     // The whole image's size on screen, from the share of it this quad shows.
     Vec2 drawn{Vec2::Distance(quad.p[0], quad.p[1]) / du,
                Vec2::Distance(quad.p[0], quad.p[3]) / dv};

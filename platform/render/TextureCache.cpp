@@ -125,12 +125,54 @@ SDL_Texture* TextureCache::Create(const Sprite* pSprite, int iStep) {
 }
 
 SDL_Texture* TextureCache::Rasterise(const Sprite* pSprite, int iWidth, int iHeight) {
+    return FromSurface(pSprite, RasteriseSurface(pSprite, iWidth, iHeight));
+}
+
+SDL_Surface* TextureCache::RasteriseSurface(const Sprite* pSprite, int iWidth, int iHeight) {
     const std::string& src = pSprite->source();
     SDL_RWops* rw = SDL_RWFromConstMem(src.data(), int(src.size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, iWidth, iHeight) : nullptr;
     if (rw)
         SDL_RWclose(rw);
-    return FromSurface(pSprite, surface);
+    return surface;
+}
+
+bool TextureCache::FlatColor(const Sprite* pSprite, Color& out) {
+    auto it = m_flat.find(pSprite);
+    if (it == m_flat.end())
+        it = m_flat.emplace(pSprite, FindFlatColor(pSprite)).first;
+    if (it->second)
+        out = *it->second;
+    return it->second.has_value();
+}
+
+std::optional<Color> TextureCache::FindFlatColor(const Sprite* pSprite) {
+    // Only a tiny drawing can be one plain square; looking costs a raster at its own size.
+    constexpr size_t kLongestFlatSource = 512;
+    if (pSprite->format() != Sprite::Format::Svg || pSprite->source().size() > kLongestFlatSource)
+        return std::nullopt;
+    const Vec2 native = pSprite->nativeSize();
+    SDL_Surface* raw = RasteriseSurface(pSprite, std::max(1, int(std::lround(native.x))),
+                                        std::max(1, int(std::lround(native.y))));
+    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (raw)
+        SDL_FreeSurface(raw);
+    if (!s)
+        return std::nullopt;
+    const auto* first = static_cast<const uint32_t*>(s->pixels);
+    const uint32_t pixel = *first;
+    bool bFlat = (pixel >> 24) == 0xff;
+    for (int y = 0; bFlat && y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                            static_cast<ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; bFlat && x < s->w; ++x)
+            bFlat = row[x] == pixel;
+    }
+    SDL_FreeSurface(s);
+    if (!bFlat)
+        return std::nullopt;
+    return Color{float((pixel >> 16) & 0xff) / 255.f, float((pixel >> 8) & 0xff) / 255.f,
+                 float(pixel & 0xff) / 255.f, 1.f};
 }
 
 SDL_Texture* TextureCache::FromSurface(const Sprite* pSprite, SDL_Surface* pSurface) {

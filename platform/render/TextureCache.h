@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -33,6 +34,9 @@ public:
     // How many textures it has let go so far (a later one may take a freed one's address).
     unsigned long long released() const { return m_released; }
     size_t size() const;
+    // Whether the sprite is one opaque colour throughout (a plain square): drawn as a filled
+    // rectangle, it needs no texture at any size.
+    bool FlatColor(const Sprite* pSprite, Color& out);
     // Every pixel of the texture is fully opaque: it may be copied without blending.
     bool IsOpaque(const SDL_Texture* pTexture) const;
 
@@ -60,6 +64,8 @@ private:
     SDL_Texture* SteadyTexture(const Sprite* pSprite, Vec2 drawnPixels);
     SDL_Texture* Create(const Sprite* pSprite, int iStep);
     SDL_Texture* Rasterise(const Sprite* pSprite, int iWidth, int iHeight);
+    SDL_Surface* RasteriseSurface(const Sprite* pSprite, int iWidth, int iHeight);
+    std::optional<Color> FindFlatColor(const Sprite* pSprite);
     SDL_Texture* FromSurface(const Sprite* pSprite, SDL_Surface* pSurface);
     void Forget(SDL_Texture* pTexture);
 
@@ -71,6 +77,7 @@ private:
     std::map<std::pair<const Sprite*, int>, Stepped> m_textures;
     std::map<SteadyKey, Steady> m_steady;
     std::unordered_set<const SDL_Texture*> m_opaque;
+    std::map<const Sprite*, std::optional<Color>> m_flat;
     uint64_t m_frame = 0;
     unsigned long long m_released = 0;
 };
