@@ -3,9 +3,10 @@
 #include <cstdio>
 
 namespace {
+// Never destroyed: objects torn down at exit (the profile store closing) still log.
 std::vector<Log::Entry>& Sink() {
-    static std::vector<Log::Entry> lines;
-    return lines;
+    static auto* lines = new std::vector<Log::Entry>();
+    return *lines;
 }
 bool g_bEcho = true;
 // The sink is for tests and diagnostics; a long soak must not grow it without bound.
