@@ -140,6 +140,13 @@ TEST_F(ReplayTest, ReplayDrivesTheGameOnlyFromTheRecordedEvents) {
     EXPECT_EQ(Run("--headless --replay " + Path("silent.rec")), 3);
     EXPECT_NE(sLog.find("Replay diverged from its record at frame "), std::string::npos) << sLog;
 
+    // A record made with other data files would not repeat either: refused before it plays.
+    WriteFile(Path("otherdata.rec"),
+              std::regex_replace(ReadFile(Path("run.rec")), std::regex("\ndata [0-9a-f]+\n"),
+                                 "\ndata 0123456789abcdef\n"));
+    EXPECT_EQ(Run("--headless --replay " + Path("otherdata.rec")), 3);
+    EXPECT_NE(sLog.find("was recorded with other data files"), std::string::npos) << sLog;
+
     WriteFile(Path("silent.rec"), WithoutDigests(rec));
     ASSERT_EQ(Run("--headless --replay " + Path("silent.rec") + " --report " + Path("silent.json")),
               0)

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -194,5 +195,38 @@ TEST_F(StoreFaultsTest, ASecondCopyOfTheGameIsToldAndOverwritesNothing) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(KeyValueStore::GetInt("BestRecord", -1), 50);
     EXPECT_FALSE(KeyValueStore::HasKey("RoundCount"));
+}
+// Counting by AddInt in a child killed mid-burst: every sum the child saw committed is there,
+// and the file is whole.
+TEST_F(StoreFaultsTest, AKillDuringABurstOfSumsLosesNoCommittedOne) {
+    KeyValueStore::Close();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        KeyValueStore::SetDirectory(m_dir.string());
+        for (;;) {
+            const int now = KeyValueStore::AddInt("RoundCount", 1, 0);
+            if (KeyValueStore::health() != Health::Saving ||
+                write(fds[1], &now, sizeof now) != sizeof now)
+                _exit(1);
+        }
+    }
+    close(fds[1]);
+    int last = 0, seen = 0;
+    while (last < 150 && read(fds[0], &seen, sizeof seen) == sizeof seen)
+        last = seen;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    while (read(fds[0], &seen, sizeof seen) == sizeof seen)
+        last = seen;
+    close(fds[0]);
+    ASSERT_GE(last, 150);
+    const int stored = KeyValueStore::GetInt("RoundCount", -1);
+    EXPECT_GE(stored, last);
+    EXPECT_LE(stored, last + 1);
+    EXPECT_FALSE(DamagedCopies());
 }
 }  // namespace
