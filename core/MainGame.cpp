@@ -82,6 +82,7 @@ void MainGame::Throw() {
     if (ThrownObject* ball = thrown ? thrown->GetComponent<ThrownObject>() : nullptr)
         ball->OnThrow({p.x * kThrowScale, p.y * kThrowScale});
 
+    ++throwCount;
     playerConfig.WeaponCountReduce();
     if (HasAgile(playerConfig))
         playerConfig.SkillCountReduce(BonusType::Skill_Agile, HudUIRefreshItems::AgileCount);

@@ -35,6 +35,7 @@ private:
     bool gameStart = false;
     int windDirection = 0;
     bool paused = false;
+    int throwCount = 0;
 
 public:
     PlayerConfig playerConfig;
@@ -46,6 +47,8 @@ public:
     bool IsGameOver() const { return gameOver; }
     bool IsGameStart() const { return gameStart; }
     bool IsPaused() const { return paused; }
+    // Objects thrown this match.
+    int ThrowCount() const { return throwCount; }
     int WindDirection() const { return windDirection; }
     int ExpValue() const { return playerConfig.m_iExpValue; }
     int ExpFullRange() const { return playerConfig.m_iExpFullRange; }

@@ -13,6 +13,7 @@ constexpr const char* kBestRecord = "BestRecord";
 constexpr const char* kBonusLevel = "BonusLevel";
 constexpr const char* kMusicOn = "MusicOn";
 constexpr const char* kEffectsOn = "EffectsOn";
+constexpr const char* kHint = "Hint";
 constexpr int kMaxBonusLevel = 3;
 
 std::string BonusLevelKey(int iBonusID) {
@@ -71,6 +72,13 @@ bool ProfileConfig::EffectsOn() const {
 }
 void ProfileConfig::SetEffectsOn(bool bValue) {
     SetValue(kEffectsOn, bValue ? 1 : 0);
+}
+
+bool ProfileConfig::HintShown(const std::string& sHint) const {
+    return ReadValue(kHint + sHint) == 1;
+}
+void ProfileConfig::SetHintShown(const std::string& sHint) {
+    SetValue(kHint + sHint, 1);
 }
 
 int ProfileConfig::GetBonusLevel(int iBonusID) const {

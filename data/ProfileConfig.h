@@ -30,6 +30,10 @@ public:
     bool EffectsOn() const;
     void SetEffectsOn(bool bValue);
 
+    // First-match guidance: whether the hint of that name (e.g. "Throw") was shown to the end.
+    bool HintShown(const std::string& sHint) const;
+    void SetHintShown(const std::string& sHint);
+
     // 0 to 3; stored values outside read as the nearest of them.
     int GetBonusLevel(int iBonusID) const;
     // Raises the level by one, up to 3.

@@ -4,6 +4,7 @@
 
 #include "arcade/ArcadeBall.h"
 #include "arcade/ArcadeGameManager.h"
+#include "arcade/ArcadeHint.h"
 #include "arcade/BoardGround.h"
 #include "arcade/BoardTrigger.h"
 #include "core/Fade.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/UiGroup.h"
 #include "scenes/GameSceneContext.h"
 #include "scenes/UIElements.h"
+#include "ui/LocalizedText.h"
 #include "ui/UIFadeTransition.h"
 
 namespace {
@@ -74,6 +76,8 @@ constexpr Surface kBallMaterial{0.2f, 0.f};
 constexpr Vec2 kMenuPos{0, 40};
 constexpr Vec2 kMenuSize{560, 220};
 constexpr Vec2 kTipPos{0, 60};
+// The drop hint sits between the swing (world y 3) and the first row of pegs.
+constexpr Vec2 kDropHintPos{0, 150};
 constexpr Vec2 kTipSize{440, 320};
 
 SpriteView* AddSprite(Node* obj, const char* sSprite, int iOrder) {
@@ -256,6 +260,18 @@ void BuildTip(Transform* pCanvas, ArcadeGameManager* arcade) {
     tip->SetActive(false);
     arcade->tipGroup = tip;
 }
+// Under the swinging ball, over the pegs, until the first drop.
+void BuildDropHint(Transform* pCanvas, ArcadeGameManager* arcade) {
+    Node* root = UIElements::FullScreen("DropHint", pCanvas);
+    auto* hint = root->AddComponent<ArcadeHint>();
+    hint->arcade = arcade;
+    Node* text = UIElements::Centred("Text", &root->transform, kDropHintPos, {500, 64});
+    Text* caption = UIElements::AddOutlinedText(text, "", 40);
+    caption->wrap = false;
+    caption->node().AddComponent<LocalizedText>()->m_sKey = "HintTapToDrop";
+    hint->hint = text;
+    text->SetActive(false);
+}
 }  // namespace
 
 float ArcadeBuilder::SlotX(int iSlot) {
@@ -276,6 +292,7 @@ void ArcadeBuilder::Build(GameSceneContext& ctx) {
     BuildLabels(&canvas->transform, arcade);
     BuildMenu(&canvas->transform, arcade);
     BuildTip(&canvas->transform, arcade);
+    BuildDropHint(&canvas->transform, arcade);
 
     ctx.arcade = arcade;
 }

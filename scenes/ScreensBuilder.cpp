@@ -11,11 +11,13 @@
 #include "scenes/UIElements.h"
 #include "ui/ChooseBonusButton.h"
 #include "ui/ChooseBonusPanel.h"
+#include "ui/FirstMatchGuide.h"
 #include "ui/GameHudUI.h"
 #include "ui/GameOverTitle.h"
 #include "ui/GameOverUI.h"
 #include "ui/GameUIManager.h"
 #include "ui/HudProgress.h"
+#include "ui/LocalizedText.h"
 #include "ui/SceneLoader.h"
 #include "ui/UIFadeTransition.h"
 #include "ui/UIHudBonusCount.h"
@@ -70,6 +72,10 @@ constexpr float kTitleStartY = kResultCentreY + kResultH / 2 + kTitleGap + kTitl
 constexpr Vec2 kResultButtonSize{220, 80};
 constexpr float kResultButtonX = 125, kResultButtonY = 440;
 const Color kRecordGold = Color::Hex("#ffcc33");
+
+// First-match guidance over the middle of the field: the words, and the hand beside them.
+constexpr float kGuideTextY = -40;
+constexpr Vec2 kGuideHandPos{60, -150};
 
 // An element placed by a sprite's own layout: x and y in pixels from the parent's top-left.
 Node* InSprite(const std::string& sName, Transform* pParent, float x, float y, float w, float h) {
@@ -301,6 +307,31 @@ GameOverUI* BuildGameOver(Transform* pCanvas) {
     root->SetActive(false);
     return screen;
 }
+// ---- first-match guidance ----------------------------------------------------------------
+
+void BuildGuide(Transform* pCanvas) {
+    Node* root = UIElements::FullScreen("FirstMatchGuide", pCanvas);
+    auto* guide = root->AddComponent<FirstMatchGuide>();
+
+    Node* tap = UIElements::FullScreen("ThrowHint", &root->transform);
+    Text* tapText = UIElements::AddOutlinedText(
+        UIElements::Centred("Text", &tap->transform, {0, kGuideTextY}, {560, 70}), "", 44);
+    tapText->wrap = false;
+    tapText->node().AddComponent<LocalizedText>()->m_sKey = "HintTapToThrow";
+    Node* hand = UIElements::Centred("Hand", &tap->transform, kGuideHandPos, {96, 120});
+    UIElements::AddImage(hand, "handpointer");
+    guide->throwHint = tap;
+    guide->hand = hand;
+    tap->SetActive(false);
+
+    Node* gems = UIElements::Centred("GemHint", &root->transform, {0, kGuideTextY}, {560, 70});
+    Text* gemText = UIElements::AddOutlinedText(gems, "", 44);
+    gemText->wrap = false;
+    gemText->SetColor(kRecordGold);
+    gemText->node().AddComponent<LocalizedText>()->m_sKey = "HintHitGems";
+    guide->gemHint = gems;
+    gems->SetActive(false);
+}
 }  // namespace
 
 void ScreensBuilder::Build(GameSceneContext& ctx) {
@@ -312,6 +343,7 @@ void ScreensBuilder::Build(GameSceneContext& ctx) {
     manager->weaponPanel = BuildWeaponPanel(canvas);
     manager->chooseBonusPanel = BuildBonusPanel(canvas);
     manager->gameOverUI = BuildGameOver(canvas);
+    BuildGuide(canvas);
     BuildSceneLoader();
 
     ctx.canvas = root;

@@ -247,6 +247,27 @@ TEST_F(ArcadeTest, NoVideoReadyShowsTheNoticeInThePlayersLanguageAndLeavesTheMen
     }
 }
 
+// A newcomer's first arcade: "Tap to drop" shows while the ball swings, until the first drop,
+// and never again.
+TEST_F(ArcadeTest, TheFirstSwingShowsTheDropHintOnce) {
+    for (const bool bFirst : {true, false}) {
+        SCOPED_TRACE(bFirst ? "first" : "later");
+        KeyValueStore::SetString("TodayDate", "");
+        OpenMatch(2);
+        Node& hint = Named("DropHint").transform.Find("Text")->node();
+        t.Seconds(1.f);
+        EXPECT_FALSE(hint.active());
+        TapElement("PlayButton");
+        t.Seconds(0.6f);
+        ASSERT_TRUE(arcade().IsBallAvailable());
+        EXPECT_EQ(hint.active(), bFirst);
+        t.Tap({320, 300});
+        t.Frames(2);
+        EXPECT_FALSE(hint.active());
+        EXPECT_EQ(KeyValueStore::GetInt("HintArcadeDrop", 0), 1);
+    }
+}
+
 TEST_F(ArcadeTest, TheTapOnPlayDoesNotDropTheBall) {
     OpenMatch(2);
     t.Seconds(1.f);
