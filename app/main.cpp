@@ -199,7 +199,11 @@ int Run(AppOptions& options) {
         bOk = recorder->Finish() && bOk;
     if (observer)
         bOk = observer->WriteReport() && bOk;
-    if (replay && replay->diverged())
+    const bool bDiverged = replay && replay->diverged();
+    // The last try for profile writes that wait, while the log still takes its line.
+    engine.reset();
+    KeyValueStore::Close();
+    if (bDiverged)
         return kDiverged;
     return bOk ? 0 : 1;
 }
