@@ -47,7 +47,7 @@ package: release
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web: release
 	@bash tools/install-deps.sh --web
-	prefix="$$($(WEB_ENV) JOBS=$(JOBS) bash web/build-deps.sh | tail -1)" && \
+	prefix="$$($(WEB_ENV) JOBS=$(JOBS) bash web/build-deps.sh)" && \
 	$(WEB_ENV) EM_PKG_CONFIG_PATH="$$prefix/lib/pkgconfig" PKG_CONFIG_LIBDIR="$$prefix/lib/pkgconfig" \
 	  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DCROWNKEEP_TESTS=OFF \
 	  -DCROWNKEEP_BENCH=OFF -Dbox2d_DIR="$$prefix/lib/cmake/box2d" \

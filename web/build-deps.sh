@@ -4,7 +4,8 @@
 # Emscripten's own library ports download their sources, which these machines cannot do.
 #
 # The result is kept outside the build tree, keyed by the source versions, the compiler and
-# this script, so only the first build pays for it. Prints the install prefix on its last line.
+# this script, so only the first build pays for it. Prints the install prefix, and only that,
+# on standard output.
 set -euo pipefail
 cache="${CROWNKEEP_WEB_CACHE:-$HOME/.cache/crownkeep-web}"
 jobs="${JOBS:-$(nproc)}"
