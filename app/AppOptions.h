@@ -12,6 +12,7 @@ struct AppOptions {
     bool bCheckData = false;
     std::string sCheckDataDir;
     bool bAutoplay = false;
+    bool bNovice = false;
     int iMatches = 1;
     std::string sReport;
     std::string sRecord;

@@ -135,6 +135,13 @@ const std::array kOptions = {
                o.bAutoplay = true;
                return true;
            }},
+    Option{
+        "--novice", Takes::Nothing, "",
+        "with --autoplay: play as a newcomer (the lowest enemy, once a\nsecond; the first bonus)",
+        [](const std::string&, AppOptions& o, std::string&) {
+            o.bNovice = true;
+            return true;
+        }},
     Option{"--matches", Takes::Value, "N", "with --autoplay: stop after N matches (default 1)",
            [](const std::string& v, AppOptions& o, std::string& sWhy) {
                uint64_t n = 0;
@@ -244,6 +251,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& option
     }
     if (options.bAutoplay && !options.sReplay.empty()) {
         sError = "--autoplay and --replay cannot be combined";
+        return false;
+    }
+    if (options.bNovice && !options.bAutoplay) {
+        sError = "--novice needs --autoplay";
         return false;
     }
     return true;

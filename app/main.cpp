@@ -166,7 +166,7 @@ int Run(AppOptions& options) {
             : engine->AddSystem(std::make_unique<InputReplayer>(std::move(replayed)));
 #if CROWNKEEP_AUTOPLAY
     if (options.bAutoplay)
-        engine->AddSystem(std::make_unique<AutoPlayer>(options.iMatches));
+        engine->AddSystem(std::make_unique<AutoPlayer>(options.iMatches, options.bNovice));
 #endif
     InputRecorder* recorder = options.sRecord.empty()
                                   ? nullptr

@@ -44,6 +44,7 @@ TEST(CommandLineTest, RefusesValuesItCannotTake) {
         {"--report", "--report needs a value (FILE)"},
         {"--headless --frobnicate", "unknown option \"--frobnicate\""},
         {"--autoplay --replay x.rec", "cannot be combined"},
+        {"--novice", "--novice needs --autoplay"},
         {"--window 450", "--window: \"450\" is not a size WxH"},
         {"--window 450x", "not a size WxH"},
         {"--window x800", "not a size WxH"},
@@ -65,10 +66,11 @@ TEST(CommandLineTest, ReadsEveryOptionItKnows) {
     ASSERT_TRUE(CommandLine::Parse(
         Words("--headless --seed 18446744073709551615 --seconds 2.5 --autoplay --matches 3 "
               "--report r.json --record r.rec --check-data --physics-debug --profile-dir p "
-              "--window 1280x720 --renderer software"),
+              "--window 1280x720 --renderer software --novice"),
         o, error))
         << error;
-    EXPECT_TRUE(o.platform.bHeadless && o.bAutoplay && o.bCheckData && o.platform.bPhysicsDebug);
+    EXPECT_TRUE(o.platform.bHeadless && o.bAutoplay && o.bCheckData && o.platform.bPhysicsDebug &&
+                o.bNovice);
     EXPECT_EQ(o.platform.seed, 18446744073709551615ull);
     EXPECT_FLOAT_EQ(o.fSeconds, 2.5f);
     EXPECT_EQ(o.iMatches, 3);

@@ -18,6 +18,7 @@
 #include "platform/render/SpriteView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "tools/autoplay/NovicePlayer.h"
 
 namespace {
 // A look every third frame: about a player's pace, and cheap at full speed.
@@ -80,7 +81,8 @@ float Danger(const TargetTracker::Target& t) {
 }
 }  // namespace
 
-AutoPlayer::AutoPlayer(int iMatches) : m_iMatches(std::max(1, iMatches)) {}
+AutoPlayer::AutoPlayer(int iMatches, bool bNovice)
+    : m_iMatches(std::max(1, iMatches)), m_bNovice(bNovice) {}
 
 void AutoPlayer::OnPollInput() {
     m_fRealTime += Time::realDeltaTime;
@@ -205,8 +207,9 @@ bool AutoPlayer::ChooseBonus(Node& panel) {
         if (id < 0)
             continue;
         const Node* mark = ScreenReader::FindBelow(*card, "AD");
-        const int worth =
-            kBonusWorth[static_cast<size_t>(id)] - (mark && mark->activeInTree() ? kAdCost : 0);
+        const int worth = m_bNovice ? (i == NovicePlayer::kCard ? 1 : 0)
+                                    : kBonusWorth[static_cast<size_t>(id)] -
+                                          (mark && mark->activeInTree() ? kAdCost : 0);
         if (worth > bestWorth) {
             best = card;
             bestWorth = worth;
@@ -264,8 +267,14 @@ void AutoPlayer::Throw() {
                                  [indicator](const ScreenReader::SeenSprite& s) {
                                      return &s.renderer->node() == indicator;
                                  });
-    if (!bReady || (m_fLastThrow >= 0 && Time::time - m_fLastThrow < kThrowGapSeconds))
+    const float gap = m_bNovice ? NovicePlayer::kThrowGapSeconds : kThrowGapSeconds;
+    if (!bReady || (m_fLastThrow >= 0 && Time::time - m_fLastThrow < gap))
         return;
+    if (m_bNovice) {
+        if (const TargetTracker::Target* t = NovicePlayer::Choose(m_tracker.targets()))
+            Aim(*t);
+        return;
+    }
 
     std::vector<const TargetTracker::Target*> enemies, gems;
     for (const TargetTracker::Target& t : m_tracker.targets()) {

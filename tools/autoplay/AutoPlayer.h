@@ -12,9 +12,12 @@ class Node;
 // match, plays the arcade when it is free and skips it otherwise, picks bonuses, throws at
 // the enemy nearest the king (leading it by its motion) or at waiting gems, and plays again
 // from the results until it has finished its matches; then it asks the engine to stop.
+//
+// As a novice it plays like a newcomer instead (NovicePlayer): the lowest enemy, once a
+// second, the first card.
 class AutoPlayer : public EngineSystem {
 public:
-    explicit AutoPlayer(int iMatches);
+    explicit AutoPlayer(int iMatches, bool bNovice = false);
 
     void OnPollInput() override;
 
@@ -42,6 +45,7 @@ private:
     void Tap(Vec2 screen);
 
     int m_iMatches;
+    bool m_bNovice;
     int m_iMatchesFinished = 0;
     int m_iFrame = 0;
     float m_fRealTime = 0;

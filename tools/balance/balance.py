@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Balance check for Crown Keep: plays N seeds of headless autoplay and charts them.
 
-Each seed is one match by the built-in autoplayer, from a fresh profile, reading the data
+Each seed is one match by the built-in autoplayer (or, with --novice, by its newcomer: the
+lowest enemy at most once a second, the first bonus), from a fresh profile, reading the data
 files in assets/data as they are now (no rebuild needed after editing battleconfig.xml).
 Writes balance.csv (one row per seed) and balance.svg (survival time and wave reached per
 seed) to the output folder and prints a summary.
 
     tools/balance/balance.py --program build/release/crownkeep --seeds 16
+    tools/balance/balance.py --program build/release/crownkeep --seeds 10 --novice
 """
 
 import argparse
@@ -36,10 +38,16 @@ def wave_times(path):
         return []
 
 
-def play(program, seed, folder):
+# A newcomer's first minutes: the share of seeds a novice survives this long is the figure.
+NOVICE_SECONDS = 120
+
+
+def play(program, seed, folder, novice=False):
     """One autoplay match; answers a CSV row, or raises RuntimeError."""
     report = os.path.join(folder, f"seed{seed}.json")
     command = [program, "--headless", "--autoplay", "--seed", str(seed), "--report", report]
+    if novice:
+        command.append("--novice")
     result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                             text=True, errors="replace")
     if result.returncode != 0 or not os.path.exists(report):
@@ -145,6 +153,7 @@ def write_svg(rows, waves, path):
 
 def summary(rows, waves):
     times = [r["survival_seconds"] for r in rows]
+    survived = sum(1 for t in times if t >= NOVICE_SECONDS)
     reached = [r["wave"] for r in rows]
     won = sum(1 for r in rows if r["outcome"] == "won")
     return (f"seeds {len(rows)}: won {won}, lost {sum(1 for r in rows if r['outcome'] == 'lost')}"
@@ -154,7 +163,8 @@ def summary(rows, waves):
             f"wave reached (of {len(waves)}): mean {statistics.mean(reached):.1f}, median "
             f"{statistics.median(reached)}, min {min(reached)}, max {max(reached)}\n"
             f"level: mean {statistics.mean(r['level'] for r in rows):.1f}; enemies defeated: "
-            f"mean {statistics.mean(r['enemies_defeated'] for r in rows):.1f}")
+            f"mean {statistics.mean(r['enemies_defeated'] for r in rows):.1f}\n"
+            f"survived the first {NOVICE_SECONDS // 60} minutes: {survived} of {len(rows)}")
 
 
 def main():
@@ -167,6 +177,8 @@ def main():
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1,
                         help="matches played at once (default: one per core)")
     parser.add_argument("--out", default=".", help="folder for balance.csv and balance.svg")
+    parser.add_argument("--novice", action="store_true",
+                        help="the autoplayer plays as a newcomer")
     args = parser.parse_args()
     if args.seeds < 1 or args.seed_step < 1:
         parser.error("--seeds and --seed-step must be at least 1")
@@ -177,7 +189,7 @@ def main():
     seeds = [args.first_seed + i * args.seed_step for i in range(args.seeds)]
     with tempfile.TemporaryDirectory(prefix="crownkeep-balance-") as folder:
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-            futures = [pool.submit(play, args.program, s, folder) for s in seeds]
+            futures = [pool.submit(play, args.program, s, folder, args.novice) for s in seeds]
             try:
                 rows = [f.result() for f in futures]
             except RuntimeError as e:
