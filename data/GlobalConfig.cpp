@@ -63,8 +63,7 @@ void GlobalConfig::Start() {
     if (!problems.empty())
         m_sLoadProblem =
             problems.front() +
-            (problems.size() > 1 ? " (+" + std::to_string(problems.size() - 1) + " more in the log)"
-                                 : "");
+            (problems.size() > 1 ? " (+" + std::to_string(problems.size() - 1) + " more)" : "");
     KeepAcrossScenes(&node());
 }
 

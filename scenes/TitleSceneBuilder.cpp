@@ -25,8 +25,9 @@ constexpr Vec2 kStartPos{0, -170};
 constexpr Vec2 kButtonSize{240, 80};
 constexpr float kLanguageY = -455;
 constexpr float kGearMargin = 16;
-constexpr Vec2 kNoticePos{0, 500};
-constexpr Vec2 kNoticeSize{620, 110};
+// Between the title and the top edge, clear of the settings gear in the corner.
+constexpr Vec2 kNoticePos{0, 470};
+constexpr Vec2 kNoticeSize{480, 168};
 constexpr Vec2 kStoreNoticePos{0, -312};
 constexpr Vec2 kStoreNoticeSize{620, 84};
 // "privacypanel" (580 x 760): its text well spans y 146..556 of the sprite.
@@ -85,10 +86,10 @@ Node* BuildPrivacyPanel(Transform* pCanvas, LoginScene* login) {
 void BuildDataNotice(Transform* pCanvas) {
     Node* root = UIElements::Centred("DataNotice", pCanvas, kNoticePos, kNoticeSize);
     UIElements::AddImage(root, nullptr, true)->SetColor({0.55f, 0.12f, 0.1f, 0.88f});
-    Node* message = UIElements::Centred("Message", &root->transform, {0, 20}, {590, 60});
-    Localize(UIElements::AddText(message, "", 22, Color::white()), TextKeys::DataDamaged,
+    Node* message = UIElements::Centred("Message", &root->transform, {0, 40}, {456, 78});
+    Localize(UIElements::AddText(message, "", 20, Color::white()), TextKeys::DataDamaged,
              kDamagedFallback);
-    Node* detail = UIElements::Centred("Detail", &root->transform, {0, -34}, {590, 36});
+    Node* detail = UIElements::Centred("Detail", &root->transform, {0, -44}, {456, 64});
     Text* text = UIElements::AddText(detail, "", 16, Color::Hex("#ffe3d6"));
     root->AddComponent<DataLoadNotice>()->m_txtDetail = text;
 }
