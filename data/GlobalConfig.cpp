@@ -17,6 +17,28 @@ constexpr int kDefaultLanguage = 1;
 bool LanguageFileExists(int iLangIndex) {
     return !Resources::FindFile(LanguageConfig::ResourcePath(iLangIndex), {".xml", ".txt"}).empty();
 }
+// Runs a table's loading; its raised fault and the values it brought into range join the
+// problems.
+template <class Run>
+void Load(std::vector<std::string>& problems, Run run) {
+    TableReader::Faults faults(TableReader::Faults::At::StopAtFirst);
+    try {
+        run();
+    } catch (const DataLoadError& e) {
+        problems.push_back(e.what());
+    }
+    for (const DataLoadError& fault : faults.list())
+        problems.push_back(fault.what());
+}
+
+// The checker's lines join the problems, and every problem is a log line.
+void Report(std::vector<std::string>& problems, const std::string& sChecked) {
+    std::istringstream lines(sChecked);
+    for (std::string line; std::getline(lines, line);)
+        problems.push_back(line);
+    for (const std::string& problem : problems)
+        Log::Error("Game data: " + problem);
+}
 }  // namespace
 
 std::string GlobalConfig::Language(const std::string& sKey) {
@@ -37,29 +59,15 @@ void GlobalConfig::Start() {
     // all the same. Then the tables are checked as --check-data checks them: every fault is
     // a log line naming file and element, and the title screen tells the player.
     std::vector<std::string> problems;
-    auto load = [&](auto&& run) {
-        TableReader::Faults faults(TableReader::Faults::At::StopAtFirst);
-        try {
-            run();
-        } catch (const DataLoadError& e) {
-            problems.push_back(e.what());
-        }
-        for (const DataLoadError& fault : faults.list())
-            problems.push_back(fault.what());
-    };
-    load([&] { m_languageCfg.LoadLanguageFile(lang); });
-    load([&] { m_bonusCfg.Initialize(); });
-    load([&] { m_battleCfg.Initialize(); });
+    Load(problems, [&] { m_languageCfg.LoadLanguageFile(lang); });
+    Load(problems, [&] { m_bonusCfg.Initialize(); });
+    Load(problems, [&] { m_battleCfg.Initialize(); });
     std::ostringstream checked;
     DataChecker::CheckBattleTable(m_battleCfg, BattleConfig::kResourcePath, checked);
     DataChecker::CheckBonusTable(m_bonusCfg, BonusConfig::kResourcePath, checked);
     DataChecker::CheckLanguageTable(m_languageCfg, m_bonusCfg, LanguageConfig::ResourcePath(lang),
                                     checked);
-    std::istringstream lines(checked.str());
-    for (std::string line; std::getline(lines, line);)
-        problems.push_back(line);
-    for (const std::string& problem : problems)
-        Log::Error("Game data: " + problem);
+    Report(problems, checked.str());
     if (!problems.empty())
         m_sLoadProblem =
             problems.front() +
@@ -72,10 +80,13 @@ bool GlobalConfig::Playable() const {
 }
 
 bool GlobalConfig::ReloadLanguage(int iLangIndex) {
-    try {
-        return m_languageCfg.LoadLanguageFile(iLangIndex);
-    } catch (const DataLoadError& e) {
-        Log::Error(std::string("Language could not be loaded: ") + e.what());
-        return false;
-    }
+    // Checked as at the start: a damaged file chosen later is said too.
+    std::vector<std::string> problems;
+    bool bLoaded = false;
+    Load(problems, [&] { bLoaded = m_languageCfg.LoadLanguageFile(iLangIndex); });
+    std::ostringstream checked;
+    DataChecker::CheckLanguageTable(m_languageCfg, m_bonusCfg,
+                                    LanguageConfig::ResourcePath(iLangIndex), checked);
+    Report(problems, checked.str());
+    return bLoaded;
 }
