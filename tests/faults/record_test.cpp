@@ -71,6 +71,16 @@ TEST(RecordReaderTest, RefusesWhatWouldExhaustOrBreakTheGame) {
     std::string error;
     EXPECT_FALSE(record.Load(in, error));
     EXPECT_NE(error.find("more than 64 events in a frame"), std::string::npos) << error;
+
+    std::string taps;
+    for (long i = 0; i <= RunRecord::kMaxEventFrames; ++i)
+        taps += "frame P 0x1p+0 0x1p+0\n";
+    std::string tapped = kGood;
+    tapped.replace(tapped.find("frames 10\n"), 10, taps);
+    std::istringstream tapping(tapped);
+    EXPECT_FALSE(record.Load(tapping, error));
+    EXPECT_NE(error.find("more than 1000000 frames with pointer events"), std::string::npos)
+        << error;
 }
 
 TEST(RecordReaderTest, ACutRecordKeepsItsWholeLines) {

@@ -111,7 +111,7 @@ bool RunRecord::Load(std::istream& in, std::string& sError) {
         return false;
     };
     Frame current;
-    long total = 0;
+    long total = 0, eventFrames = 0;
     auto addFrames = [&](long count) {
         if (count > kMaxFrames - total || current.screenWidth == 0)
             return false;
@@ -228,6 +228,9 @@ bool RunRecord::Load(std::istream& in, std::string& sError) {
             }
             if (current.events.empty())
                 return fail("a frame line without events");
+            if (++eventFrames > kMaxEventFrames)
+                return fail("more than " + std::to_string(kMaxEventFrames) +
+                            " frames with pointer events");
             if (!addFrames(1))
                 return fail(sTooMany());
             current.events.clear();

@@ -30,6 +30,7 @@ public:
     static constexpr float kMaxFrameSeconds = 10;
     static constexpr int kMaxScreenSide = 16384;
     static constexpr size_t kMaxEventsPerFrame = 64;
+    static constexpr long kMaxEventFrames = 1000000;  // frames with pointer events
     static constexpr float kMaxPosition = 1e6f;
     static constexpr int kMaxBonusLevel = 3;
 
