@@ -13,6 +13,7 @@ void CopyCache::Clear() {
         if (e.pTexture)
             SDL_DestroyTexture(e.pTexture);
     m_entries.clear();
+    m_bytes = 0;
 }
 
 void CopyCache::Apply(SDL_Renderer* r, std::vector<DrawCall>& calls) {
@@ -21,8 +22,10 @@ void CopyCache::Apply(SDL_Renderer* r, std::vector<DrawCall>& calls) {
         std::erase_if(m_entries, [&](auto& entry) {
             if (entry.second.lastFrame + kUnusedFrames >= m_frame)
                 return false;
-            if (entry.second.pTexture)
+            if (entry.second.pTexture) {
                 SDL_DestroyTexture(entry.second.pTexture);
+                m_bytes -= size_t(entry.second.w) * size_t(entry.second.h) * 4;
+            }
             return true;
         });
     for (DrawCall& c : calls) {
@@ -36,11 +39,15 @@ void CopyCache::Apply(SDL_Renderer* r, std::vector<DrawCall>& calls) {
             continue;
         Entry& e =
             m_entries[{c.pTexture, c.src[0], c.src[1], c.src[2], c.src[3], w, h, step, c.flip}];
-        const bool bAgain = e.lastFrame + 1 >= m_frame;
-        const bool bSmallTurn = (step != 0 || c.flip != 0) && w * h <= kSmallPixels;
+        if (e.lastFrame != m_frame)
+            e.frames = e.lastFrame + 1 == m_frame ? e.frames + 1 : 1;
         e.lastFrame = m_frame;
-        if (!e.pTexture &&
-            (!(bAgain || bSmallTurn) || e.bTried || !Draw(r, c, float(step) * kAngleStep, e)))
+        const bool bSmallTurn = (step != 0 || c.flip != 0) && w * h <= kSmallPixels;
+        // The turned copy's bounds are at most the diagonal squared.
+        const size_t most = size_t(w + h) * size_t(w + h) * 4;
+        const bool bWanted = bSmallTurn || e.frames >= kSteadyFrames;
+        if (!e.pTexture && (!bWanted || e.bTried || m_bytes + most > kBudgetBytes ||
+                            !Draw(r, c, float(step) * kAngleStep, e)))
             continue;
         // The kept copy, centred where the turned one would be, on whole pixels.
         const float cx = c.dst[0] + 0.5f * c.dst[2], cy = c.dst[1] + 0.5f * c.dst[3];
@@ -91,5 +98,6 @@ bool CopyCache::Draw(SDL_Renderer* r, const DrawCall& c, float fAngle, Entry& e)
     SDL_RenderSetViewport(r, &viewport);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     SDL_SetTextureBlendMode(e.pTexture, SDL_BLENDMODE_BLEND);
+    m_bytes += size_t(e.w) * size_t(e.h) * 4;
     return true;
 }

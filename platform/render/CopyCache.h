@@ -15,13 +15,16 @@ struct SDL_Texture;
 // their own, turned to the nearest step of kAngleStep degrees, and then copied straight,
 // which costs a small share of turning the image again each frame and allocates nothing.
 // A small sprite's turned or mirrored copy is kept at once (a spinning ball comes back to
-// each angle); any other is kept once it is drawn the same in two frames in a row. Copies
-// not drawn for a while let theirs go.
+// each angle); any other once it is drawn the same in kSteadyFrames frames in a row. Copies
+// not drawn for a while let theirs go, and the kept ones never hold more than kBudgetBytes:
+// past that, copies are turned each frame as before.
 class CopyCache {
 public:
     static constexpr float kAngleStep = 1.f;
     static constexpr uint64_t kUnusedFrames = 600;
     static constexpr int kSmallPixels = 160 * 160;
+    static constexpr int kSteadyFrames = 2;
+    static constexpr size_t kBudgetBytes = 64u << 20;
 
     CopyCache() = default;
     ~CopyCache();
@@ -33,6 +36,7 @@ public:
     void Apply(SDL_Renderer* pRenderer, std::vector<DrawCall>& calls);
     void Clear();
     size_t size() const { return m_entries.size(); }
+    size_t bytes() const { return m_bytes; }
 
 private:
     // The texture, its part, the drawn size in whole pixels, the angle step and the mirroring.
@@ -41,6 +45,7 @@ private:
         SDL_Texture* pTexture = nullptr;
         int w = 0, h = 0;  // the texture's size, the turned copy's bounds
         uint64_t lastFrame = 0;
+        int frames = 0;  // frames in a row drawn so
         bool bTried = false;
     };
 
@@ -48,4 +53,5 @@ private:
 
     std::map<Key, Entry> m_entries;
     uint64_t m_frame = 0;
+    size_t m_bytes = 0;  // of the kept textures
 };
