@@ -17,6 +17,7 @@
 #include "data/LanguageConfig.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "tests/support/TextFile.h"
 
 namespace fs = std::filesystem;
 
@@ -51,11 +52,6 @@ std::string BattleFile(const std::vector<int>& times, const std::string& sEntrie
     for (int iTime : times)
         text += "<item>" + std::to_string(iTime) + "</item>";
     return text + "</WaveTime><WaveDatas>" + sEntries + "</WaveDatas></BattleConfig>";
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Runs `load` and answers the message of the DataLoadError it raises ("" when none).
@@ -362,7 +358,7 @@ TEST(DataChecker, ShippedFilesPass) {
 
 TEST(DataChecker, ShippedCampaignRisesAndIntroducesEveryKindInTurn) {
     BattleConfig battle;
-    battle.LoadFromText(ReadFile(kDataDir + "/battleconfig.xml"), "battleconfig.xml");
+    battle.LoadFromText(TextFile::Read(kDataDir + "/battleconfig.xml"), "battleconfig.xml");
     ASSERT_GE(battle.WaveCount(), 12);
 
     int iSeconds = 0;
@@ -424,7 +420,7 @@ protected:
 
     // Replaces every `from` with `to` in one file of the folder; `from` must occur.
     void Edit(const std::string& sFile, const std::string& from, const std::string& to) {
-        std::string text = ReadFile(m_dir / sFile);
+        std::string text = TextFile::Read(m_dir / sFile);
         ASSERT_NE(text.find(from), std::string::npos) << from;
         for (std::size_t at = text.find(from); at != std::string::npos;
              at = text.find(from, at + to.size()))

@@ -12,19 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TextFile.h"
+
 namespace {
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& sText) {
-    std::ofstream(p, std::ios::binary) << sText;
-}
 
 // The record with its frames from iFrom to iTo (excluded) played without the player's
 // attention, a "frames" line that spans either mark split in two. A player looking away taps
@@ -96,7 +87,7 @@ protected:
         const std::string command =
             "'" + program.string() + "' " + sArgs + " > /dev/null 2> '" + log.string() + "'";
         const int status = std::system(command.c_str());
-        sLog = ReadFile(log);
+        sLog = TextFile::Read(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string Path(const std::string& sName) const { return (root / sName).string(); }
@@ -107,7 +98,7 @@ protected:
                       " --report " + Path("played.json")),
                   0)
             << sLog;
-        played = ReadFile(Path("played.json"));
+        played = TextFile::Read(Path("played.json"));
     }
 
     fs::path root, program;
@@ -126,32 +117,32 @@ TEST_F(ReplayTest, ReplayOfAnAutoplayRunGivesTheSameReport) {
 
     ASSERT_EQ(Run("--headless --replay " + Path("run.rec") + " --report " + Path("again.json")), 0)
         << sLog;
-    EXPECT_EQ(ReadFile(Path("again.json")), played);
+    EXPECT_EQ(TextFile::Read(Path("again.json")), played);
 }
 
 TEST_F(ReplayTest, ReplayDrivesTheGameOnlyFromTheRecordedEvents) {
     Record();
     // The same frames with every pointer event taken out: the privacy panel is never agreed
     // to, so no match starts and nothing is thrown.
-    std::string rec = ReadFile(Path("run.rec"));
+    std::string rec = TextFile::Read(Path("run.rec"));
     rec = std::regex_replace(rec, std::regex("frame [^\n]*\n"), "frames 1\n");
     // With the record's digests kept, the replay sees that it no longer repeats the run.
-    WriteFile(Path("silent.rec"), rec);
+    TextFile::Write(Path("silent.rec"), rec);
     EXPECT_EQ(Run("--headless --replay " + Path("silent.rec")), 3);
     EXPECT_NE(sLog.find("Replay diverged from its record at frame "), std::string::npos) << sLog;
 
     // A record made with other data files would not repeat either: refused before it plays.
-    WriteFile(Path("otherdata.rec"),
-              std::regex_replace(ReadFile(Path("run.rec")), std::regex("\ndata [0-9a-f]+\n"),
-                                 "\ndata 0123456789abcdef\n"));
+    TextFile::Write(Path("otherdata.rec"), std::regex_replace(TextFile::Read(Path("run.rec")),
+                                                              std::regex("\ndata [0-9a-f]+\n"),
+                                                              "\ndata 0123456789abcdef\n"));
     EXPECT_EQ(Run("--headless --replay " + Path("otherdata.rec")), 3);
     EXPECT_NE(sLog.find("was recorded with other data files"), std::string::npos) << sLog;
 
-    WriteFile(Path("silent.rec"), WithoutDigests(rec));
+    TextFile::Write(Path("silent.rec"), WithoutDigests(rec));
     ASSERT_EQ(Run("--headless --replay " + Path("silent.rec") + " --report " + Path("silent.json")),
               0)
         << sLog;
-    const std::string silent = ReadFile(Path("silent.json"));
+    const std::string silent = TextFile::Read(Path("silent.json"));
     EXPECT_EQ(ReportInt(silent, "frames"), 90 * 60);
     EXPECT_EQ(silent.find("\"outcome\""), std::string::npos) << silent;
 }
@@ -161,14 +152,15 @@ TEST_F(ReplayTest, ARecordedLossOfFocusPausesTheReplayedMatch) {
     // Ten seconds without focus, well into the match: the match stands still for them.
     // Back in sight, the player finds the pause menu and taps Resume (centre of the 640 x 1136
     // screen, 70 above the middle): one frame more than the run.
-    std::string rec = WithoutDigests(WithoutFocus(ReadFile(Path("run.rec")), 50 * 60, 60 * 60));
+    std::string rec =
+        WithoutDigests(WithoutFocus(TextFile::Read(Path("run.rec")), 50 * 60, 60 * 60));
     rec.replace(rec.find("focus 1\n"), 8,
                 "focus 1\nframe P 0x1.4p+8 0x1.3fp+9 R 0x1.4p+8 0x1.3fp+9\n");
     rec = std::regex_replace(rec, std::regex("end [0-9]+"), "end " + std::to_string(90 * 60 + 1));
-    WriteFile(Path("away.rec"), rec);
+    TextFile::Write(Path("away.rec"), rec);
     ASSERT_EQ(Run("--headless --replay " + Path("away.rec") + " --report " + Path("away.json")), 0)
         << sLog;
-    const std::string away = ReadFile(Path("away.json"));
+    const std::string away = TextFile::Read(Path("away.json"));
     EXPECT_EQ(ReportInt(away, "frames"), 90 * 60 + 1);
     std::smatch before, after;
     const std::regex survival("\"survivalSeconds\": ([0-9.]+)");
@@ -187,7 +179,7 @@ TEST_F(ReplayTest, DamagedRecordsAreRefusedWithTheReason) {
     const std::string good =
         "crownkeep-record 1\nseed 3\ndate 20240101\ndt 0x1.111112p-6\nscreen 640 1136\n"
         "frames 10\nframe P 0x1.4p+8 0x1p+9 R 0x1.4p+8 0x1p+9\nend 11\n";
-    WriteFile(Path("good.rec"), good);
+    TextFile::Write(Path("good.rec"), good);
     ASSERT_EQ(Run("--headless --replay " + Path("good.rec")), 0) << sLog;
 
     const struct {
@@ -208,14 +200,14 @@ TEST_F(ReplayTest, DamagedRecordsAreRefusedWithTheReason) {
          "BestRecord is not a whole number"},
     };
     // A record cut short by a crash replays the lines it has, with a warning.
-    WriteFile(Path("cut.rec"), good.substr(0, good.find("end")) + "frames 1");
+    TextFile::Write(Path("cut.rec"), good.substr(0, good.find("end")) + "frames 1");
     EXPECT_EQ(Run("--headless --replay " + Path("cut.rec")), 0) << sLog;
     EXPECT_NE(sLog.find("was cut short (its run did not end); replaying its 11 frames"),
               std::string::npos)
         << sLog;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sWhat);
-        WriteFile(Path("bad.rec"), c.sText);
+        TextFile::Write(Path("bad.rec"), c.sText);
         EXPECT_EQ(Run("--headless --replay " + Path("bad.rec")), 2);
         EXPECT_NE(sLog.find("cannot replay"), std::string::npos) << sLog;
         EXPECT_NE(sLog.find(c.sReason), std::string::npos) << sLog;

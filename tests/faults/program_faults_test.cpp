@@ -17,16 +17,10 @@
 #include <vector>
 
 #include "platform/services/KeyValueStore.h"
+#include "tests/support/TextFile.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class ProgramFaultsTest : public ::testing::Test {
 protected:
@@ -50,7 +44,7 @@ protected:
         const std::string command = "SDL_VIDEODRIVER=offscreen '" + m_program.string() + "' " +
                                     sArgs + " > /dev/null 2> '" + log.string() + "'";
         const int status = std::system(command.c_str());
-        m_sLog = ReadFile(log);
+        m_sLog = TextFile::Read(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string Path(const std::string& sName) const { return (m_dir / sName).string(); }
