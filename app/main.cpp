@@ -221,7 +221,9 @@ int main(int argc, char** argv) {
     std::string error;
     if (!CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), options, error) ||
         !CommandLine::CheckOutputs(options, error)) {
-        std::fprintf(stderr, "crownkeep: %s\n%s", error.c_str(), CommandLine::Usage().c_str());
+        // The reason and the usage line; --help gives the whole list.
+        std::fprintf(stderr, "crownkeep: %s\nUsage: crownkeep [options] (--help lists them)\n",
+                     error.c_str());
         return 2;
     }
     if (options.bHelp) {
