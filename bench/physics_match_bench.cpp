@@ -1,6 +1,7 @@
 // The engine's physics step against a bare Box2D step of the same bodies, at the busiest
-// moment of a real match. A first run of the match finds the frame with the most bodies in
-// the world; each measured run plays the same seed to that frame, copies every live collider
+// moment of a real match and across a whole one. A first run of the match finds the frame
+// with the most bodies in the world; each measured run plays the same seed to that frame
+// (or, for the whole match, stops every few seconds of it), copies every live collider
 // and rigid body into a bare Box2D world (shape pieces, pose, velocities, mass, material,
 // sensors, sleep), then steps both worlds in lockstep for half a second of match time (bodies the
 // match removes meanwhile leave the copy too). The engine's step is the physics service's whole
@@ -192,24 +193,18 @@ Busiest FindBusiest() {
     return b;
 }
 
-Busiest g_busiest;
-double g_engineUs = 0, g_bareUs = 0;
-int g_bareBodies = 0;
-
-void BM_BusiestMatchStep(benchmark::State& state) {
-    g_busiest = FindBusiest();
+// Engine and bare times over some lockstep runs.
+struct Lockstep {
     double engineSeconds = 0, bareSeconds = 0;
     int64_t steps = 0;
     int bareEvents = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        BenchMatch match(kSeed);
-        while (match.frames() < g_busiest.frame)
-            match.Frame();
+    int bareBodies = 0;
+
+    // Copies the match's world and steps both worlds together for kSteps steps.
+    void Run(BenchMatch& match) {
         PhysicsWorld& physics = PhysicsOf(match);
         BareCopy bare(match.engine());
-        g_bareBodies = bare.BodyCount();
-        state.ResumeTiming();
+        bareBodies = std::max(bareBodies, bare.BodyCount());
         for (int i = 0; i < kSteps; ++i) {
             g_iEvents = 0;
             const double t0 = ThreadSeconds();
@@ -227,29 +222,72 @@ void BM_BusiestMatchStep(benchmark::State& state) {
         }
         steps += kSteps;
     }
-    g_engineUs = engineSeconds * 1e6 / static_cast<double>(steps);
-    g_bareUs = bareSeconds * 1e6 / static_cast<double>(steps);
+    double EngineUs() const { return engineSeconds * 1e6 / static_cast<double>(steps); }
+    double BareUs() const { return bareSeconds * 1e6 / static_cast<double>(steps); }
+    void Publish(benchmark::State& state) const {
+        state.counters["engine_us"] = EngineUs();
+        state.counters["bare_us"] = BareUs();
+        state.counters["ratio"] = EngineUs() / BareUs();
+        state.counters["bare_events"] = bareEvents;
+    }
+};
+
+Busiest g_busiest;
+Lockstep g_atBusiest, g_wholeMatch;
+
+void BM_BusiestMatchStep(benchmark::State& state) {
+    g_busiest = FindBusiest();
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchMatch match(kSeed);
+        while (match.frames() < g_busiest.frame)
+            match.Frame();
+        state.ResumeTiming();
+        g_atBusiest.Run(match);
+    }
     state.counters["bodies"] = g_busiest.bodies;
-    state.counters["engine_us"] = g_engineUs;
-    state.counters["bare_us"] = g_bareUs;
-    state.counters["ratio"] = g_engineUs / g_bareUs;
-    state.counters["bare_events"] = bareEvents;
+    g_atBusiest.Publish(state);
 }
 BENCHMARK(BM_BusiestMatchStep)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The whole match: every few seconds of it, both worlds step together from where it stands,
+// and the match plays on from there.
+constexpr long kSampleEvery = 300;
+
+void BM_WholeMatchSteps(benchmark::State& state) {
+    for (auto _ : state) {
+        BenchMatch match(kSeed);
+        while (!match.Over()) {
+            match.Frame();
+            if (match.frames() % kSampleEvery == 0)
+                g_wholeMatch.Run(match);
+        }
+    }
+    g_wholeMatch.Publish(state);
+}
+BENCHMARK(BM_WholeMatchSteps)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (g_bareUs > 0)
+    if (g_atBusiest.steps > 0)
         std::printf(
             "busiest moment of a real match (frame %ld, %d bodies in the engine's world, %d "
             "copied): engine step %.1f us, bare Box2D step %.1f us, ratio %.2f\n",
-            g_busiest.frame, g_busiest.bodies, g_bareBodies, g_engineUs, g_bareUs,
-            g_engineUs / g_bareUs);
-    if (g_bareUs > 0)
-        BenchFigures::Record("physics_ratio_match", g_engineUs / g_bareUs, "x",
-                             "bare_box2d_step_us", g_bareUs, g_engineUs / g_bareUs);
+            g_busiest.frame, g_busiest.bodies, g_atBusiest.bareBodies, g_atBusiest.EngineUs(),
+            g_atBusiest.BareUs(), g_atBusiest.EngineUs() / g_atBusiest.BareUs());
+    if (g_wholeMatch.steps > 0) {
+        std::printf(
+            "across a whole real match (%lld steps sampled every %ld frames, up to %d bodies): "
+            "engine step %.1f us, bare Box2D step %.1f us, ratio %.2f\n",
+            static_cast<long long>(g_wholeMatch.steps), kSampleEvery, g_wholeMatch.bareBodies,
+            g_wholeMatch.EngineUs(), g_wholeMatch.BareUs(),
+            g_wholeMatch.EngineUs() / g_wholeMatch.BareUs());
+        BenchFigures::Record("physics_ratio_match", g_wholeMatch.EngineUs() / g_wholeMatch.BareUs(),
+                             "x", "bare_box2d_step_us", g_wholeMatch.BareUs(),
+                             g_wholeMatch.EngineUs() / g_wholeMatch.BareUs());
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -141,13 +141,14 @@ void Engine::RunStarts() {
     // The lists swap roles each pass, so their storage is reused, not allocated anew.
     std::vector<Ref<Behaviour>>& keep = m_startsKept;
     keep.clear();
+    // By index: a Start may add to the list. Handles move rather than copy: most entries
+    // wait (behaviours on hidden panels), and copying each would cost two atomic counts.
     for (size_t i = 0; i < m_pendingStart.size(); ++i) {
-        Ref<Behaviour> r = m_pendingStart[i];
-        Behaviour* b = r.get();
+        Behaviour* b = m_pendingStart[i].get();
         if (!b || b->m_bStarted || b->IsDestroying())
             continue;
         if (!b->m_bCreated || !b->IsRunning()) {
-            keep.push_back(r);
+            keep.push_back(std::move(m_pendingStart[i]));
             continue;
         }
         b->m_bStarted = true;
