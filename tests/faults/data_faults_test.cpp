@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "data/DataChecker.h"
 #include "data/LanguageConfig.h"
 #include "platform/core/Log.h"
+#include "tests/support/TextFile.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -141,5 +143,21 @@ TEST_F(DataFaultsTest, ValuesThatWouldExhaustTheMachineAreFaultsAndClampedWhenLo
               std::string::npos)
         << report;
     EXPECT_NE(report.find("999999999 is outside"), std::string::npos) << report;
+}
+TEST_F(DataFaultsTest, EveryKeyTheScreensLookUpIsAskedFor) {
+    std::string text = TextFile::Read(m_dir / "language1.xml");
+    for (const char* key : {"GameOverWin", "Paused", "GameName"}) {
+        const size_t at = text.find(std::string("<first>") + key + "</first>");
+        ASSERT_NE(at, std::string::npos) << key;
+        text.replace(at + 7, std::strlen(key), std::string("Gone") + key);
+    }
+    TextFile::Write(m_dir / "language1.xml", text);
+    int iProblems = 0;
+    const std::string report = Check(iProblems);
+    for (const char* key : {"GameOverWin", "Paused", "GameName"})
+        EXPECT_NE(report.find(std::string("the key \"") + key + "\" is missing"), std::string::npos)
+            << key << "\n"
+            << report;
+    EXPECT_EQ(iProblems, 3);
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -113,5 +114,36 @@ TEST_F(ProgramFaultsTest, ASecondCopyOnAProfileInUseIsToldAndSavesNothing) {
     EXPECT_NE(m_sLog.find("another copy of the game plays on the profile"), std::string::npos)
         << m_sLog;
     EXPECT_EQ(KeyValueStore::GetInt("RoundCount", -1), 7);
+}
+// Killed after its first match, a run keeps a whole report of that match and a record that
+// replays up to the kill.
+TEST_F(ProgramFaultsTest, AKilledRunKeepsItsReportAndRecord) {
+    const std::string report = Path("run.json"), record = Path("run.rec");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        const std::string program = m_program.string();
+        ::execl(program.c_str(), program.c_str(), "--headless", "--autoplay", "--matches", "500",
+                "--report", report.c_str(), "--record", record.c_str(), "--seed", "2",
+                static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Wait (at most two minutes) for the first match's report, then kill the run.
+    for (int i = 0; i < 1200 && TextFile::Read(report).find("\"outcome\"") == std::string::npos;
+         ++i)
+        ::usleep(100 * 1000);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
+    const std::string json = TextFile::Read(report);
+    EXPECT_TRUE(json.find("\"outcome\": \"lost\"") != std::string::npos ||
+                json.find("\"outcome\": \"won\"") != std::string::npos)
+        << json;
+    EXPECT_EQ(json.substr(json.size() - 2), "}\n") << json;
+
+    EXPECT_EQ(Run("--headless --replay " + record), 0) << m_sLog;
+    EXPECT_NE(m_sLog.find("was cut short (its run did not end)"), std::string::npos) << m_sLog;
 }
 }  // namespace

@@ -14,8 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "data/ProfileConfig.h"
 #include "platform/core/Log.h"
 #include "platform/services/KeyValueStore.h"
 
@@ -228,5 +230,16 @@ TEST_F(StoreFaultsTest, AKillDuringABurstOfSumsLosesNoCommittedOne) {
     EXPECT_GE(stored, last);
     EXPECT_LE(stored, last + 1);
     EXPECT_FALSE(DamagedCopies());
+}
+// A bonus level stored out of range (by hand, or an older game) reads as the nearest level, so
+// nothing that waits for a level to be reached can wait forever.
+TEST_F(StoreFaultsTest, StoredBonusLevelsReadInTheirRange) {
+    ProfileConfig profile;
+    for (const auto& [stored, read] : {std::pair{7, 3}, {-4, 0}, {2, 2}}) {
+        KeyValueStore::SetInt("BonusLevel1", stored);
+        EXPECT_EQ(profile.GetBonusLevel(1), read) << stored;
+    }
+    profile.AddBonusLevel(1);
+    EXPECT_EQ(profile.GetBonusLevel(1), 3);
 }
 }  // namespace
