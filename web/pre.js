@@ -3,12 +3,28 @@
 // before the game starts and copied back after every write and when the page is hidden.
 (function () {
   const preRun = Module.preRun ? [].concat(Module.preRun) : [];
+  // Without the browser's storage (a private window may refuse it) nothing would last: the
+  // game is told, and says so on its title.
+  Module.profileLasting = true;
+  const lost = function (why) {
+    console.warn('Progress will not be kept in this browser: ' + why);
+    Module.profileLasting = false;
+  };
   preRun.unshift(function () {
     FS.mkdir('/libsdl');
-    FS.mount(IDBFS, {}, '/libsdl');
+    if (typeof indexedDB === 'undefined') {
+      lost('this browser has no IndexedDB');
+      return;
+    }
+    try {
+      FS.mount(IDBFS, {}, '/libsdl');
+    } catch (e) {
+      lost(e);
+      return;
+    }
     addRunDependency('profile');
     FS.syncfs(true, function (err) {
-      if (err) console.warn('No saved profile could be read: ' + err);
+      if (err) lost(err);
       removeRunDependency('profile');
     });
   });
@@ -18,6 +34,7 @@
   let busy = false;
   let again = false;
   Module.flushProfile = function () {
+    if (!Module.profileLasting) return;
     if (busy) {
       again = true;
       return;

@@ -11,7 +11,12 @@
 
 std::string ProfileFolder::Default() {
 #if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
-    // The page mounts its lasting storage there before the game starts.
+#ifdef __EMSCRIPTEN__
+    // The page mounts its lasting storage on the preference folder before the game starts;
+    // without it (a private window may refuse) there is no folder that keeps anything.
+    if (!EM_ASM_INT({ return Module.profileLasting ? 1 : 0; }))
+        return {};
+#endif
     char* pref = SDL_GetPrefPath("", "crownkeep");
     std::string dir = pref ? pref : "";
     SDL_free(pref);

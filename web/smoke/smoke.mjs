@@ -18,6 +18,7 @@ const site = path.join(repo, 'build/web');
 const native = path.join(repo, 'build/release/crownkeep');
 const shotsAt = process.argv.indexOf('--shots');
 const shots = shotsAt > 0 ? path.resolve(process.argv[shotsAt + 1]) : null;
+if (shots) fs.mkdirSync(shots, { recursive: true });
 const seed = 7;
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
@@ -88,8 +89,8 @@ try {
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   // Over the title's ribbon: cream when the privacy panel covers it, red when not.
   const ribbon = { x: 60, y: 342 };
-  const panelShown = async (png) => {
-    const [r, g, b] = await pixel(png, ribbon.x, ribbon.y);
+  const panelShown = async (png, at = ribbon) => {
+    const [r, g, b] = await pixel(png, at.x, at.y);
     return r > 220 && g > 200 && b > 180;
   };
 
@@ -139,6 +140,20 @@ try {
     `(${phone.deviceScaleFactor}x device, drawn at ${await page.evaluate(() => devicePixelRatio)}x); ` +
     `an empty page: ${anchor.toFixed(1)}`);
 
+  // A hidden tab pauses the match: its menu is up when the tab comes back.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true,
+      get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await sleep(500);
+  await setHidden(false);
+  await sleep(1500);
+  if (await panelShown(await shot('web-paused'), { x: 195, y: 422 })) pass('hiding the tab pauses the match');
+  else fail('the match went on while the tab was hidden');
+
   // A reload keeps the agreement: the title comes back without the panel.
   await page.reload({ waitUntil: 'load' });
   await started();
@@ -163,6 +178,29 @@ try {
     fail('declining left the page without the closing screen');
   }
   await stranger.close();
+
+  // A browser that refuses its storage (some private windows): the game plays, and its title
+  // says progress will not be kept. The store's one error line is expected there.
+  const walled = await browser.createBrowserContext();
+  const noStore = await walled.newPage();
+  await noStore.setViewport(phone);
+  await noStore.evaluateOnNewDocument(() => {
+    IDBFactory.prototype.open = () => { throw new DOMException('refused', 'SecurityError'); };
+  });
+  const storeErrors = [];
+  noStore.on('console', (m) => {
+    if (m.type() !== 'error') return;
+    if (m.text().includes('KeyValueStore')) storeErrors.push(m.text());
+    else fail('console error: ' + m.text());
+  });
+  noStore.on('pageerror', (e) => fail('page error: ' + e.message));
+  await noStore.goto(origin + 'index.html', { waitUntil: 'load' });
+  await noStore.waitForFunction(() => document.getElementById('loading').hidden, { timeout: 60000 });
+  await sleep(2500);
+  if (shots) await noStore.screenshot({ path: path.join(shots, 'web-no-storage.png') });
+  if (storeErrors.length > 0) pass('without the browser\'s storage the game plays on, saying so');
+  else fail('without the browser\'s storage the game believed it was saving');
+  await walled.close();
 
   // A whole self-played match in the page, against the native program's for the same seed.
   // Both write a record whose digests of the game's state must agree frame for frame until
