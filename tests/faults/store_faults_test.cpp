@@ -19,7 +19,9 @@
 
 #include "data/ProfileConfig.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scenes.h"
 #include "platform/services/KeyValueStore.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -241,5 +243,22 @@ TEST_F(StoreFaultsTest, StoredBonusLevelsReadInTheirRange) {
     }
     profile.AddBonusLevel(1);
     EXPECT_EQ(profile.GetBonusLevel(1), 3);
+}
+// A write kept behind another process's lock is saved when the next scene loads, with no
+// write of its own to carry it.
+TEST_F(StoreFaultsTest, WritesThatWaitAreSavedWhenASceneLoads) {
+    KeyValueStore::SetInt("RoundCount", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((m_dir / KeyValueStore::kFileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    KeyValueStore::SetInt("BestRecord", 42);
+    ASSERT_EQ(KeyValueStore::health(), Health::Unsaved);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    TestEngine engine;
+    Scenes::Register("Empty", [] {});
+    engine.LoadSceneNow("Empty");
+    EXPECT_EQ(KeyValueStore::health(), Health::Saving);
 }
 }  // namespace
