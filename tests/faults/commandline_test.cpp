@@ -2,6 +2,7 @@
 // line naming the option, and outputs that cannot be written are refused before a run.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,12 +145,18 @@ TEST_F(CommandLineOutputsTest, RefusesOutputsThatCannotBeWritten) {
 }
 
 TEST_F(CommandLineOutputsTest, RefusesAReadOnlyFolder) {
-    fs::permissions(m_dir / "sub", fs::perms::owner_read | fs::perms::owner_exec);
-    if (::access((m_dir / "sub").c_str(), W_OK) == 0)
-        GTEST_SKIP() << "this user writes into read-only folders (root)";
+    // Root writes into any folder its permissions forbid, but not into a read-only mount.
+    const fs::path sub = m_dir / "sub";
+    const bool bMounted = ::mount("tmpfs", sub.c_str(), "tmpfs", MS_RDONLY, "size=16k") == 0;
+    if (!bMounted)
+        fs::permissions(sub, fs::perms::owner_read | fs::perms::owner_exec);
+    if (::access(sub.c_str(), W_OK) == 0)
+        GTEST_SKIP() << "this user writes into read-only folders and cannot mount one";
     AppOptions o;
-    o.sRecord = (m_dir / "sub" / "run.rec").string();
+    o.sRecord = (sub / "run.rec").string();
     EXPECT_FALSE(Check(o));
     EXPECT_NE(m_error.find("cannot be written"), std::string::npos) << m_error;
+    if (bMounted)
+        ::umount2(sub.c_str(), MNT_DETACH);
 }
 }  // namespace
