@@ -9,6 +9,9 @@ endif()
 
 # The game reports faults through exceptions; the browser build must catch them too.
 add_compile_options(-fexceptions)
+# This toolchain's library has coroutines only under their pre-standard name (Coroutine.h),
+# and its inline script blocks name their arguments $0, $1.
+add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-dollar-in-identifier-extension)
 add_link_options(-fexceptions)
 
 function(crownkeep_web_rules)
