@@ -133,18 +133,19 @@ GameHudUI* BuildHud(Transform* pCanvas) {
     ui->timeText = UIElements::AddText(time, "0:00", 30, UIElements::Ink());
     ui->timeText->wrap = false;
 
-    Node* progressBox =
+    Node* progressRoot =
         UIElements::Element("Progress", &hud->transform, {1, 1}, {1, 1},
                             {-kProgressRight, -kProgressTop}, {kProgressW, kProgressH});
-    UIElements::AddImage(progressBox, "hudpanel", true);
-    auto* levelWave = progressBox->AddComponent<HudProgress>();
-    levelWave->levelText =
-        UIElements::AddText(InSprite("Level", &progressBox->transform, 8, 0, kLevelW, kProgressH),
-                            "", 26, UIElements::Ink());
+    auto* levelWave = progressRoot->AddComponent<HudProgress>();
+    Node* box = UIElements::FullScreen("Box", &progressRoot->transform);
+    UIElements::AddImage(box, "hudpanel", true);
+    levelWave->box = box;
+    levelWave->levelText = UIElements::AddText(
+        InSprite("Level", &box->transform, 8, 0, kLevelW, kProgressH), "", 26, UIElements::Ink());
     levelWave->levelText->wrap = false;
-    levelWave->waveText = UIElements::AddText(InSprite("Wave", &progressBox->transform, 8 + kLevelW,
-                                                       0, kProgressW - kLevelW - 16, kProgressH),
-                                              "", 26, UIElements::Ink());
+    levelWave->waveText = UIElements::AddText(
+        InSprite("Wave", &box->transform, 8 + kLevelW, 0, kProgressW - kLevelW - 16, kProgressH),
+        "", 26, UIElements::Ink());
     levelWave->waveText->wrap = false;
 
     Node* wind = UIElements::Element("Wind", &hud->transform, {0.5f, 1}, {0.5f, 1},

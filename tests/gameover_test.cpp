@@ -20,6 +20,7 @@
 #include "ui/GameOverTitle.h"
 #include "ui/GameOverUI.h"
 #include "ui/GameUIManager.h"
+#include "ui/HudProgress.h"
 #include "ui/UIFadeTransition.h"
 
 namespace {
@@ -112,11 +113,15 @@ TEST_F(GameOverTest, TitleFadesInWhileRisingOneUnitOverTwoSeconds) {
 TEST_F(GameOverTest, TheRisingTitleStaysClearOfTheResultsPanel) {
     Finish(30, true);
     UiRect& panel = *screen.m_panel->node().transform.Find("Panel")->node().GetComponent<UiRect>();
+    HudProgress& progress = *screens.hud().node().FindInChildren<HudProgress>();
     for (int i = 0; i < 160; ++i) {
         const Rect title = Title().GetComponent<UiRect>()->GetScreenRect();
         ASSERT_GE(title.y, panel.GetScreenRect().yMax()) << "frame " << i;
-        // and ends under the clock, in the view
+        // and ends under the clock, in the view; the level and wave make room for it
         ASSERT_LE(title.yMax(), screens.hud().timeText->rectTransform()->GetScreenRect().y);
+        if (i > 0) {
+            ASSERT_FALSE(progress.box->activeInTree());
+        }
         screens.t.Frames(1);
     }
 }

@@ -6,6 +6,7 @@
 #include "data/GlobalConfig.h"
 #include "enemies/SoldierManager.h"
 #include "kinds/TextKeys.h"
+#include "platform/core/Node.h"
 #include "platform/ui/Text.h"
 #include "ui/TextFormat.h"
 
@@ -17,6 +18,8 @@ void HudProgress::Update() {
     const SoldierManager* soldiers = SoldierManager::Instance();
     if (!game)
         return;
+    if (Node* panel = box.get(); panel && panel->active() == game->IsGameOver())
+        panel->SetActive(!game->IsGameOver());
     const int level = game->playerConfig.m_iPlayerLevel;
     if (level != m_iShownLevel) {
         m_iShownLevel = level;

@@ -2,14 +2,17 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 
+class Node;
 class Text;
 
 // The player's progress beside the match clock: the level ("Lv 3") and the wave
-// ("Wave 3/14"), in the player's language, rewritten only when either changes.
+// ("Wave 3/14"), in the player's language, rewritten only when either changes. Once the
+// match is over it makes room for the end title.
 class HudProgress : public Behaviour {
     CK_BEHAVIOUR(HudProgress, Behaviour)
 
 public:
+    Ref<Node> box;  // the panel holding both
     Ref<Text> levelText;
     Ref<Text> waveText;
 
