@@ -20,7 +20,7 @@ struct SDL_Texture;
 // past that, copies are turned each frame as before.
 class CopyCache {
 public:
-    static constexpr float kAngleStep = 1.f;
+    static constexpr float kAngleStep = 2.f;
     static constexpr uint64_t kUnusedFrames = 600;
     static constexpr int kSmallPixels = 160 * 160;
     static constexpr int kSteadyFrames = 2;
