@@ -72,10 +72,9 @@ try {
 
   const started = async () => {
     await page.waitForFunction(() => document.getElementById('loading').hidden, { timeout: 60000 });
-    await new Promise((r) => setTimeout(r, 2500));
   };
-  const shot = async (name) => {
-    const png = await page.screenshot({ type: 'png' });
+  const shot = async (name, on = page) => {
+    const png = await on.screenshot({ type: 'png' });
     if (shots) fs.writeFileSync(path.join(shots, name + '.png'), png);
     return png;
   };
@@ -93,6 +92,20 @@ try {
     const [r, g, b] = await pixel(png, at.x, at.y);
     return r > 220 && g > 200 && b > 180;
   };
+  const titleShown = async (png) => {
+    const [r, g, b] = await pixel(png, ribbon.x, ribbon.y);
+    return r > 170 && g < 110 && b < 110;
+  };
+  // Screenshots until one passes the check (a slow machine draws its first frames late).
+  const until = async (name, check, ms, on = page) => {
+    const end = Date.now() + ms;
+    for (;;) {
+      const png = await shot(name, on);
+      if (await check(png)) return true;
+      if (Date.now() > end) return false;
+      await sleep(250);
+    }
+  };
 
   // A first visit: the privacy panel.
   await page.goto(origin + 'index.html', { waitUntil: 'load' });
@@ -103,11 +116,11 @@ try {
     `${(gzipped / 1e6).toFixed(2)} MB compressed (gzip -9)`);
   if (gzipped < 6e6) pass('the first download is under 6 MB compressed');
   else fail(`the first download is ${(gzipped / 1e6).toFixed(2)} MB compressed`);
-  if (await panelShown(await shot('web-title-privacy'))) pass('a first visit shows the privacy panel');
+  if (await until('web-title-privacy', panelShown, 20000)) pass('a first visit shows the privacy panel');
   else fail('a first visit shows no privacy panel');
+  await sleep(1000);
   await page.touchscreen.tap(280, 595);  // Agree
-  await sleep(1500);
-  if (!(await panelShown(await shot('web-title')))) pass('agreeing closes the panel');
+  if (await until('web-title', titleShown, 10000)) pass('agreeing closes the panel');
   else fail('the privacy panel stayed after Agree');
 
   // A match, and a throw by touch.
@@ -157,7 +170,10 @@ try {
   // A reload keeps the agreement: the title comes back without the panel.
   await page.reload({ waitUntil: 'load' });
   await started();
-  if (!(await panelShown(await shot('web-title-reloaded')))) pass('a reload keeps the agreement');
+  // The title, and still the title a moment later: the panel would have faded in over it.
+  const titleStays = (await until('web-title-reloaded', titleShown, 20000)) &&
+    (await sleep(2000), await titleShown(await shot('web-title-reloaded')));
+  if (titleStays) pass('a reload keeps the agreement');
   else fail('the privacy panel came back after a reload');
 
   // Declining in a fresh browser profile: a page cannot close itself, so it says how to leave.
@@ -168,7 +184,8 @@ try {
   other.on('pageerror', (e) => fail('page error: ' + e.message));
   await other.goto(origin + 'index.html', { waitUntil: 'load' });
   await other.waitForFunction(() => document.getElementById('loading').hidden, { timeout: 60000 });
-  await sleep(2500);
+  if (!(await until('web-decline-first', panelShown, 20000, other))) fail('no privacy panel to decline');
+  await sleep(1000);
   await other.touchscreen.tap(110, 595);  // Decline
   try {
     await other.waitForFunction(() => !document.getElementById('declined').hidden, { timeout: 10000 });
