@@ -622,6 +622,27 @@ TEST_F(WindowTest, WindowDrawsScreenshotsAndReadsThePointer) {
 // bars, sees that area as its screen, and takes the pointer only over it.
 // The system can drop every texture (a phone app back from the background, a lost device);
 // the caches start again, and the next frame is drawn whole. The back key reaches the game.
+TEST_F(WindowTest, AnUnchangedWindowIsNotDrawnAgain) {
+    Open(450, 800, "idle");
+    RenderSystem& rs = *engine->GetSystem<RenderSystem>();
+    auto drawnOver = [&](int frames) {
+        const unsigned long long before = rs.framesDrawn();
+        for (int i = 0; i < frames; ++i)
+            engine->Tick(1.f / 60.f);
+        return rs.framesDrawn() - before;
+    };
+    drawnOver(2);
+    EXPECT_EQ(drawnOver(5), 0u);
+    FrameTest::PlaceSprite("t_blue", {1, 1, 0});
+    EXPECT_EQ(drawnOver(5), 1u);
+    // Uncovered or resized, the window is drawn again though nothing in it moved.
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&e);
+    EXPECT_EQ(drawnOver(5), 1u);
+}
+
 TEST_F(WindowTest, LostTexturesAreMadeAgainAndTheBackKeyArrives) {
     Open(450, 800, "reset");
     for (Uint32 type : {Uint32(SDL_RENDER_TARGETS_RESET), Uint32(SDL_RENDER_DEVICE_RESET)}) {

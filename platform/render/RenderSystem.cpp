@@ -402,6 +402,7 @@ void RenderSystem::DrawFrame() {
         SDL_RenderSetViewport(m_pRenderer, &area);
     }
     m_list.Submit(m_pRenderer, viewport, bLetGo, m_bSoftware);
+    ++m_framesDrawn;
 
     if (!m_sScreenshot.empty())
         WriteScreenshot();

@@ -71,6 +71,8 @@ public:
     void Unregister(Camera* pCamera);
     const std::vector<Camera*>& cameras() const { return m_cameras; }
 
+    // Frames drawn so far (a window whose frame did not change is not drawn again).
+    unsigned long long framesDrawn() const { return m_framesDrawn; }
     // How long the last frame took to gather and draw, in milliseconds.
     double lastDrawMs() const { return m_fLastDrawMs; }
     // The last frame's draw list, and the renderer it is made on.
@@ -122,5 +124,6 @@ private:
     unsigned long long m_released = 0;  // textures the caches had let go at the last frame
     bool m_bRedraw = true;              // the window must be drawn again, changed or not
     double m_fLastDrawMs = 0;
+    unsigned long long m_framesDrawn = 0;
     bool m_bSoftware = false;  // the renderer draws on the processor
 };
