@@ -51,6 +51,10 @@ public:
     static constexpr const char* CancelArcade = "CancelArcade";
     static constexpr const char* GetNothing = "GetNothing";
     static constexpr const char* VideoNotLoaded = "VideoNotLoaded";
+    // first-match guidance
+    static constexpr const char* HintTapToThrow = "HintTapToThrow";
+    static constexpr const char* HintHitGems = "HintHitGems";
+    static constexpr const char* HintTapToDrop = "HintTapToDrop";
 
     static constexpr std::array kAll = {StartGame,        GameName,
                                         PrivacyTitle,     PrivacyText,
@@ -71,5 +75,7 @@ public:
                                         GameOverWin,      GameOverLose,
                                         PlayBtn,          ArcadeTitle,
                                         WatchAdForWeapon, CancelArcade,
-                                        GetNothing,       VideoNotLoaded};
+                                        GetNothing,       VideoNotLoaded,
+                                        HintTapToThrow,   HintHitGems,
+                                        HintTapToDrop};
 };

@@ -8,6 +8,7 @@
 #include "arcade/BoardGround.h"
 #include "arcade/BoardTrigger.h"
 #include "core/Fade.h"
+#include "kinds/TextKeys.h"
 #include "platform/core/Node.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
@@ -268,7 +269,7 @@ void BuildDropHint(Transform* pCanvas, ArcadeGameManager* arcade) {
     Node* text = UIElements::Centred("Text", &root->transform, kDropHintPos, {500, 64});
     Text* caption = UIElements::AddOutlinedText(text, "", 40);
     caption->wrap = false;
-    caption->node().AddComponent<LocalizedText>()->m_sKey = "HintTapToDrop";
+    caption->node().AddComponent<LocalizedText>()->m_sKey = TextKeys::HintTapToDrop;
     hint->hint = text;
     text->SetActive(false);
 }

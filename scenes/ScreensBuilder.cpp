@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kinds/TextKeys.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -318,7 +319,7 @@ void BuildGuide(Transform* pCanvas) {
     Text* tapText = UIElements::AddOutlinedText(
         UIElements::Centred("Text", &tap->transform, {0, kGuideTextY}, {560, 70}), "", 44);
     tapText->wrap = false;
-    tapText->node().AddComponent<LocalizedText>()->m_sKey = "HintTapToThrow";
+    tapText->node().AddComponent<LocalizedText>()->m_sKey = TextKeys::HintTapToThrow;
     Node* hand = UIElements::Centred("Hand", &tap->transform, kGuideHandPos, {96, 120});
     UIElements::AddImage(hand, "handpointer");
     guide->throwHint = tap;
@@ -329,7 +330,7 @@ void BuildGuide(Transform* pCanvas) {
     Text* gemText = UIElements::AddOutlinedText(gems, "", 44);
     gemText->wrap = false;
     gemText->SetColor(kRecordGold);
-    gemText->node().AddComponent<LocalizedText>()->m_sKey = "HintHitGems";
+    gemText->node().AddComponent<LocalizedText>()->m_sKey = TextKeys::HintHitGems;
     guide->gemHint = gems;
     gems->SetActive(false);
 }
