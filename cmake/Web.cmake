@@ -15,7 +15,8 @@ add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-dollar-in-identi
 add_link_options(-fexceptions)
 
 function(crownkeep_web_rules)
-  file(WRITE "${CMAKE_BINARY_DIR}/library-functions.json" "[\"$autoResumeAudioContext\",\"$dynCall\"]\n")
+  file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/library-functions.json"
+    CONTENT "[\"$autoResumeAudioContext\",\"$dynCall\"]\n" @ONLY)
   # The synthesiser runs on the build machine: the sounds come from a native build's
   # folder, and ship as Ogg Vorbis, a tenth of the WAVs' size.
   set(CROWNKEEP_NATIVE_SOUNDS "" CACHE PATH "The sound folder of a native build")
