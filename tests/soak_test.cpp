@@ -189,10 +189,11 @@ TEST_F(SoakTest, MatchesBackToBackLeaveNothingBehindAcrossReloads) {
     // Textures fill with what the run has shown so far, a few more whenever something shows
     // for the first time. A leak (a sprite made anew for every scene, say) adds them at every
     // reload, so over the later half of a long run they must come at under two a reload.
+    // Rasters no longer drawn are let go, so the count may also fall.
     if (audit->loads.size() >= kLoadsForTrend) {
         const size_t middle = audit->loads.size() / 2;
         const size_t later = audit->loads.size() - 1 - middle;
-        EXPECT_LT(audit->loads.back().textures - audit->loads[middle].textures, 2 * later);
+        EXPECT_LT(audit->loads.back().textures, audit->loads[middle].textures + 2 * later);
     }
     for (const Log::Entry& line : Log::Entries())
         EXPECT_NE(line.level, Log::Level::Error) << line.text;
