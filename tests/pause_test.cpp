@@ -15,6 +15,8 @@
 #include "tests/support/ScreensFixture.h"
 #include "ui/ChooseBonusButton.h"
 #include "ui/ChooseBonusPanel.h"
+#include "ui/GameHudUI.h"
+#include "ui/HudProgress.h"
 #include "ui/PauseController.h"
 #include "ui/UIFadeTransition.h"
 
@@ -232,5 +234,26 @@ TEST_F(PauseTest, RestartAndHomeLeaveTheFrozenMatch) {
         EXPECT_EQ(titleBuilds, c.titles);
         EXPECT_EQ(Time::scale, 1);
     }
+}
+}  // namespace
+
+namespace {
+// The pause menu's gear opens the settings over it; a language picked there reaches the HUD
+// at once, and the match stays paused behind both.
+TEST_F(PauseTest, TheMenusGearOpensTheSettingsOverIt) {
+    screens.TapElement(button);
+    screens.RealSeconds(0.5f);
+    screens.TapElement(*Child(panel, "Panel/SettingsButton"));
+    Node* settings = Child(*screens.ctx.canvas, "SettingsPanel");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->active());
+    screens.TapElement(*Child(*settings, "Panel/LanguageChoice/Language2"));
+    screens.t.Frames(1);
+    HudProgress& progress = *screens.hud().node().FindInChildren<HudProgress>();
+    EXPECT_EQ(progress.levelText->text(), "等级1");
+    screens.TapElement(*Child(*settings, "Panel/CloseButton"));
+    EXPECT_FALSE(settings->active());
+    EXPECT_TRUE(Frozen());
+    EXPECT_TRUE(panel.active());
 }
 }  // namespace

@@ -16,6 +16,9 @@ public:
     Ref<Text> levelText;
     Ref<Text> waveText;
 
+    // Writes both again on the next frame (another language was chosen).
+    void Invalidate() { m_iShownLevel = m_iShownWave = m_iShownWaveCount = -1; }
+
 protected:
     void Update() override;
 

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Image.h"
+#include "ui/HudProgress.h"
 #include "ui/LocalizedText.h"
 #include "ui/LoginScene.h"
 
@@ -36,6 +37,8 @@ void LanguageChoice::OnLanguageClick(int iLangIndex) {
         sfx->PlaySound("click");
     config->ReloadLanguage(iLangIndex);
     LocalizedText::RefreshAll();
+    for (HudProgress* progress : Engine::Current().FindAll<HudProgress>())
+        progress->Invalidate();
     // The title decides when the choice may be stored (not before the privacy agreement).
     if (LoginScene* login = m_loginScene.get())
         login->OnLanguageChosen(iLangIndex);
