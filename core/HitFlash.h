@@ -16,7 +16,6 @@ public:
 
     // Flashes the sprite, adding the flash to the object the first time.
     static void On(Node& obj, SpriteView* pSprite);
-    bool IsFlashing() const { return m_fLeft > 0; }
 
 protected:
     void Update() override;

@@ -31,7 +31,6 @@ public:
     void SetWinTitle();
     void OnReplayBtnClick();
     void OnHomeBtnClick();
-    bool IsNewRecord() const { return m_bNewRecord; }
 
 protected:
     void Start() override;

@@ -41,10 +41,6 @@ void SettingsPanel::Close() {
     node().SetActive(false);
 }
 
-bool SettingsPanel::IsOpen() const {
-    return node().activeInTree();
-}
-
 void SettingsPanel::OnMusicClick() {
     if (SFXPlayer* sfx = SFXPlayer::Instance())
         sfx->SetMusicOn(!sfx->MusicOn());

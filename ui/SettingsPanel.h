@@ -20,7 +20,6 @@ public:
 
     void Open();
     void Close();
-    bool IsOpen() const;
     void OnMusicClick();
     void OnEffectsClick();
 

@@ -5,7 +5,7 @@
 class Image;
 
 // The wind on the HUD: while a wind sorcerer blows, an arrow points the way the wind pushes
-// thrown objects and breathes gently; otherwise it is hidden.
+// thrown objects, as long as the wind is strong, and breathes gently; otherwise it is hidden.
 class WindIndicator : public Behaviour {
     CK_BEHAVIOUR(WindIndicator, Behaviour)
 
