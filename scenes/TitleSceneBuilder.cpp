@@ -152,6 +152,7 @@ void TitleSceneBuilder::Build() {
     BuildStoreNotice(c);
     SettingsScreenBuilder::BuildGear(&gearSlot->transform, {1, 1}, {-kGearMargin, -kGearMargin},
                                      SettingsScreenBuilder::Build(c, login));
+    login->m_objSettingsButton = gearSlot;
 
     ScreensBuilder::BuildSceneLoader();
 }

@@ -237,7 +237,9 @@ TEST_F(TitleTest, BackgroundKeepsItsShapeOnTallScreensAndTheSkyAndGrassFillTheRe
 // The settings behind the title's gear: each switch works at once, reads "On" or "Off" in the
 // player's language, and is kept in the profile for the next launch.
 TEST_F(TitleTest, SettingsSwitchMusicAndEffectsAndKeepTheChoice) {
+    EXPECT_FALSE(Find("Settings").active());  // no gear behind the privacy panel
     TapElement("AgreeButton");
+    EXPECT_TRUE(Find("Settings").active());
     Node& settings = Find("SettingsPanel");
     EXPECT_FALSE(settings.active());
     TapElement("SettingsButton");

@@ -29,6 +29,8 @@ void LoginScene::Start() {
     }
     if (Node* panel = m_objPrivacyPanel.get())
         panel->SetActive(true);
+    if (Node* gear = m_objSettingsButton.get())
+        gear->SetActive(false);
     m_bInPrivacyShow = true;
 }
 
@@ -69,6 +71,8 @@ void LoginScene::OnClick() {
 void LoginScene::OnAgreePrivacyClick() {
     if (Node* panel = m_objPrivacyPanel.get())
         panel->SetActive(false);
+    if (Node* gear = m_objSettingsButton.get())
+        gear->SetActive(true);
     InitAd();
     if (GlobalConfig* config = GlobalConfig::Instance()) {
         config->profileConfig().SetPrivacyAgreed(true);

@@ -16,6 +16,8 @@ public:
     Ref<Node> m_objTitle;
     Ref<Text> m_txtBtn;
     Ref<Node> m_objPrivacyPanel;
+    // The settings gear: there once the privacy terms are agreed to.
+    Ref<Node> m_objSettingsButton;
 
 private:
     float m_fTimeCounter = 0;
