@@ -28,8 +28,8 @@ constexpr float kGearMargin = 16;
 // Between the title and the top edge, clear of the settings gear in the corner.
 constexpr Vec2 kNoticePos{0, 470};
 constexpr Vec2 kNoticeSize{480, 168};
-constexpr Vec2 kStoreNoticePos{0, -312};
-constexpr Vec2 kStoreNoticeSize{620, 84};
+constexpr Vec2 kStoreNoticePos{0, -528};  // the grass below every button
+constexpr Vec2 kStoreNoticeSize{620, 80};
 // "privacypanel" (580 x 760): its text well spans y 146..556 of the sprite.
 constexpr Vec2 kPanelSize{580, 760};
 
