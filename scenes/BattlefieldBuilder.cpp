@@ -63,28 +63,24 @@ void SetAlpha(SpriteView& sprite, float fAlpha) {
     sprite.SetColor(c);
 }
 
-// The dust puff where something lands: it swells, fades and removes itself.
-const Template kSmoke("smoke", [](Node& root) {
-    SpriteView* sprite = AddSprite(root, "smoke", SortingLayer::Effects, 0);
+// A passing effect: the sprite swells from 0.6 to fScale while it fades, then removes itself.
+void SwellAndFade(Node& root, const char* sSprite, float fScale, float fSeconds) {
+    SpriteView* sprite = AddSprite(root, sSprite, SortingLayer::Effects, 0);
     root.transform.SetLocalScale({0.6f, 0.6f, 1});
-    Tween::Scale(root.transform, 1.2f, kPuffSeconds).SetEase(Ease::OutQuad);
+    Tween::Scale(root.transform, fScale, fSeconds).SetEase(Ease::OutQuad);
     Tween::To([sprite] { return sprite->color().a; }, [sprite](float a) { SetAlpha(*sprite, a); },
-              0, kPuffSeconds, &root)
+              0, fSeconds, &root)
         .SetEase(Ease::InSine);
-    Destroy(&root, kPuffSeconds);
-});
+    Destroy(&root, fSeconds);
+}
 
-// A tap before the next throw is ready: a ring swells and fades around the launch indicator.
+// The dust puff where something lands.
+const Template kSmoke("smoke", [](Node& root) { SwellAndFade(root, "smoke", 1.2f, kPuffSeconds); });
+
+// A tap before the next throw is ready: a ring around the launch indicator.
 constexpr float kRingSeconds = 0.3f;
-const Template kTapRing("tapring", [](Node& root) {
-    SpriteView* sprite = AddSprite(root, "tapring", SortingLayer::Effects, 0);
-    root.transform.SetLocalScale({0.6f, 0.6f, 1});
-    Tween::Scale(root.transform, 1.4f, kRingSeconds).SetEase(Ease::OutQuad);
-    Tween::To([sprite] { return sprite->color().a; }, [sprite](float a) { SetAlpha(*sprite, a); },
-              0, kRingSeconds, &root)
-        .SetEase(Ease::InSine);
-    Destroy(&root, kRingSeconds);
-});
+const Template kTapRing("tapring",
+                        [](Node& root) { SwellAndFade(root, "tapring", 1.4f, kRingSeconds); });
 
 void BuildScenery() {
     SpriteObject("Sky", "sky", {0, 0, 0}, SortingLayer::Background, 0);
