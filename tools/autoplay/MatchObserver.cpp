@@ -6,15 +6,18 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "core/MainGame.h"
 #include "enemies/Soldier.h"
 #include "enemies/SoldierManager.h"
 #include "enemies/Sorcerer.h"
+#include "kinds/ThrownNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
+#include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
@@ -22,24 +25,19 @@
 #include "ui/GameUIManager.h"
 
 namespace {
-// Roots of the enemy templates by SoldierKind, and of the thrown ones by weapon id + 1.
-constexpr std::array<const char*, MatchObserver::kEnemyKinds> kEnemyRoots = {
-    "soldier(Clone)",
-    "armoredsoldier(Clone)",
-    "fullarmoredsoldier(Clone)",
-    "heavyhelmetsoldier(Clone)",
-    "fastsoldier(Clone)",
-    "leapsoldier(Clone)",
-    "sorcererfog(Clone)",
-    "sorcererwind(Clone)"};
-constexpr std::array<const char*, MatchObserver::kWeapons> kThrownRoots = {
-    "ball(Clone)",  "bigball(Clone)",  "wood(Clone)",  "Bomb(Clone)",
-    "stone(Clone)", "snowball(Clone)", "poison(Clone)"};
+// The enemy templates by SoldierKind, and the thrown ones by weapon id + 1; their spawned
+// roots are what the observer counts.
+constexpr std::array<std::string_view, MatchObserver::kEnemyKinds> kEnemyTemplates = {
+    "soldier",     "armoredsoldier", "fullarmoredsoldier", "heavyhelmetsoldier",
+    "fastsoldier", "leapsoldier",    "sorcererfog",        "sorcererwind"};
+constexpr std::array<std::string_view, MatchObserver::kWeapons> kThrownTemplates = {
+    ThrownNames::kBall,  ThrownNames::kBigBall,  ThrownNames::kWood,  ThrownNames::kBomb,
+    ThrownNames::kStone, ThrownNames::kSnowBall, ThrownNames::kPoison};
 
 template <size_t N>
-int IndexOf(const std::array<const char*, N>& names, const std::string& s) {
+int IndexOf(const std::array<std::string_view, N>& templates, const std::string& sNodeName) {
     for (size_t i = 0; i < N; ++i)
-        if (s == names[i])
+        if (Template::IsSpawnOf(sNodeName, templates[i]))
             return static_cast<int>(i);
     return -1;
 }
@@ -107,10 +105,10 @@ void MatchObserver::SpotNewObjects(Match& match) {
             continue;
         if (std::any_of(m_seen.begin(), m_seen.end(), [&](const auto& r) { return r == &obj; }))
             continue;
-        if (const int weapon = IndexOf(kThrownRoots, obj.name); weapon >= 0) {
+        if (const int weapon = IndexOf(kThrownTemplates, obj.name); weapon >= 0) {
             ++match.throws[static_cast<size_t>(weapon)];
             m_seen.emplace_back(&obj);
-        } else if (const int kind = IndexOf(kEnemyRoots, obj.name); kind >= 0) {
+        } else if (const int kind = IndexOf(kEnemyTemplates, obj.name); kind >= 0) {
             m_enemies.push_back(
                 {obj.FindInChildren<Soldier>(true), obj.FindInChildren<Sorcerer>(true), kind});
             m_seen.emplace_back(&obj);
