@@ -148,11 +148,15 @@ int main(int argc, char** argv) {
     const long busiest = FindBusiest();
     const double headlessPeakMb = PeakMegabytes();
 
-    std::vector<uint32_t> from(size_t(kWidth) * kHeight, 0x00ff8040u), to(from.size());
-    const double copyMs = MedianMs([&] {
-        std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
-        from[to[7] & 1023] ^= 1;  // so the copy is not left out
-    });
+    double copyMs = 0;
+    {
+        // The bench's own frames are gone before the drawn match: its peak is the game's.
+        std::vector<uint32_t> from(size_t(kWidth) * kHeight, 0x00ff8040u), to(from.size());
+        copyMs = MedianMs([&] {
+            std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
+            from[to[7] & 1023] ^= 1;  // so the copy is not left out
+        });
+    }
 
     // A minute of a match drawn at the size: what each frame allocates.
     FrameAllocations perFrame;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 CopyCache::~CopyCache() {
@@ -19,15 +20,14 @@ void CopyCache::Clear() {
 void CopyCache::Apply(SDL_Renderer* r, std::vector<DrawCall>& calls) {
     ++m_frame;
     if (m_frame % kUnusedFrames == 0)
-        std::erase_if(m_entries, [&](auto& entry) {
-            if (entry.second.lastFrame + kUnusedFrames >= m_frame)
-                return false;
-            if (entry.second.pTexture) {
-                SDL_DestroyTexture(entry.second.pTexture);
-                m_bytes -= size_t(entry.second.w) * size_t(entry.second.h) * 4;
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            if (it->second.lastFrame + kUnusedFrames >= m_frame) {
+                ++it;
+                continue;
             }
-            return true;
-        });
+            Release(it->second);
+            it = m_entries.erase(it);
+        }
     for (DrawCall& c : calls) {
         if (c.kind != DrawCall::Kind::Copy)
             continue;
@@ -43,10 +43,9 @@ void CopyCache::Apply(SDL_Renderer* r, std::vector<DrawCall>& calls) {
             e.frames = e.lastFrame + 1 == m_frame ? e.frames + 1 : 1;
         e.lastFrame = m_frame;
         const bool bSmallTurn = (step != 0 || c.flip != 0) && w * h <= kSmallPixels;
-        // The turned copy's bounds are at most the diagonal squared.
-        const size_t most = size_t(w + h) * size_t(w + h) * 4;
         const bool bWanted = bSmallTurn || e.frames >= kSteadyFrames;
-        if (!e.pTexture && (!bWanted || e.bTried || m_bytes + most > kBudgetBytes ||
+        if (!e.pTexture && (!bWanted || e.bTried ||
+                            !MakeRoom(Bounds(float(w), float(h), float(step) * kAngleStep, e)) ||
                             !Draw(r, c, float(step) * kAngleStep, e)))
             continue;
         // The kept copy, centred where the turned one would be, on whole pixels.
@@ -65,13 +64,49 @@ void CopyCache::Apply(SDL_Renderer* r, std::vector<DrawCall>& calls) {
     }
 }
 
-bool CopyCache::Draw(SDL_Renderer* r, const DrawCall& c, float fAngle, Entry& e) {
-    e.bTried = true;
-    const float w = std::round(c.dst[2]), h = std::round(c.dst[3]);
+size_t CopyCache::Bounds(float w, float h, float fAngle, Entry& e) {
     const float rad = fAngle * float(M_PI) / 180.f;
     const float cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
     e.w = static_cast<int>(std::ceil(w * cs + h * sn));
     e.h = static_cast<int>(std::ceil(w * sn + h * cs));
+    return size_t(e.w) * size_t(e.h) * 4;
+}
+
+void CopyCache::Release(Entry& e) {
+    if (!e.pTexture)
+        return;
+    SDL_DestroyTexture(e.pTexture);
+    e.pTexture = nullptr;
+    m_bytes -= size_t(e.w) * size_t(e.h) * 4;
+}
+
+bool CopyCache::MakeRoom(size_t bytes) {
+    if (m_bytes + bytes <= kBudgetBytes)
+        return true;
+    // One copy as large as a good part of the budget would push out all the rest: that one
+    // is turned each frame (a stretched drawing soon has a raster of its own size).
+    if (bytes > kBudgetBytes / 4)
+        return false;
+    m_oldest.clear();
+    for (auto& [key, e] : m_entries)
+        if (e.pTexture && e.lastFrame < m_frame)
+            m_oldest.push_back(&e);
+    std::sort(m_oldest.begin(), m_oldest.end(),
+              [](const Entry* a, const Entry* b) { return a->lastFrame < b->lastFrame; });
+    for (Entry* e : m_oldest) {
+        if (m_bytes + bytes <= kBudgetBytes)
+            break;
+        Release(*e);
+        // Drawn again, it may be kept again.
+        e->bTried = false;
+        e->frames = 0;
+    }
+    return m_bytes + bytes <= kBudgetBytes;
+}
+
+bool CopyCache::Draw(SDL_Renderer* r, const DrawCall& c, float fAngle, Entry& e) {
+    e.bTried = true;
+    const float w = std::round(c.dst[2]), h = std::round(c.dst[3]);
     e.pTexture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, e.w, e.h);
     if (!e.pTexture)
         return false;

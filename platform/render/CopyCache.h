@@ -16,15 +16,16 @@ struct SDL_Texture;
 // which costs a small share of turning the image again each frame and allocates nothing.
 // A small sprite's turned or mirrored copy is kept at once (a spinning ball comes back to
 // each angle); any other once it is drawn the same in kSteadyFrames frames in a row. Copies
-// not drawn for a while let theirs go, and the kept ones never hold more than kBudgetBytes:
-// past that, copies are turned each frame as before.
+// not drawn for five seconds let theirs go, and the kept ones never hold more than kBudgetBytes:
+// past that, the copies drawn longest ago make room, and when every kept one is in the frame,
+// copies are turned each frame as before.
 class CopyCache {
 public:
     static constexpr float kAngleStep = 2.f;
-    static constexpr uint64_t kUnusedFrames = 600;
+    static constexpr uint64_t kUnusedFrames = 300;
     static constexpr int kSmallPixels = 160 * 160;
     static constexpr int kSteadyFrames = 2;
-    static constexpr size_t kBudgetBytes = 64u << 20;
+    static constexpr size_t kBudgetBytes = 16u << 20;
 
     CopyCache() = default;
     ~CopyCache();
@@ -50,8 +51,14 @@ private:
     };
 
     bool Draw(SDL_Renderer* pRenderer, const DrawCall& call, float fAngle, Entry& e);
+    // Sets the turned copy's size in the entry; its bytes.
+    static size_t Bounds(float w, float h, float fAngle, Entry& e);
+    void Release(Entry& e);
+    // Lets the copies drawn longest ago go (none drawn this frame) until `bytes` more fit.
+    bool MakeRoom(size_t bytes);
 
     std::map<Key, Entry> m_entries;
+    std::vector<Entry*> m_oldest;  // kept between frames: making room allocates nothing
     uint64_t m_frame = 0;
     size_t m_bytes = 0;  // of the kept textures
 };

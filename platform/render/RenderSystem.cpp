@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -159,6 +163,14 @@ void RenderSystem::CreateOffscreenTarget() {
 }
 
 void RenderSystem::ResetCaches() {
+#ifdef __GLIBC__
+    // Rasters and kept copies are large blocks that come and go. By default the C library
+    // raises its threshold for giving blocks their own pages each time such a block is freed,
+    // after which they are carved from the heap and their memory is seldom given back: a
+    // fixed threshold returns a freed raster's memory at once.
+    static const bool bPaged = mallopt(M_MMAP_THRESHOLD, 256 << 10) == 1;
+    (void)bPaged;
+#endif
     m_list.Reset();
     m_texts.reset();
     m_textures.reset();

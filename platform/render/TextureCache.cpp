@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/render/Sprite.h"
@@ -11,6 +12,7 @@
 namespace {
 constexpr float kStep = 1.25f;
 constexpr int kMaxPixels = 4096;
+constexpr int kLargePixels = 512 * 512;
 
 // Every pixel's alpha is full (the surface is 32-bit ARGB).
 bool IsOpaqueSurface(const SDL_Surface& s) {
@@ -110,6 +112,10 @@ SDL_Texture* TextureCache::SteadyTexture(const Sprite* pSprite, Vec2 drawnPixels
     if (!s.bRasterised) {
         s.exact = Rasterise(pSprite, w, h);
         s.bRasterised = true;
+        // A large one's steps go at once rather than once unused: a few of them are as large
+        // as a whole frame. Small sprites keep theirs, for their other sizes on screen.
+        if (s.exact && w * h >= kLargePixels)
+            ForgetSteps(pSprite);
     }
     return s.exact;
 }
@@ -201,6 +207,19 @@ SDL_Texture* TextureCache::FromSurface(const Sprite* pSprite, SDL_Surface* pSurf
 
 bool TextureCache::IsOpaque(const SDL_Texture* pTexture) const {
     return m_opaque.count(pTexture) != 0;
+}
+
+void TextureCache::ForgetSteps(const Sprite* pSprite) {
+    // Only those not in this frame's calls.
+    auto it = m_textures.lower_bound({pSprite, std::numeric_limits<int>::min()});
+    while (it != m_textures.end() && it->first.first == pSprite) {
+        if (it->second.pTexture && it->second.lastFrame != m_frame) {
+            Forget(it->second.pTexture);
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void TextureCache::Forget(SDL_Texture* pTexture) {

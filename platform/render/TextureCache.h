@@ -67,6 +67,8 @@ private:
     SDL_Surface* RasteriseSurface(const Sprite* pSprite, int iWidth, int iHeight);
     std::optional<Color> FindFlatColor(const Sprite* pSprite);
     SDL_Texture* FromSurface(const Sprite* pSprite, SDL_Surface* pSurface);
+    // Lets the sprite's stepped textures go once it has an exact one.
+    void ForgetSteps(const Sprite* pSprite);
     void Forget(SDL_Texture* pTexture);
 
     SDL_Renderer* m_pRenderer;

@@ -1,0 +1,82 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/render/CopyCache.h"
+#include "platform/render/DrawCall.h"
+
+namespace {
+// A 1000-pixel-wide stretch of a small texture: 4 MB kept, so four fill the budget.
+constexpr int kSide = 1000;
+
+class CopyCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_pTarget = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(m_pTarget, nullptr);
+        m_pRenderer = SDL_CreateSoftwareRenderer(m_pTarget);
+        ASSERT_NE(m_pRenderer, nullptr);
+        m_pSource = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STATIC, 10, 10);
+        ASSERT_NE(m_pSource, nullptr);
+    }
+    void TearDown() override {
+        m_cache.Clear();
+        SDL_DestroyTexture(m_pSource);
+        SDL_DestroyRenderer(m_pRenderer);
+        SDL_FreeSurface(m_pTarget);
+    }
+    DrawCall Stretch(int iExtra) const {
+        DrawCall c;
+        c.kind = DrawCall::Kind::Copy;
+        c.pTexture = m_pSource;
+        c.src[2] = c.src[3] = 10;
+        c.dst[2] = float(kSide + iExtra);
+        c.dst[3] = float(kSide);
+        return c;
+    }
+    // One frame drawing the stretches; which of them came out as kept copies.
+    std::vector<bool> Frame(const std::vector<int>& extras) {
+        std::vector<DrawCall> calls;
+        for (int e : extras)
+            calls.push_back(Stretch(e));
+        m_cache.Apply(m_pRenderer, calls);
+        std::vector<bool> kept;
+        for (const DrawCall& c : calls)
+            kept.push_back(c.pTexture != m_pSource);
+        return kept;
+    }
+
+    SDL_Surface* m_pTarget = nullptr;
+    SDL_Renderer* m_pRenderer = nullptr;
+    SDL_Texture* m_pSource = nullptr;
+    CopyCache m_cache;
+};
+}  // namespace
+
+TEST_F(CopyCacheTest, ThePastBudgetCopyPushesOutTheOneDrawnLongestAgo) {
+    // Four steady stretches fill the budget, one after another.
+    for (int i = 0; i < 4; ++i) {
+        Frame({i});
+        EXPECT_EQ(Frame({i}), std::vector<bool>{true}) << i;
+    }
+    EXPECT_LE(m_cache.bytes(), CopyCache::kBudgetBytes);
+    Frame({1, 2, 3});  // the first is now the one drawn longest ago
+    Frame({4});
+    EXPECT_EQ(Frame({4}), std::vector<bool>{true});
+    EXPECT_LE(m_cache.bytes(), CopyCache::kBudgetBytes);
+    // The others are still kept at once; the first must be steady again to come back.
+    EXPECT_EQ(Frame({1, 2, 3, 0}), (std::vector<bool>{true, true, true, false}));
+}
+
+TEST_F(CopyCacheTest, CopiesInTheFrameAreNeverPushedOut) {
+    for (int i = 0; i < 4; ++i) {
+        Frame({i});
+        Frame({i});
+    }
+    // All four are in the frame: the fifth is turned each frame instead.
+    Frame({0, 1, 2, 3, 4});
+    EXPECT_EQ(Frame({0, 1, 2, 3, 4}), (std::vector<bool>{true, true, true, true, false}));
+    EXPECT_LE(m_cache.bytes(), CopyCache::kBudgetBytes);
+}
