@@ -49,28 +49,33 @@ TextCache::~TextCache() {
     for (auto& [key, e] : m_entries)
         if (e.pTexture)
             SDL_DestroyTexture(e.pTexture);
-    for (auto& [size, font] : m_fonts)
-        if (font)
-            TTF_CloseFont(font);
+    if (m_pFont)
+        TTF_CloseFont(m_pFont);
     if (TTF_WasInit())
         TTF_Quit();
 }
 
 TTF_Font* TextCache::Font(int iPixelSize) {
-    auto it = m_fonts.find(iPixelSize);
-    if (it != m_fonts.end())
-        return it->second;
-    // Every size reads the same bytes, loaded once; a missing font is reported there.
-    const std::string* data = Resources::LoadFont();
-    TTF_Font* font =
-        data ? TTF_OpenFontRW(SDL_RWFromConstMem(data->data(), int(data->size())), 1, iPixelSize)
-             : nullptr;
-    if (data && !font && !m_bFontReported) {
-        m_bFontReported = true;
-        Log::Error(std::string("Font cannot be read (") + TTF_GetError() + "); text is not drawn");
+    // One face for every size: it is opened once and resized on the rare cache miss that
+    // needs another size; a missing or unreadable font is reported once.
+    if (!m_pFont && !m_bFontTried) {
+        m_bFontTried = true;
+        const std::string* data = Resources::LoadFont();
+        m_pFont = data ? TTF_OpenFontRW(SDL_RWFromConstMem(data->data(), int(data->size())), 1,
+                                        iPixelSize)
+                       : nullptr;
+        if (m_pFont)
+            m_iFontSize = iPixelSize;
+        else if (data)
+            Log::Error(std::string("Font cannot be read (") + TTF_GetError() +
+                       "); text is not drawn");
     }
-    m_fonts.emplace(iPixelSize, font);
-    return font;
+    if (m_pFont && m_iFontSize != iPixelSize) {
+        if (TTF_SetFontSize(m_pFont, iPixelSize) != 0)
+            return nullptr;
+        m_iFontSize = iPixelSize;
+    }
+    return m_pFont;
 }
 
 const TextCache::Entry& TextCache::Get(const std::string& sText, const TextStyle& style,

@@ -74,10 +74,11 @@ private:
     void Trim();
 
     SDL_Renderer* m_pRenderer;
-    std::map<int, TTF_Font*> m_fonts;
+    TTF_Font* m_pFont = nullptr;
+    int m_iFontSize = 0;
     std::map<Key, Entry, KeyLess> m_entries;
     unsigned long long m_frame = 0;
     size_t m_rasterised = 0;
-    bool m_bFontReported = false;
+    bool m_bFontTried = false;
     unsigned long long m_released = 0;
 };
