@@ -359,7 +359,7 @@ private:
         const bool bInUse = m_mode == Mode::InUse;
         const fs::path dir = Directory();
         if (dir.empty()) {
-            LogStoreError(std::string("no data folder ($XDG_DATA_HOME and $HOME are unset)") +
+            LogStoreError(std::string("no data folder (") + ProfileFolder::MissingReason() + ")" +
                           kMemoryNote);
             return OpenInMemory(bInUse);
         }

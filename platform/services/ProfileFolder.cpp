@@ -34,6 +34,16 @@ std::string ProfileFolder::Default() {
 #endif
 }
 
+const char* ProfileFolder::MissingReason() {
+#if defined(__EMSCRIPTEN__)
+    return "the browser keeps no lasting storage for this page";
+#elif defined(__ANDROID__)
+    return "the system gives the game no folder of its own";
+#else
+    return "$XDG_DATA_HOME and $HOME are unset";
+#endif
+}
+
 void ProfileFolder::Flush() {
 #ifdef __EMSCRIPTEN__
     EM_ASM(Module.flushProfile());

@@ -8,6 +8,8 @@ class ProfileFolder {
 public:
     // The folder, or empty when the system has none to give.
     static std::string Default();
+    // Why Default() is empty, in words for the log.
+    static const char* MissingReason();
     // After a write: in a browser the folder lives in memory and is copied to the page's
     // lasting storage (IndexedDB) in the background; elsewhere files are already on disk.
     static void Flush();
