@@ -76,10 +76,16 @@ bool RunHeadless(Engine& engine, const AppOptions& o, InputReplayer* replay) {
 
 // Real frame times from the performance counter; runs until the window closes, or for
 // --seconds. Frames are paced to about 60 per second when the renderer does not wait for
-// the display. A replay takes its frame times from the record and is paced by them.
+// the display; a screen left unchanged for half a second (a pause, the results) is paced
+// down to 10 a second and wakes at once on input. A replay takes its frame times from the
+// record and is paced by them.
 bool RunWindow(Engine& engine, const AppOptions& o, InputReplayer* replay) {
     const double kMaxFrame = 0.1;  // a stall (a dragged window) is not simulated as one jump
-    const double kPace = 1.0 / 60.0;
+    const double kPace = 1.0 / 60.0, kIdlePace = 0.1;
+    const int kIdleAfter = 30;  // frames in a row left undrawn
+    RenderSystem* render = engine.GetSystem<RenderSystem>();
+    unsigned long long drawn = render->framesDrawn();
+    int undrawn = 0;
     double last = Clock::Seconds();
     double elapsed = 0, dt = kPace;
     float recorded = 0;
@@ -87,6 +93,10 @@ bool RunWindow(Engine& engine, const AppOptions& o, InputReplayer* replay) {
         if (replay && !replay->NextFrame(recorded))
             return true;
         engine.Tick(replay ? recorded : float(dt));
+        undrawn = render->framesDrawn() == drawn ? undrawn + 1 : 0;
+        drawn = render->framesDrawn();
+        if (!replay && undrawn >= kIdleAfter)
+            render->WaitForEvent(kIdlePace - (Clock::Seconds() - last));
         const double pace = replay ? double(recorded) : kPace;
         Clock::Sleep(pace - (Clock::Seconds() - last));
         const double now = Clock::Seconds();

@@ -227,6 +227,11 @@ void RenderSystem::QueuePointer(Input::PointerEventType type, float fX, float fY
     Input::Queue({type, {fX, h - fY}});
 }
 
+void RenderSystem::WaitForEvent(double fSeconds) {
+    if (fSeconds > 0)
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::lround(fSeconds * 1000.0)));
+}
+
 void RenderSystem::OnPollInput() {
     if (!m_pWindow)
         return;
