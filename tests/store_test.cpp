@@ -18,6 +18,7 @@
 #include "data/ProfileConfig.h"
 #include "platform/core/Log.h"
 #include "platform/services/KeyValueStore.h"
+#include "tests/support/StoreFolderTest.h"
 
 namespace fs = std::filesystem;
 
@@ -41,24 +42,8 @@ void WriteForeignDatabase(const fs::path& path, const char* sql) {
     sqlite3_close(db);
 }
 
-// Each test gets its own folder, so nothing leaks between tests or into the user's data.
-class StoreTest : public ::testing::Test {
+class StoreTest : public StoreFolderTest {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "crownkeep-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
-        KeyValueStore::SetDirectory(m_dir.string());
-        Log::SetEcho(false);
-        Log::Clear();
-    }
-
-    void TearDown() override {
-        KeyValueStore::Close();
-        fs::remove_all(m_dir);
-        Log::SetEcho(true);
-    }
-
     fs::path StoreFile() const { return m_dir / KeyValueStore::kFileName; }
 
     std::vector<fs::path> FilesStartingWith(const std::string& prefix) const {
@@ -75,8 +60,6 @@ protected:
             n += line.level == Log::Level::Error ? 1 : 0;
         return n;
     }
-
-    fs::path m_dir;
 };
 
 TEST_F(StoreTest, ValuesSurviveCloseAndReopen) {

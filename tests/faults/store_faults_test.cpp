@@ -21,29 +21,21 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
 #include "platform/services/KeyValueStore.h"
+#include "tests/support/StoreFolderTest.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
 namespace fs = std::filesystem;
 using Health = KeyValueStore::Health;
 
-class StoreFaultsTest : public ::testing::Test {
+class StoreFaultsTest : public StoreFolderTest {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "crownkeep-faults-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
-        KeyValueStore::SetDirectory(m_dir.string());
-        Log::SetEcho(false);
-        Log::Clear();
-    }
     void TearDown() override {
         KeyValueStore::SetDirectory(m_dir.string());
         KeyValueStore::Close();
         if (m_bMounted)
             ::umount2(m_dir.c_str(), MNT_DETACH);
-        fs::remove_all(m_dir);
-        Log::SetEcho(true);
+        StoreFolderTest::TearDown();
     }
 
     // A small file system of its own at the folder: only root can mount one.
@@ -64,7 +56,6 @@ protected:
         return false;
     }
 
-    fs::path m_dir;
     std::string m_sOptions;
     bool m_bMounted = false;
 };
