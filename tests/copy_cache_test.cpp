@@ -80,3 +80,20 @@ TEST_F(CopyCacheTest, CopiesInTheFrameAreNeverPushedOut) {
     EXPECT_EQ(Frame({0, 1, 2, 3, 4}), (std::vector<bool>{true, true, true, true, false}));
     EXPECT_LE(m_cache.bytes(), CopyCache::kBudgetBytes);
 }
+
+TEST_F(CopyCacheTest, ATextureLetGoTakesItsKeptCopiesWithIt) {
+    Frame({0});
+    ASSERT_EQ(Frame({0}), std::vector<bool>{true});
+    ASSERT_EQ(m_cache.size(), 1u);
+    // Another texture's going leaves the copy; this one's going drops it, so a new texture
+    // that comes back at the same address is never drawn as the old one's copy.
+    SDL_Texture* other =
+        SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
+    m_cache.Forget({other});
+    SDL_DestroyTexture(other);
+    EXPECT_EQ(m_cache.size(), 1u);
+    m_cache.Forget({m_pSource});
+    EXPECT_EQ(m_cache.size(), 0u);
+    EXPECT_EQ(m_cache.bytes(), 0u);
+    EXPECT_EQ(Frame({0}), std::vector<bool>{false});  // made anew only once steady again
+}

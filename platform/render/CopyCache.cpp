@@ -72,6 +72,19 @@ size_t CopyCache::Bounds(float w, float h, float fAngle, Entry& e) {
     return size_t(e.w) * size_t(e.h) * 4;
 }
 
+void CopyCache::Forget(const std::vector<SDL_Texture*>& gone) {
+    if (gone.empty())
+        return;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (std::find(gone.begin(), gone.end(), std::get<0>(it->first)) != gone.end()) {
+            Release(it->second);
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void CopyCache::Release(Entry& e) {
     if (!e.pTexture)
         return;

@@ -36,6 +36,9 @@ public:
     // of kept textures where it has them; once per frame.
     void Apply(SDL_Renderer* pRenderer, std::vector<DrawCall>& calls);
     void Clear();
+    // Drops the copies of textures that are gone: a new texture at the same address must not
+    // be drawn as the old one's kept copy.
+    void Forget(const std::vector<SDL_Texture*>& gone);
     size_t size() const { return m_entries.size(); }
     size_t bytes() const { return m_bytes; }
 

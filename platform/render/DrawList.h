@@ -39,6 +39,8 @@ public:
     // kept (CopyCache).
     void Submit(SDL_Renderer* pRenderer, const int viewport[4], bool bTexturesLetGo,
                 bool bSoftware);
+    // Drops the kept copies of textures that are gone (CopyCache::Forget).
+    void Forget(const std::vector<SDL_Texture*>& gone) { m_copies.Forget(gone); }
     // Drops the kept texture (its renderer goes).
     void Reset();
 

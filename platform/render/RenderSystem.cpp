@@ -418,6 +418,10 @@ void RenderSystem::DrawFrame() {
         const SDL_Rect area{m_gameArea.x, m_gameArea.y, m_gameArea.w, m_gameArea.h};
         SDL_RenderSetViewport(m_pRenderer, &area);
     }
+    m_list.Forget(m_textures->retired());
+    m_list.Forget(m_texts->retired());
+    m_textures->ClearRetired();
+    m_texts->ClearRetired();
     m_list.Submit(m_pRenderer, viewport, bLetGo, m_bSoftware);
     ++m_framesDrawn;
 

@@ -148,8 +148,10 @@ void TextCache::Trim() {
         return;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->second.lastUsed + kUnusedFrames < m_frame) {
-            if (it->second.pTexture)
+            if (it->second.pTexture) {
                 SDL_DestroyTexture(it->second.pTexture);
+                m_retired.push_back(it->second.pTexture);
+            }
             ++m_released;
             it = m_entries.erase(it);
         } else {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "platform/core/MathTypes.h"
 #include "platform/render/TextStyle.h"
@@ -37,6 +38,9 @@ public:
     // Strings held now.
     // How many textures it has let go so far (a later one may take a freed one's address).
     unsigned long long released() const { return m_released; }
+    // The textures let go since ClearRetired (their addresses may come back for new ones).
+    const std::vector<SDL_Texture*>& retired() const { return m_retired; }
+    void ClearRetired() { m_retired.clear(); }
     size_t size() const { return m_entries.size(); }
 
 private:
@@ -81,4 +85,5 @@ private:
     size_t m_rasterised = 0;
     bool m_bFontTried = false;
     unsigned long long m_released = 0;
+    std::vector<SDL_Texture*> m_retired;
 };

@@ -227,5 +227,6 @@ void TextureCache::Forget(SDL_Texture* pTexture) {
         return;
     m_opaque.erase(pTexture);
     SDL_DestroyTexture(pTexture);
+    m_retired.push_back(pTexture);
     ++m_released;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "platform/core/MathTypes.h"
 
@@ -33,6 +34,9 @@ public:
     void BeginFrame();
     // How many textures it has let go so far (a later one may take a freed one's address).
     unsigned long long released() const { return m_released; }
+    // The textures let go since ClearRetired (their addresses may come back for new ones).
+    const std::vector<SDL_Texture*>& retired() const { return m_retired; }
+    void ClearRetired() { m_retired.clear(); }
     size_t size() const;
     // Whether the sprite is one opaque colour throughout (a plain square): drawn as a filled
     // rectangle, it needs no texture at any size.
@@ -82,4 +86,5 @@ private:
     std::map<const Sprite*, std::optional<Color>> m_flat;
     uint64_t m_frame = 0;
     unsigned long long m_released = 0;
+    std::vector<SDL_Texture*> m_retired;
 };
