@@ -29,7 +29,7 @@ asan: deps
 # Speed and memory figures (they print, never pass or fail), on an optimised build.
 BENCHES = match_bench physics_bench physics_match_bench startup_bench frame_bench audio_bench
 bench: deps
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCROWNKEEP_TESTS=OFF $(CMAKE_FLAGS)
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCROWNKEEP_TESTS=OFF -DCROWNKEEP_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build build/release -j $(JOBS) --target crownkeep $(BENCHES)
 	rm -f build/release/bench.json
 	for b in $(BENCHES); do ./build/release/$$b || exit 1; done
