@@ -27,9 +27,7 @@ public:
         bool bOneShot;
         int iFrame;
     };
-    const std::vector<Played>& History() const { return m_log; }
     int CountPlayed(const std::string& sClip) const;
-    void ClearHistory() { m_log.clear(); }
     // Clips loaded so far (each once), and the reserved channels that sources hold now.
     size_t clipCount() const { return m_clips.size(); }
     int channelsInUse() const { return kReserved - static_cast<int>(m_freeChannels.size()); }

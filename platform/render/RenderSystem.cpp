@@ -401,9 +401,8 @@ void RenderSystem::DrawFrame() {
     for (auto& [id, overlay] : m_overlays)
         overlay(ctx);
 
-    const unsigned long long released = m_textures->released() + m_texts->released();
-    const bool bLetGo = released != m_released;
-    m_released = released;
+    // A texture let go since the last drawn frame: a later one may have taken its address.
+    const bool bLetGo = !m_textures->retired().empty() || !m_texts->retired().empty();
     // A window showing what it showed is left alone: an idle screen costs little.
     if (m_pWindow && !bLetGo && !m_bRedraw && m_sScreenshot.empty() && m_list.SameAsLast())
         return;

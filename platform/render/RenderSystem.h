@@ -124,8 +124,7 @@ private:
     std::string m_sScreenshot;
     bool m_bScreenshotWritten = false;
     DrawList m_list;
-    unsigned long long m_released = 0;  // textures the caches had let go at the last frame
-    bool m_bRedraw = true;              // the window must be drawn again, changed or not
+    bool m_bRedraw = true;  // the window must be drawn again, changed or not
     double m_fLastDrawMs = 0;
     unsigned long long m_framesDrawn = 0;
     bool m_bSoftware = false;  // the renderer draws on the processor

@@ -152,7 +152,6 @@ void TextCache::Trim() {
                 SDL_DestroyTexture(it->second.pTexture);
                 m_retired.push_back(it->second.pTexture);
             }
-            ++m_released;
             it = m_entries.erase(it);
         } else {
             ++it;

@@ -36,8 +36,6 @@ public:
     void BeginFrame() { ++m_frame; }
     size_t rasterisedCount() const { return m_rasterised; }
     // Strings held now.
-    // How many textures it has let go so far (a later one may take a freed one's address).
-    unsigned long long released() const { return m_released; }
     // The textures let go since ClearRetired (their addresses may come back for new ones).
     const std::vector<SDL_Texture*>& retired() const { return m_retired; }
     void ClearRetired() { m_retired.clear(); }
@@ -84,6 +82,5 @@ private:
     unsigned long long m_frame = 0;
     size_t m_rasterised = 0;
     bool m_bFontTried = false;
-    unsigned long long m_released = 0;
     std::vector<SDL_Texture*> m_retired;
 };

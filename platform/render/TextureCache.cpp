@@ -228,5 +228,4 @@ void TextureCache::Forget(SDL_Texture* pTexture) {
     m_opaque.erase(pTexture);
     SDL_DestroyTexture(pTexture);
     m_retired.push_back(pTexture);
-    ++m_released;
 }

@@ -32,8 +32,6 @@ public:
     SDL_Texture* Get(const Sprite* pSprite, Vec2 drawnPixels);
     // Called once per drawn frame, before anything is drawn.
     void BeginFrame();
-    // How many textures it has let go so far (a later one may take a freed one's address).
-    unsigned long long released() const { return m_released; }
     // The textures let go since ClearRetired (their addresses may come back for new ones).
     const std::vector<SDL_Texture*>& retired() const { return m_retired; }
     void ClearRetired() { m_retired.clear(); }
@@ -85,6 +83,5 @@ private:
     std::unordered_set<const SDL_Texture*> m_opaque;
     std::map<const Sprite*, std::optional<Color>> m_flat;
     uint64_t m_frame = 0;
-    unsigned long long m_released = 0;
     std::vector<SDL_Texture*> m_retired;
 };
