@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -18,6 +15,7 @@
 #include "data/ProfileConfig.h"
 #include "platform/core/Log.h"
 #include "platform/services/KeyValueStore.h"
+#include "tests/support/KilledWriter.h"
 #include "tests/support/StoreFolderTest.h"
 
 namespace fs = std::filesystem;
@@ -153,32 +151,15 @@ TEST_F(StoreTest, KeysWithQuotesAndSqlAreStoredLiterally) {
 }
 
 TEST_F(StoreTest, CommittedWritesSurviveSigkill) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(fds[0]);
-        for (int i = 1;; ++i) {
-            KeyValueStore::SetInt("Counter", i);
-            KeyValueStore::SetString("CounterText", std::to_string(i));
-            if (write(fds[1], &i, sizeof i) != sizeof i)
-                _exit(1);
-        }
-    }
-    close(fds[1]);
-    int iLast = 0;
-    int iReport = 0;
-    while (iLast < 200 && read(fds[0], &iReport, sizeof iReport) == sizeof iReport)
-        iLast = iReport;
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    // Reports still in the pipe were sent after their writes were committed.
-    while (read(fds[0], &iReport, sizeof iReport) == sizeof iReport)
-        iLast = iReport;
-    close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    int next = 0;
+    const KilledWriter writer = KilledWriter::Run(200, [&next] {
+        ++next;
+        KeyValueStore::SetInt("Counter", next);
+        KeyValueStore::SetString("CounterText", std::to_string(next));
+        return next;
+    });
+    ASSERT_TRUE(writer.killed);
+    const int iLast = writer.lastReported;
     ASSERT_GE(iLast, 200);
 
     const int iStored = KeyValueStore::GetInt("Counter", -1);

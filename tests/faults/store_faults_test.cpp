@@ -21,6 +21,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
 #include "platform/services/KeyValueStore.h"
+#include "tests/support/KilledWriter.h"
 #include "tests/support/StoreFolderTest.h"
 #include "tests/support/TestEngine.h"
 
@@ -195,29 +196,16 @@ TEST_F(StoreFaultsTest, ASecondCopyOfTheGameIsToldAndOverwritesNothing) {
 // and the file is whole.
 TEST_F(StoreFaultsTest, AKillDuringABurstOfSumsLosesNoCommittedOne) {
     KeyValueStore::Close();
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(fds[0]);
-        KeyValueStore::SetDirectory(m_dir.string());
-        for (;;) {
-            const int now = KeyValueStore::AddInt("RoundCount", 1, 0);
-            if (KeyValueStore::health() != Health::Saving ||
-                write(fds[1], &now, sizeof now) != sizeof now)
-                _exit(1);
-        }
-    }
-    close(fds[1]);
-    int last = 0, seen = 0;
-    while (last < 150 && read(fds[0], &seen, sizeof seen) == sizeof seen)
-        last = seen;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    while (read(fds[0], &seen, sizeof seen) == sizeof seen)
-        last = seen;
-    close(fds[0]);
+    bool opened = false;
+    const KilledWriter writer = KilledWriter::Run(150, [this, &opened] {
+        if (!opened)
+            KeyValueStore::SetDirectory(m_dir.string());
+        opened = true;
+        const int now = KeyValueStore::AddInt("RoundCount", 1, 0);
+        return KeyValueStore::health() == Health::Saving ? now : -1;
+    });
+    ASSERT_TRUE(writer.killed);
+    const int last = writer.lastReported;
     ASSERT_GE(last, 150);
     const int stored = KeyValueStore::GetInt("RoundCount", -1);
     EXPECT_GE(stored, last);
