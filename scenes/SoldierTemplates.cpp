@@ -8,6 +8,7 @@
 #include "enemies/SoldierFullArmored.h"
 #include "enemies/SoldierHeavyHelmet.h"
 #include "enemies/SoldierLeap.h"
+#include "kinds/EnemyNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Template.h"
@@ -121,16 +122,16 @@ void AddArmor(T& soldier, const char* sPrefix, const ControllerPtr& controller) 
     soldier.m_prefabArmorSeg3 = &kArmorPiece3;
 }
 
-const Template kNormal("soldier",
+const Template kNormal(std::string(EnemyNames::Of(SoldierKind::Normal)),
                        [](Node& root) { BuildSoldier<Soldier>(root, kPlainLook, PlainBody()); });
 
-const Template kArmored("armoredsoldier", [](Node& root) {
+const Template kArmored(std::string(EnemyNames::Of(SoldierKind::Armored)), [](Node& root) {
     static const ControllerPtr armor = SoldierAnimations::Armor("armor", kPlainLook);
     auto* soldier = BuildSoldier<SoldierArmoered>(root, kPlainLook, PlainBody());
     AddArmor(*soldier, "armor", armor);
 });
 
-const Template kFullArmored("fullarmoredsoldier", [](Node& root) {
+const Template kFullArmored(std::string(EnemyNames::Of(SoldierKind::FullArmored)), [](Node& root) {
     static const ControllerPtr armor = SoldierAnimations::Armor("fullarmor", kPlainLook);
     static const ControllerPtr helmet = SoldierAnimations::Helmet(kPlainLook);
     auto* soldier = BuildSoldier<SoldierFullArmored>(root, kPlainLook, PlainBody());
@@ -140,7 +141,7 @@ const Template kFullArmored("fullarmoredsoldier", [](Node& root) {
     soldier->m_prefabHelmetSeg2 = &kHelmetPiece2;
 });
 
-const Template kHeavyHelmet("heavyhelmetsoldier", [](Node& root) {
+const Template kHeavyHelmet(std::string(EnemyNames::Of(SoldierKind::HeavyHelmet)), [](Node& root) {
     static const ControllerPtr helmet = SoldierAnimations::HeavyHelmet(kPlainLook);
     auto* soldier = BuildSoldier<SoldierHeavyHelmet>(root, kPlainLook, PlainBody());
     soldier->m_helmet = AddOverlay(*soldier, "Helmet", "heavyhelmet", helmet);
@@ -150,12 +151,12 @@ const Template kHeavyHelmet("heavyhelmetsoldier", [](Node& root) {
     soldier->m_prefabHelmetSeg4 = &kHeavyPiece4;
 });
 
-const Template kFast("fastsoldier", [](Node& root) {
+const Template kFast(std::string(EnemyNames::Of(SoldierKind::Fast)), [](Node& root) {
     static const ControllerPtr body = SoldierAnimations::BodyAnimations(kFastLook);
     BuildSoldier<Soldier>(root, kFastLook, body);
 });
 
-const Template kLeap("leapsoldier", [](Node& root) {
+const Template kLeap(std::string(EnemyNames::Of(SoldierKind::Leap)), [](Node& root) {
     static const ControllerPtr body = SoldierAnimations::BodyAnimations(kLeapLook);
     BuildSoldier<SoldierLeap>(root, kLeapLook, body);
 });

@@ -8,6 +8,7 @@
 #include "enemies/Sorcerer.h"
 #include "enemies/SorcererFog.h"
 #include "enemies/SorcererWind.h"
+#include "kinds/EnemyNames.h"
 #include "platform/core/Node.h"
 #include "platform/core/Template.h"
 #include "platform/motion/AnimationClip.h"
@@ -181,15 +182,16 @@ const Template kFog("fog", [](Node& root) {
     cloud->AddComponent<Fog>();
 });
 
-const Template kSorcererFog("sorcererfog", [](Node& root) {
+const Template kSorcererFog(std::string(EnemyNames::Of(SoldierKind::SorcererFog)), [](Node& root) {
     static const ControllerPtr controller = SorcererController(kFogLook);
     BuildSorcerer<SorcererFog>(root, kFogLook, controller)->prefabFog = &kFog;
 });
 
-const Template kSorcererWind("sorcererwind", [](Node& root) {
-    static const ControllerPtr controller = SorcererController(kWindLook);
-    BuildSorcerer<SorcererWind>(root, kWindLook, controller)->objMagicRing = BuildMagic(root);
-});
+const Template kSorcererWind(
+    std::string(EnemyNames::Of(SoldierKind::SorcererWind)), [](Node& root) {
+        static const ControllerPtr controller = SorcererController(kWindLook);
+        BuildSorcerer<SorcererWind>(root, kWindLook, controller)->objMagicRing = BuildMagic(root);
+    });
 }  // namespace
 
 const Template* SorcererTemplates::SorcererFogTemplate() {

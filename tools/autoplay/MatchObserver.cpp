@@ -12,6 +12,7 @@
 #include "enemies/Soldier.h"
 #include "enemies/SoldierManager.h"
 #include "enemies/Sorcerer.h"
+#include "kinds/EnemyNames.h"
 #include "kinds/ThrownNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -27,9 +28,8 @@
 namespace {
 // The enemy templates by SoldierKind, and the thrown ones by weapon id + 1; their spawned
 // roots are what the observer counts.
-constexpr std::array<std::string_view, MatchObserver::kEnemyKinds> kEnemyTemplates = {
-    "soldier",     "armoredsoldier", "fullarmoredsoldier", "heavyhelmetsoldier",
-    "fastsoldier", "leapsoldier",    "sorcererfog",        "sorcererwind"};
+constexpr const auto& kEnemyTemplates = EnemyNames::kByKind;
+static_assert(kEnemyTemplates.size() == MatchObserver::kEnemyKinds);
 constexpr std::array<std::string_view, MatchObserver::kWeapons> kThrownTemplates = {
     ThrownNames::kBall,  ThrownNames::kBigBall,  ThrownNames::kWood,  ThrownNames::kBomb,
     ThrownNames::kStone, ThrownNames::kSnowBall, ThrownNames::kPoison};
@@ -101,7 +101,8 @@ void MatchObserver::SpotNewObjects(Match& match) {
         m_seen.end());
     for (const auto& o : Engine::Current().Objects()) {
         Node& obj = *o;
-        if (obj.transform.parent() || obj.IsDestroying() || !obj.name.ends_with("(Clone)"))
+        if (obj.transform.parent() || obj.IsDestroying() ||
+            !obj.name.ends_with(Template::kSpawnSuffix))
             continue;
         if (std::any_of(m_seen.begin(), m_seen.end(), [&](const auto& r) { return r == &obj; }))
             continue;
