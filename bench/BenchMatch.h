@@ -38,7 +38,8 @@ public:
         Input::Reset();
         auto player = std::make_unique<AutoPlayer>(1);
         m_player = player.get();
-        m_playerTime = m_engine->AddSystem(std::make_unique<TimedSystem>(std::move(player)));
+        m_playerTime = m_engine->AddSystem(
+            std::make_unique<TimedSystem>(std::move(player), TimedSystem::kPollInput));
         GameScenes::RegisterAll();
         m_engine->LoadSceneNow(GameScenes::kTitleScene);
     }

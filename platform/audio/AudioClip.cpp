@@ -8,3 +8,10 @@ const AudioClip* AudioClip::Load(const std::string& sPath) {
     AudioSystem* sys = e ? e->GetSystem<AudioSystem>() : nullptr;
     return sys ? sys->LoadClip(sPath) : nullptr;
 }
+
+void AudioClip::DecodeOnce() const {
+    if (m_bDecoded)
+        return;
+    m_bDecoded = true;
+    m_decoder->Decode(*this);
+}

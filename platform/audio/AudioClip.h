@@ -3,25 +3,38 @@
 #include <string>
 #include <vector>
 
-// A sound loaded by resource path ("sound/throw"). The audio system decodes it once and keeps
-// it for the whole run.
+class AudioSystem;
+
+// A sound loaded by resource path ("sound/throw"). The audio system decodes it once, when it is
+// first needed, and keeps it for the whole run: a silent run that mixes nothing never pays for
+// the decoding (a file that cannot be read is reported then).
 class AudioClip {
 public:
-    AudioClip(std::string sName, std::string sFile, float fLength)
-        : m_sName(std::move(sName)), m_sFile(std::move(sFile)), m_fLength(fLength) {}
+    AudioClip(std::string sName, std::string sFile, const AudioSystem& decoder)
+        : m_sName(std::move(sName)), m_sFile(std::move(sFile)), m_decoder(&decoder) {}
     const std::string& name() const { return m_sName; }
     const std::string& file() const { return m_sFile; }
-    float length() const { return m_fLength; }
+    float length() const {
+        DecodeOnce();
+        return m_fLength;
+    }
     // Mono, at the mixer's rate; empty when the file could not be decoded.
-    const std::vector<int16_t>& samples() const { return m_samples; }
+    const std::vector<int16_t>& samples() const {
+        DecodeOnce();
+        return m_samples;
+    }
 
     // Loads (once) the clip at a resource path; null when there is no such sound.
     static const AudioClip* Load(const std::string& sPath);
 
 private:
     friend class AudioSystem;
+    void DecodeOnce() const;
+
     std::string m_sName;
     std::string m_sFile;
-    float m_fLength;
-    std::vector<int16_t> m_samples;
+    const AudioSystem* m_decoder;
+    mutable bool m_bDecoded = false;
+    mutable float m_fLength = 0;
+    mutable std::vector<int16_t> m_samples;
 };

@@ -67,7 +67,7 @@ void AudioSystem::FillDevice(void* pSelf, unsigned char* pStream, int iBytes) {
                           static_cast<size_t>(iBytes) / (2 * sizeof(int16_t)));
 }
 
-void AudioSystem::Decode(AudioClip& clip) const {
+void AudioSystem::Decode(const AudioClip& clip) const {
     const std::string& file = clip.file();
     const bool bWav = file.size() > 4 && file.compare(file.size() - 4, 4, ".wav") == 0;
     if (bWav) {
@@ -119,9 +119,9 @@ const AudioClip* AudioSystem::LoadClip(const std::string& sPath) {
     std::string file = Resources::FindFile(sPath, {".wav", ".ogg"});
     std::unique_ptr<AudioClip> clip;
     if (!file.empty()) {
-        clip = std::make_unique<AudioClip>(sPath, file, 0.f);
-        Decode(*clip);
-        if (clip->samples().empty() && !m_bSilent)
+        clip = std::make_unique<AudioClip>(sPath, file, *this);
+        // With a device, a sound that cannot be decoded is known now and counts as missing.
+        if (!m_bSilent && clip->samples().empty())
             clip.reset();
     }
     const AudioClip* raw = clip.get();
@@ -197,8 +197,9 @@ void AudioSystem::PlayOnChannel(int iChannel, const AudioClip& clip, bool bLoop,
     Record(clip, false);
     if (iChannel < 0 || !Hearing())
         return;
+    const std::vector<int16_t>& samples = clip.samples();  // decoded outside the mixer's lock
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_mixer->Start(iChannel, clip.samples(), fVolume, bLoop, bLoop ? kMusicFadeInSeconds : 0.f,
+    m_mixer->Start(iChannel, samples, fVolume, bLoop, bLoop ? kMusicFadeInSeconds : 0.f,
                    FramesToNextBuffer());
 }
 
@@ -206,16 +207,17 @@ void AudioSystem::PlayOneShot(AudioSource& source, const AudioClip& clip, float 
     Record(clip, true);
     if (!Hearing())
         return;
+    const std::vector<int16_t>& samples = clip.samples();  // decoded outside the mixer's lock
     std::lock_guard<std::mutex> lock(m_mutex);
     // The same effect twice at once (one ball hitting three soldiers, a helmet and its
     // armour breaking together) would only be the one sound louder: it sounds once.
     const auto iTogether = static_cast<size_t>(kTogetherSeconds * static_cast<float>(m_iRate));
-    if (m_mixer->StartedWithin(clip.samples(), iTogether))
+    if (m_mixer->StartedWithin(samples, iTogether))
         return;
     const int c = m_mixer->IdleChannel(kReserved);
     if (c < 0)
         return;  // every channel is busy: the newest effect is the one that gives way
-    m_mixer->Start(c, clip.samples(), fVolume, false, 0.f, FramesToNextBuffer());
+    m_mixer->Start(c, samples, fVolume, false, 0.f, FramesToNextBuffer());
     m_oneShotOwner[static_cast<size_t>(c)] = &source;
 }
 

@@ -57,7 +57,8 @@ private:
     // Whether anything listens to the mix: a device, or the recording.
     bool Hearing() const { return !m_bSilent || m_bRecording; }
     static void FillDevice(void* pSelf, unsigned char* pStream, int iBytes);
-    void Decode(AudioClip& clip) const;
+    friend class AudioClip;
+    void Decode(const AudioClip& clip) const;
     void Record(const AudioClip& clip, bool bOneShot);
     // Frames until the next buffer the recording will mix, counted from the mixer's present.
     size_t FramesToNextBuffer() const;
