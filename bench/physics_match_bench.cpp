@@ -4,12 +4,16 @@
 // (or, for the whole match, stops every few seconds of it), copies every live collider
 // and rigid body into a bare Box2D world (shape pieces, pose, velocities, mass, material,
 // sensors, sleep), then steps both worlds in lockstep for half a second of match time (bodies the
-// match removes meanwhile leave the copy too). The engine's step is the physics service's whole
-// step: transforms pushed in, the Box2D step, poses written back and the contact reports sent to
-// the game's behaviours. Both are timed on this thread's clock, so a busy machine slows both alike.
+// match removes meanwhile leave the copy too, static ones it moves move in both). The engine's
+// step is the physics service's whole step: transforms pushed in, the Box2D step, poses written
+// back and the contact reports sent to the game's behaviours.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -22,6 +26,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Node.h"
+#include "platform/physics/Affine2D.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -32,9 +37,7 @@ constexpr uint64_t kSeed = 1;
 constexpr float kDt = 0.02f;
 constexpr int kSteps = 25;  // half a second of match time from the busiest frame
 
-double ThreadSeconds() {
-    return TimedSystem::ThreadSeconds();
-}
+using Clock = std::chrono::steady_clock;
 
 PhysicsWorld& PhysicsOf(BenchMatch& match) {
     return *match.engine().GetSystem<PhysicsWorld>();
@@ -48,13 +51,16 @@ public:
     void EndContact(b2Contact*) override { ++g_iEvents; }
 };
 
-// The match's bodies, copied into a world of their own.
+// The match's bodies, copied into a world of their own. Between steps the game moves and
+// reshapes static bodies (soldiers climbing and swaying, gates opening): the copy is given the
+// same moves, worked out from the engine's transforms outside the timed part, and makes the
+// same Box2D calls for them inside it (reshaped fixtures refitted, bodies set to their pose).
 class BareCopy {
 public:
     explicit BareCopy(const Engine& engine)
         : m_world(b2Vec2(Physics::gravity.x, Physics::gravity.y)) {
         m_world.SetContactListener(&m_listener);
-        std::map<const Body*, b2Body*> bodies;
+        std::map<const Node*, size_t> bodies;  // owner to source
         for (const auto& obj : engine.Objects()) {
             if (obj->IsDestroying() || !obj->activeInTree())
                 continue;
@@ -64,31 +70,38 @@ public:
                 const Body* rb = c->attachedRigidbody();
                 if (rb && (!rb->enabled() || !rb->simulated()))
                     continue;
-                b2Body*& body = bodies[rb];
-                if (!body || !rb) {
-                    body = CreateBody(rb);
-                    m_sources.push_back({body, c});
-                }
-                AddPieces(*body, *c);
+                const Node* owner = rb ? &rb->node() : &c->node();
+                auto [it, bNew] = bodies.try_emplace(owner, m_sources.size());
+                if (bNew)
+                    m_sources.push_back({CreateBody(rb, *owner), c, owner, {}});
+                Source& source = m_sources[it->second];
+                Part part{c, {}, {}};
+                part.pieces = PiecesIn(source.body->GetTransform(), *c);
+                AddFixtures(*source.body, *c, part);
+                source.parts.push_back(std::move(part));
             }
         }
-        for (auto& [rb, body] : bodies)
-            if (rb && body->GetType() == b2_dynamicBody) {
+        for (Source& s : m_sources) {
+            const Body* rb = s.first->attachedRigidbody();
+            if (rb && s.body->GetType() == b2_dynamicBody) {
                 b2MassData md;
-                body->ResetMassData();
-                body->GetMassData(&md);
+                s.body->ResetMassData();
+                s.body->GetMassData(&md);
                 md.I *= md.mass > 0 ? rb->mass() / md.mass : 1;
                 md.mass = rb->mass();
-                body->SetMassData(&md);
+                s.body->SetMassData(&md);
             }
+        }
     }
 
     int BodyCount() const { return m_world.GetBodyCount(); }
+    int64_t moves() const { return m_moves; }
+    int64_t reshapes() const { return m_reshapes; }
 
     // Bodies whose objects the match has removed or switched off leave this world too.
     void FollowRemovals() {
         std::erase_if(m_sources, [&](const Source& s) {
-            const Collider* c = s.collider.get();
+            const Collider* c = s.first.get();
             if (c && c->enabled() && c->node().activeInTree() && !c->node().IsDestroying())
                 return false;
             m_world.DestroyBody(s.body);
@@ -96,7 +109,45 @@ public:
         });
     }
 
+    // Untimed: where the engine has put each static body and its shapes since the last step.
+    void PlanMoves() {
+        m_plan.clear();
+        for (Source& s : m_sources) {
+            if (s.body->GetType() == b2_dynamicBody)
+                continue;
+            const Affine2D pose = Affine2D::WorldOf(s.owner->transform);
+            const float angle = pose.Angle();
+            const b2Transform target(b2Vec2(pose.t.x, pose.t.y), b2Rot(angle));
+            const b2Vec2 now = s.body->GetPosition();
+            Move move{&s, target.p, angle, false};
+            const bool bMoved =
+                target.p.x != now.x || target.p.y != now.y || angle != s.body->GetAngle();
+            for (Part& part : s.parts) {
+                if (!part.collider)
+                    continue;
+                std::vector<ShapePiece> pieces = PiecesIn(target, *part.collider);
+                if (!SamePieces(pieces, part.pieces)) {
+                    part.pieces = std::move(pieces);
+                    move.bReshape = true;
+                }
+            }
+            if (bMoved || move.bReshape)
+                m_plan.push_back(move);
+        }
+    }
+
+    // Timed: the planned moves, the step, and a pass over the touching pairs standing for the
+    // engine's stay reports.
     void Step() {
+        for (const Move& m : m_plan) {
+            if (m.bReshape) {
+                for (Part& part : m.source->parts)
+                    Reshape(*m.source->body, part);
+                ++m_reshapes;
+            }
+            m.source->body->SetTransform(m.position, m.angle);
+            ++m_moves;
+        }
         m_world.Step(kDt, 8, 3);
         for (b2Contact* c = m_world.GetContactList(); c; c = c->GetNext())
             if (c->IsTouching() &&
@@ -105,6 +156,26 @@ public:
     }
 
 private:
+    // One collider's fixtures on a body, with its pieces in the body's frame.
+    struct Part {
+        Ref<const Collider> collider;
+        std::vector<b2Fixture*> fixtures;
+        std::vector<ShapePiece> pieces;
+    };
+    // A body and its colliders; when the first of them goes, the body goes.
+    struct Source {
+        b2Body* body;
+        Ref<const Collider> first;
+        const Node* owner;
+        std::vector<Part> parts;
+    };
+    struct Move {
+        Source* source;
+        b2Vec2 position;
+        float angle;
+        bool bReshape;
+    };
+
     static b2BodyType TypeOf(BodyType t) {
         switch (t) {
             case BodyType::Dynamic:
@@ -117,8 +188,8 @@ private:
         return b2_staticBody;
     }
 
-    // A static collider without a body gets one at the origin, its pieces in world terms.
-    b2Body* CreateBody(const Body* rb) {
+    // A static collider without a body gets one at its object's pose.
+    b2Body* CreateBody(const Body* rb, const Node& owner) {
         b2BodyDef def;
         def.type = b2_staticBody;
         if (rb) {
@@ -133,47 +204,91 @@ private:
             def.allowSleep = rb->sleepMode() != SleepMode::NeverSleep;
             def.awake = !rb->IsAsleep();
             def.bullet = rb->collisionDetection() == ContactDetection::Continuous;
+        } else {
+            const Affine2D pose = Affine2D::WorldOf(owner.transform);
+            def.position.Set(pose.t.x, pose.t.y);
+            def.angle = pose.Angle();
         }
         return m_world.CreateBody(&def);
     }
 
-    static void AddPieces(b2Body& body, const Collider& c) {
+    // The collider's pieces where the game has put them, in the frame of a body at `frame`.
+    static std::vector<ShapePiece> PiecesIn(const b2Transform& frame, const Collider& c) {
         std::vector<ShapePiece> pieces;
         c.WorldPieces(pieces);
-        const b2Transform& frame = body.GetTransform();
-        auto local = [&](Vec2 w) { return b2MulT(frame, b2Vec2(w.x, w.y)); };
-        for (const ShapePiece& piece : pieces) {
+        auto local = [&](Vec2 w) {
+            const b2Vec2 v = b2MulT(frame, b2Vec2(w.x, w.y));
+            return Vec2{v.x, v.y};
+        };
+        for (ShapePiece& piece : pieces) {
+            piece.center = local(piece.center);
+            for (int i = 0; i < piece.count; ++i)
+                piece.vertices[static_cast<size_t>(i)] =
+                    local(piece.vertices[static_cast<size_t>(i)]);
+        }
+        return pieces;
+    }
+
+    static bool SamePieces(const std::vector<ShapePiece>& a, const std::vector<ShapePiece>& b) {
+        return std::equal(
+            a.begin(), a.end(), b.begin(), b.end(), [](const ShapePiece& p, const ShapePiece& q) {
+                return p.bCircle == q.bCircle && p.center == q.center && p.radius == q.radius &&
+                       p.count == q.count && p.vertices == q.vertices;
+            });
+    }
+
+    static void SetShape(b2Shape& shape, const ShapePiece& piece) {
+        if (piece.bCircle) {
+            auto& circle = static_cast<b2CircleShape&>(shape);
+            circle.m_p.Set(piece.center.x, piece.center.y);
+            circle.m_radius = piece.radius;
+            return;
+        }
+        b2Vec2 v[ShapePiece::kMaxVertices];
+        for (int i = 0; i < piece.count; ++i)
+            v[i].Set(piece.vertices[static_cast<size_t>(i)].x,
+                     piece.vertices[static_cast<size_t>(i)].y);
+        static_cast<b2PolygonShape&>(shape).Set(v, piece.count);
+    }
+
+    static void AddFixtures(b2Body& body, const Collider& c, Part& part) {
+        for (const ShapePiece& piece : part.pieces) {
             b2CircleShape circle;
             b2PolygonShape polygon;
+            b2Shape& shape = piece.bCircle ? static_cast<b2Shape&>(circle) : polygon;
+            SetShape(shape, piece);
             b2FixtureDef def;
-            if (piece.bCircle) {
-                circle.m_p = local(piece.center);
-                circle.m_radius = piece.radius;
-                def.shape = &circle;
-            } else {
-                b2Vec2 v[ShapePiece::kMaxVertices];
-                for (int i = 0; i < piece.count; ++i)
-                    v[i] = local(piece.vertices[static_cast<size_t>(i)]);
-                polygon.Set(v, piece.count);
-                def.shape = &polygon;
-            }
+            def.shape = &shape;
             def.density = 1;
             def.friction = c.sharedMaterial().friction;
             def.restitution = c.sharedMaterial().bounciness;
             def.isSensor = c.isTrigger();
-            body.CreateFixture(&def);
+            part.fixtures.push_back(body.CreateFixture(&def));
         }
     }
 
-    // Each body and one collider of its own: when that goes, the body goes.
-    struct Source {
-        b2Body* body;
-        Ref<const Collider> collider;
-    };
+    // Shapes changed in place, as the engine does; made anew when their kinds changed.
+    static void Reshape(b2Body& body, Part& part) {
+        bool bInPlace = part.fixtures.size() == part.pieces.size();
+        for (size_t i = 0; bInPlace && i < part.pieces.size(); ++i)
+            bInPlace = part.pieces[i].bCircle == (part.fixtures[i]->GetType() == b2Shape::e_circle);
+        if (bInPlace) {
+            for (size_t i = 0; i < part.pieces.size(); ++i)
+                SetShape(*part.fixtures[i]->GetShape(), part.pieces[i]);
+            return;
+        }
+        for (b2Fixture* f : part.fixtures)
+            body.DestroyFixture(f);
+        part.fixtures.clear();
+        if (part.collider)
+            AddFixtures(body, *part.collider, part);
+    }
 
     b2World m_world;
     CountingListener m_listener;
     std::vector<Source> m_sources;
+    std::vector<Move> m_plan;
+    int64_t m_moves = 0, m_reshapes = 0;
 };
 
 struct Busiest {
@@ -193,33 +308,60 @@ Busiest FindBusiest() {
     return b;
 }
 
-// Engine and bare times over some lockstep runs.
+// How often this thread has been switched out so far.
+long Switches() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
+// Engine and bare times over some lockstep runs. A step lasts a few microseconds: this thread's
+// processor clock costs 0.4 us to read (a system call), which would add the same to both sides
+// and flatter the ratio, so steps are timed on the monotonic clock (25 ns, read without a system
+// call), and a run during which the thread was switched out is left out on both sides.
 struct Lockstep {
     double engineSeconds = 0, bareSeconds = 0;
     int64_t steps = 0;
     int bareEvents = 0;
     int bareBodies = 0;
+    int droppedRuns = 0;
+    int64_t moves = 0, reshapes = 0;
 
     // Copies the match's world and steps both worlds together for kSteps steps.
     void Run(BenchMatch& match) {
         PhysicsWorld& physics = PhysicsOf(match);
         BareCopy bare(match.engine());
-        bareBodies = std::max(bareBodies, bare.BodyCount());
+        double engine = 0, bareTime = 0;
+        int events = 0;
+        const long switches = Switches();
         for (int i = 0; i < kSteps; ++i) {
             g_iEvents = 0;
-            const double t0 = ThreadSeconds();
+            const auto t0 = Clock::now();
             physics.OnPhysicsStep(kDt);
-            const double t1 = ThreadSeconds();
+            const auto t1 = Clock::now();
+            // The static bodies now stand where the game put them before the step.
+            bare.PlanMoves();
+            const auto t2 = Clock::now();
             bare.Step();
-            const double t2 = ThreadSeconds();
-            bareEvents += g_iEvents;
-            engineSeconds += t1 - t0;
-            bareSeconds += t2 - t1;
+            const auto t3 = Clock::now();
+            events += g_iEvents;
+            engine += std::chrono::duration<double>(t1 - t0).count();
+            bareTime += std::chrono::duration<double>(t3 - t2).count();
             // What the loop does after every step: objects destroyed by the reports go, in
             // both worlds.
             match.engine().FlushDestroyed();
             bare.FollowRemovals();
         }
+        if (Switches() != switches) {
+            ++droppedRuns;
+            return;
+        }
+        engineSeconds += engine;
+        bareSeconds += bareTime;
+        bareEvents += events;
+        bareBodies = std::max(bareBodies, bare.BodyCount());
+        moves += bare.moves();
+        reshapes += bare.reshapes();
         steps += kSteps;
     }
     double EngineUs() const { return engineSeconds * 1e6 / static_cast<double>(steps); }
@@ -229,6 +371,9 @@ struct Lockstep {
         state.counters["bare_us"] = BareUs();
         state.counters["ratio"] = EngineUs() / BareUs();
         state.counters["bare_events"] = bareEvents;
+        state.counters["moves"] = static_cast<double>(moves);
+        state.counters["reshapes"] = static_cast<double>(reshapes);
+        state.counters["dropped_runs"] = droppedRuns;
     }
 };
 
@@ -279,9 +424,11 @@ int main(int argc, char** argv) {
             g_atBusiest.BareUs(), g_atBusiest.EngineUs() / g_atBusiest.BareUs());
     if (g_wholeMatch.steps > 0) {
         std::printf(
-            "across a whole real match (%lld steps sampled every %ld frames, up to %d bodies): "
-            "engine step %.1f us, bare Box2D step %.1f us, ratio %.2f\n",
+            "across a whole real match (%lld steps sampled every %ld frames, up to %d bodies, %d "
+            "runs left out for a switch of thread, %lld static moves): engine step %.1f us, bare "
+            "Box2D step %.1f us, ratio %.2f\n",
             static_cast<long long>(g_wholeMatch.steps), kSampleEvery, g_wholeMatch.bareBodies,
+            g_wholeMatch.droppedRuns, static_cast<long long>(g_wholeMatch.moves),
             g_wholeMatch.EngineUs(), g_wholeMatch.BareUs(),
             g_wholeMatch.EngineUs() / g_wholeMatch.BareUs());
         BenchFigures::Record("physics_ratio_match", g_wholeMatch.EngineUs() / g_wholeMatch.BareUs(),
