@@ -140,6 +140,42 @@ TEST_F(EngineTest, ChildOfInactiveParentGetsNothing) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"r:OnDeactivate"}));
 }
 
+TEST_F(EngineTest, ActiveInTreeFollowsEveryParentAndNewParents) {
+    Node* root = Node::Create("root");
+    Node* mid = Node::Create("mid", &root->transform);
+    Node* leaf = Node::Create("leaf", &mid->transform);
+    Node* hidden = Node::Create("hidden");
+    hidden->SetActive(false);
+    leaf->AddComponent<Recorder>();
+    t.PhysicsSteps(1);
+
+    mid->SetActive(false);
+    root->SetActive(false);
+    root->SetActive(true);
+    EXPECT_FALSE(leaf->activeInTree());  // mid is still off
+    mid->SetActive(true);
+    EXPECT_TRUE(leaf->activeInTree());
+
+    // Moved under an inactive object and back, with its own subtree.
+    mid->transform.SetParent(&hidden->transform);
+    EXPECT_FALSE(mid->activeInTree());
+    EXPECT_FALSE(leaf->activeInTree());
+    g_events.clear();
+    t.PhysicsSteps(1);
+    EXPECT_EQ(Count("r:Update"), 0);
+    mid->transform.SetParent(nullptr);
+    EXPECT_TRUE(leaf->activeInTree());
+    t.PhysicsSteps(1);
+    EXPECT_EQ(Count("r:Update"), 1);
+
+    // A child that is off itself stays off when its parent comes on.
+    leaf->SetActive(false);
+    hidden->SetActive(true);
+    mid->transform.SetParent(&hidden->transform);
+    EXPECT_TRUE(mid->activeInTree());
+    EXPECT_FALSE(leaf->activeInTree());
+}
+
 // Destroys itself during its own OnCreate, as a duplicate scene manager would.
 class SelfRemover : public Behaviour {
 protected:

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -39,11 +40,18 @@ public:
 
 protected:
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void StepUpdate() {}
-    virtual void AfterUpdate() {}
 
 private:
     friend class Engine;
+    // The hooks the engine calls on every running behaviour each frame or step. Most classes
+    // override one or none; a default, once it runs, marks its hook unused so the engine stops
+    // calling it. They are private so an override cannot call them (that would mark the
+    // override unused); an override calls its own base class's override instead.
+    enum Hook : uint8_t { kUpdate = 1, kStepUpdate = 2, kAfterUpdate = 4 };
+    virtual void Update() { m_uUnusedHooks |= kUpdate; }
+    virtual void StepUpdate() { m_uUnusedHooks |= kStepUpdate; }
+    virtual void AfterUpdate() { m_uUnusedHooks |= kAfterUpdate; }
+
     bool m_bStarted = false;
+    uint8_t m_uUnusedHooks = 0;
 };

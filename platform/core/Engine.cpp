@@ -159,11 +159,12 @@ void Engine::RunStarts() {
 }
 
 template <class F>
-void Engine::ForEachBehaviour(F f) {
+void Engine::ForEachBehaviour(uint8_t uHook, F f) {
     const size_t n = m_behaviours.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = m_behaviours[i];
-        if (b && b->m_bStarted && !b->IsDestroying() && b->IsRunning())
+        if (b && !(b->m_uUnusedHooks & uHook) && b->m_bStarted && !b->IsDestroying() &&
+            b->IsRunning())
             f(*b);
     }
 }
@@ -201,7 +202,8 @@ void Engine::Tick(float fRealSeconds) {
     Time::deltaTime = dt;
     Time::time = static_cast<float>(m_time);
     RunStarts();
-    ForEachBehaviour([](Behaviour& b) { Guard("Update", b, [&] { b.Update(); }); });
+    ForEachBehaviour(Behaviour::kUpdate,
+                     [](Behaviour& b) { Guard("Update", b, [&] { b.Update(); }); });
     m_sequences.ResumeFrame(Time::frame, m_time, m_realTime);
     RunDueCalls();
     RunTimedDestroys();
@@ -209,7 +211,8 @@ void Engine::Tick(float fRealSeconds) {
         s->OnTweens();
     for (auto& s : m_systems)
         s->OnAnimate();
-    ForEachBehaviour([](Behaviour& b) { Guard("AfterUpdate", b, [&] { b.AfterUpdate(); }); });
+    ForEachBehaviour(Behaviour::kAfterUpdate,
+                     [](Behaviour& b) { Guard("AfterUpdate", b, [&] { b.AfterUpdate(); }); });
 
     // 4: deferred destruction and scene loads
     FlushDestroyed();
@@ -226,7 +229,8 @@ void Engine::RunPhysicsStep() {
     Time::time = Time::stepTime;
     Time::deltaTime = Time::stepSeconds;
     RunStarts();
-    ForEachBehaviour([](Behaviour& b) { Guard("StepUpdate", b, [&] { b.StepUpdate(); }); });
+    ForEachBehaviour(Behaviour::kStepUpdate,
+                     [](Behaviour& b) { Guard("StepUpdate", b, [&] { b.StepUpdate(); }); });
     for (auto& s : m_systems)
         s->OnPhysicsStep(Time::stepSeconds);
     m_sequences.ResumeFixed();

@@ -146,8 +146,9 @@ private:
     void DisableComponent(Component& c);
     void MarkDestroyed(Node& go);
     void LoadPendingScene();
+    // f on every started, running behaviour whose hook is not marked unused.
     template <class F>
-    void ForEachBehaviour(F f);
+    void ForEachBehaviour(uint8_t uHook, F f);
     static void LogHookFailure(const char* sHook, const Component& c, const char* sWhat);
 
     bool m_bHeadless;

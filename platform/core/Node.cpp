@@ -23,21 +23,24 @@ Node* Node::Find(const std::string& sName) {
 
 Node::~Node() = default;
 
-bool Node::activeInTree() const {
-    for (const Transform* t = &transform; t; t = t->parent())
-        if (!t->node().m_bActive)
-            return false;
-    return true;
+void Node::RefreshActiveInTree() {
+    const Transform* parent = transform.parent();
+    const bool now = m_bActive && (!parent || parent->node().m_bActiveInTree);
+    if (now == m_bActiveInTree)
+        return;  // then nothing under it changes either
+    m_bActiveInTree = now;
+    for (Transform* c : transform.children())
+        c->node().RefreshActiveInTree();
 }
 
 void Node::SetActive(bool bActive) {
     if (m_bActive == bActive)
         return;
-    bool was = activeInTree();
+    const bool was = m_bActiveInTree;
     m_bActive = bActive;
-    bool now = activeInTree();
-    if (was != now)
-        Engine::Current().OnActiveChanged(*this, now);
+    RefreshActiveInTree();
+    if (was != m_bActiveInTree)
+        Engine::Current().OnActiveChanged(*this, m_bActiveInTree);
 }
 
 void Node::Attach(std::unique_ptr<Component> c) {

@@ -25,7 +25,9 @@ public:
     Transform transform{*this};
 
     bool active() const { return m_bActive; }
-    bool activeInTree() const;
+    // Active, and so is every parent. Kept up to date by SetActive and SetParent, since the
+    // engine asks it of every behaviour several times a frame.
+    bool activeInTree() const { return m_bActiveInTree; }
     void SetActive(bool bActive);
     bool HasTag(const std::string& sTag) const { return tag == sTag; }
     bool IsDestroying() const { return m_bDestroyPending; }
@@ -83,8 +85,11 @@ public:
 
 private:
     friend class Engine;
+    friend class Transform;
     Node() = default;
     void Attach(std::unique_ptr<Component> c);
+    // Works out activeInTree again here and, where it changed, under this object.
+    void RefreshActiveInTree();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool bIncludeInactive) const {
         if (!bIncludeInactive && !activeInTree())
@@ -98,6 +103,7 @@ private:
 
     std::vector<std::unique_ptr<Component>> m_components;
     bool m_bActive = true;
+    bool m_bActiveInTree = true;
     bool m_bDestroyPending = false;
     bool m_bKeepAcrossScenes = false;
     unsigned long long m_serial = 0;  // creation order

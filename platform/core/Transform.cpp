@@ -94,6 +94,7 @@ void Transform::SetParent(Transform* pParent, bool bWorldPositionStays) {
     m_parent = pParent;
     if (m_parent)
         m_parent->m_children.push_back(this);
+    m_owner.RefreshActiveInTree();
     m_bWorldStale = false;  // so that the whole subtree is marked
     Changed();
     if (bWorldPositionStays) {
