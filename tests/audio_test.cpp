@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -294,4 +295,30 @@ TEST(AudioLatencyTest, AThrowsWhooshSoundsWithinABufferOfTheTap) {
     EXPECT_GE(r.latency, 0);
     EXPECT_LE(r.latency, MaxLatency());
     EXPECT_LE(r.attack, 0.005);
+}
+
+// With a device, sounds decode beside the game: a loop started before its clip is ready
+// plays once it is, with the very samples the silent backend decodes; a channel halted
+// while it waits stays quiet.
+TEST(AudioDeviceTest, ALoopStartedWhileItsClipDecodesPlaysOnceItIsReady) {
+    TestEngine t;
+    const AudioClip* reference = Audio().LoadClip("sound/login");
+    ASSERT_NE(reference, nullptr);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    AudioSystem device(false);
+    if (device.silent())
+        GTEST_SKIP() << "no audio device, not even SDL's dummy one";
+    const AudioClip* music = device.LoadClip("sound/login");
+    ASSERT_NE(music, nullptr);
+    device.PlayOnChannel(0, *music, true, 1.f);
+    device.PlayOnChannel(1, *music, true, 1.f);
+    device.HaltChannel(1);
+    EXPECT_TRUE(device.ChannelWaiting(0) || device.ChannelPlaying(0));
+    EXPECT_FALSE(device.ChannelWaiting(1) || device.ChannelPlaying(1));
+    EXPECT_EQ(music->samples(), reference->samples());  // waits for the worker
+    device.OnPollInput();
+    EXPECT_FALSE(device.ChannelWaiting(0));
+    EXPECT_TRUE(device.ChannelPlaying(0));
+    EXPECT_FALSE(device.ChannelPlaying(1));
+    EXPECT_EQ(device.CountPlayed("sound/login"), 2);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -27,6 +28,10 @@ constexpr int kBufferFrames = 256;
 constexpr float kMusicFadeInSeconds = 0.25f;
 // Starts of one effect closer than this are heard as one.
 constexpr float kTogetherSeconds = 0.01f;
+
+bool IsWav(const std::string& sFile) {
+    return sFile.size() > 4 && sFile.compare(sFile.size() - 4, 4, ".wav") == 0;
+}
 }  // namespace
 
 AudioSystem::AudioSystem(bool bSilent)
@@ -67,49 +72,105 @@ void AudioSystem::FillDevice(void* pSelf, unsigned char* pStream, int iBytes) {
                           static_cast<size_t>(iBytes) / (2 * sizeof(int16_t)));
 }
 
-void AudioSystem::Decode(const AudioClip& clip) const {
-    const std::string& file = clip.file();
-    const bool bWav = file.size() > 4 && file.compare(file.size() - 4, 4, ".wav") == 0;
-    if (bWav) {
-        SDL_AudioSpec wav;
-        Uint8* pBuffer = nullptr;
-        Uint32 iLength = 0;
-        if (!SDL_LoadWAV(file.c_str(), &wav, &pBuffer, &iLength)) {
-            Log::Warning("Sound file '" + file + "' could not be read: " + SDL_GetError());
-            return;
-        }
-        SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, 1, m_iRate) <
-            0) {
-            Log::Warning("Sound file '" + file + "' has a format that cannot be played");
-            SDL_FreeWAV(pBuffer);
-            return;
-        }
-        std::vector<Uint8> work(static_cast<size_t>(iLength) * static_cast<size_t>(cvt.len_mult));
-        std::memcpy(work.data(), pBuffer, iLength);
-        SDL_FreeWAV(pBuffer);
-        cvt.buf = work.data();
-        cvt.len = static_cast<int>(iLength);
-        if (SDL_ConvertAudio(&cvt) != 0) {
-            Log::Warning("Sound file '" + file + "' could not be converted: " + SDL_GetError());
-            return;
-        }
-        clip.m_samples.resize(static_cast<size_t>(cvt.len_cvt) / sizeof(int16_t));
-        std::memcpy(clip.m_samples.data(), work.data(), clip.m_samples.size() * sizeof(int16_t));
-    } else if (!m_bSilent) {
-        // Compressed files (the browser's) through SDL2_mixer, in the device's stereo format.
-        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-        if (!chunk) {
-            Log::Warning("Sound file '" + file + "' could not be read: " + Mix_GetError());
-            return;
-        }
-        const auto* pStereo = reinterpret_cast<const int16_t*>(chunk->abuf);
-        clip.m_samples.resize(chunk->alen / (2 * sizeof(int16_t)));
-        for (size_t i = 0; i < clip.m_samples.size(); ++i)
-            clip.m_samples[i] = static_cast<int16_t>((pStereo[2 * i] + pStereo[2 * i + 1]) / 2);
-        Mix_FreeChunk(chunk);
+AudioSystem::Decoded AudioSystem::DecodeWav(const std::string& sFile, int iRate) {
+    Decoded out;
+    SDL_AudioSpec wav;
+    Uint8* pBuffer = nullptr;
+    Uint32 iLength = 0;
+    if (!SDL_LoadWAV(sFile.c_str(), &wav, &pBuffer, &iLength)) {
+        out.sWarning = "Sound file '" + sFile + "' could not be read: " + SDL_GetError();
+        return out;
     }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, 1, iRate) < 0) {
+        out.sWarning = "Sound file '" + sFile + "' has a format that cannot be played";
+        SDL_FreeWAV(pBuffer);
+        return out;
+    }
+    std::vector<Uint8> work(static_cast<size_t>(iLength) * static_cast<size_t>(cvt.len_mult));
+    std::memcpy(work.data(), pBuffer, iLength);
+    SDL_FreeWAV(pBuffer);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(iLength);
+    if (SDL_ConvertAudio(&cvt) != 0) {
+        out.sWarning = "Sound file '" + sFile + "' could not be converted: " + SDL_GetError();
+        return out;
+    }
+    out.samples.resize(static_cast<size_t>(cvt.len_cvt) / sizeof(int16_t));
+    std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(int16_t));
+    return out;
+}
+
+AudioSystem::Decoded AudioSystem::DecodeFile(const std::string& sFile) const {
+    if (IsWav(sFile))
+        return DecodeWav(sFile, m_iRate);
+    Decoded out;
+    if (m_bSilent)
+        return out;
+    // Compressed files (the browser's) through SDL2_mixer, in the device's stereo format.
+    Mix_Chunk* chunk = Mix_LoadWAV(sFile.c_str());
+    if (!chunk) {
+        out.sWarning = "Sound file '" + sFile + "' could not be read: " + Mix_GetError();
+        return out;
+    }
+    const auto* pStereo = reinterpret_cast<const int16_t*>(chunk->abuf);
+    out.samples.resize(chunk->alen / (2 * sizeof(int16_t)));
+    for (size_t i = 0; i < out.samples.size(); ++i)
+        out.samples[i] = static_cast<int16_t>((pStereo[2 * i] + pStereo[2 * i + 1]) / 2);
+    Mix_FreeChunk(chunk);
+    return out;
+}
+
+void AudioSystem::Decode(const AudioClip& clip) const {
+    Decoded decoded;
+    if (auto it = m_decoding.find(&clip); it != m_decoding.end()) {
+        decoded = it->second.get();  // waits for the worker if it is still at it
+        m_decoding.erase(it);
+    } else {
+        decoded = DecodeFile(clip.file());
+    }
+    if (!decoded.sWarning.empty())
+        Log::Warning(decoded.sWarning);
+    clip.m_samples = std::move(decoded.samples);
     clip.m_fLength = static_cast<float>(clip.m_samples.size()) / static_cast<float>(m_iRate);
+}
+
+bool AudioSystem::DecodeBeside(const AudioClip& clip) {
+#ifdef __EMSCRIPTEN__
+    // A page has no threads to spare.
+    (void)clip;
+    return false;
+#else
+    if (m_bSilent || !IsWav(clip.file()))
+        return false;
+    try {
+        m_decoding.emplace(
+            &clip, std::async(std::launch::async, &AudioSystem::DecodeWav, clip.file(), m_iRate));
+        return true;
+    } catch (const std::system_error&) {
+        return false;  // no thread to be had: decoded when first needed instead
+    }
+#endif
+}
+
+bool AudioSystem::Decoding(const AudioClip& clip) const {
+    auto it = m_decoding.find(&clip);
+    return it != m_decoding.end() &&
+           it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+void AudioSystem::StartDecoded() {
+    std::erase_if(m_waiting, [&](const Waiting& w) {
+        if (Decoding(*w.clip))
+            return false;
+        const std::vector<int16_t>& samples = w.clip->samples();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_mixer->Start(w.iChannel, samples, w.fVolume, w.bLoop, w.bLoop ? kMusicFadeInSeconds : 0.f,
+                       FramesToNextBuffer());
+        if (w.bPaused)
+            m_mixer->Pause(w.iChannel, true);
+        return true;
+    });
 }
 
 const AudioClip* AudioSystem::LoadClip(const std::string& sPath) {
@@ -120,8 +181,9 @@ const AudioClip* AudioSystem::LoadClip(const std::string& sPath) {
     std::unique_ptr<AudioClip> clip;
     if (!file.empty()) {
         clip = std::make_unique<AudioClip>(sPath, file, *this);
-        // With a device, a sound that cannot be decoded is known now and counts as missing.
-        if (!m_bSilent && clip->samples().empty())
+        // With a device, a sound that cannot be decoded here is known now and counts as
+        // missing; one decoded beside the game that fails is told then and plays nothing.
+        if (!m_bSilent && !DecodeBeside(*clip) && clip->samples().empty())
             clip.reset();
     }
     const AudioClip* raw = clip.get();
@@ -167,6 +229,8 @@ size_t AudioSystem::FramesToNextBuffer() const {
 }
 
 void AudioSystem::OnPollInput() {
+    if (!m_waiting.empty())
+        StartDecoded();
     if (!m_bRecording)
         return;
     const auto iNow = static_cast<size_t>(std::llround(Time::realTime * m_iRate));
@@ -197,6 +261,13 @@ void AudioSystem::PlayOnChannel(int iChannel, const AudioClip& clip, bool bLoop,
     Record(clip, false);
     if (iChannel < 0 || !Hearing())
         return;
+    std::erase_if(m_waiting, [&](const Waiting& w) { return w.iChannel == iChannel; });
+    if (Decoding(clip)) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_mixer->Stop(iChannel);  // what played before gives way at once, as it would
+        m_waiting.push_back({iChannel, &clip, bLoop, fVolume, false});
+        return;
+    }
     const std::vector<int16_t>& samples = clip.samples();  // decoded outside the mixer's lock
     std::lock_guard<std::mutex> lock(m_mutex);
     m_mixer->Start(iChannel, samples, fVolume, bLoop, bLoop ? kMusicFadeInSeconds : 0.f,
@@ -221,17 +292,34 @@ void AudioSystem::PlayOneShot(AudioSource& source, const AudioClip& clip, float 
     m_oneShotOwner[static_cast<size_t>(c)] = &source;
 }
 
+bool AudioSystem::ChannelPlaying(int iChannel) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_mixer->Playing(iChannel);
+}
+
+bool AudioSystem::ChannelWaiting(int iChannel) const {
+    return std::any_of(m_waiting.begin(), m_waiting.end(),
+                       [&](const Waiting& w) { return w.iChannel == iChannel; });
+}
+
 void AudioSystem::SetChannelVolume(int iChannel, float fVolume) {
+    for (Waiting& w : m_waiting)
+        if (w.iChannel == iChannel)
+            w.fVolume = fVolume;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_mixer->SetGain(iChannel, fVolume);
 }
 
 void AudioSystem::PauseChannel(int iChannel, bool bPause) {
+    for (Waiting& w : m_waiting)
+        if (w.iChannel == iChannel)
+            w.bPaused = bPause;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_mixer->Pause(iChannel, bPause);
 }
 
 void AudioSystem::HaltChannel(int iChannel) {
+    std::erase_if(m_waiting, [&](const Waiting& w) { return w.iChannel == iChannel; });
     std::lock_guard<std::mutex> lock(m_mutex);
     m_mixer->Stop(iChannel);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,10 @@ class Mixer;
 // Sound through the game's own mixer (Mixer), fed to the device by SDL2_mixer's callback; or,
 // without a device (headless runs, tests), a silent backend that records the names of what was
 // played and, once asked to, the mixed sound itself, on the game's clock.
+//
+// With a device, sound files decode on worker threads from the moment they load, so loading
+// one (the title's music) never holds up a frame: a sound started on a channel before its clip
+// is ready starts as soon as it is, and an effect waits for its own clip.
 class AudioSystem : public EngineSystem {
 public:
     explicit AudioSystem(bool bSilent);
@@ -31,6 +36,10 @@ public:
     // Clips loaded so far (each once), and the reserved channels that sources hold now.
     size_t clipCount() const { return m_clips.size(); }
     int channelsInUse() const { return kReserved - static_cast<int>(m_freeChannels.size()); }
+    // Whether a channel holds a sound (playing or paused); whether it waits for its clip to be
+    // decoded before it starts.
+    bool ChannelPlaying(int iChannel) const;
+    bool ChannelWaiting(int iChannel) const;
 
     // The mixer's rate and the frames it mixes at a time (the device's buffer).
     int rate() const { return m_iRate; }
@@ -59,6 +68,19 @@ private:
     static void FillDevice(void* pSelf, unsigned char* pStream, int iBytes);
     friend class AudioClip;
     void Decode(const AudioClip& clip) const;
+    struct Decoded {
+        std::vector<int16_t> samples;
+        std::string sWarning;  // why the file gave no sound
+    };
+    // Pure of the system's state: runs on a worker thread.
+    static Decoded DecodeWav(const std::string& sFile, int iRate);
+    Decoded DecodeFile(const std::string& sFile) const;
+    // Starts decoding on a worker thread, where the file and the platform allow it.
+    bool DecodeBeside(const AudioClip& clip);
+    // Whether a worker still decodes the clip.
+    bool Decoding(const AudioClip& clip) const;
+    // Starts the channels whose clips were decoded meanwhile.
+    void StartDecoded();
     void Record(const AudioClip& clip, bool bOneShot);
     // Frames until the next buffer the recording will mix, counted from the mixer's present.
     size_t FramesToNextBuffer() const;
@@ -74,5 +96,15 @@ private:
     std::vector<const AudioSource*> m_oneShotOwner;  // per mixer channel
     bool m_bRecording = false;
     std::vector<int16_t> m_recording;
+    // Declared after the clips: the decodings still running are waited for before they go.
+    mutable std::map<const AudioClip*, std::future<Decoded>> m_decoding;
+    struct Waiting {
+        int iChannel;
+        const AudioClip* clip;
+        bool bLoop;
+        float fVolume;
+        bool bPaused;
+    };
+    std::vector<Waiting> m_waiting;
     static constexpr int kReserved = 4;
 };
