@@ -34,8 +34,9 @@ void DrawList::Reset() {
         SDL_DestroyTexture(m_pKept);
     m_pKept = nullptr;
     m_kept = 0;
-    m_iSteadyFrames = 0;
+    m_iRecentFrames = 0;
     m_last.clear();
+    m_letGoAt = SIZE_MAX;
     m_copies.Clear();
 }
 
@@ -78,29 +79,37 @@ void DrawList::Make(SDL_Renderer* r, const DrawCall* pCalls, size_t count) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
-void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bTexturesLetGo, bool bSoftware) {
+void DrawList::Forget(const std::vector<SDL_Texture*>& gone) {
+    if (gone.empty())
+        return;
+    m_copies.Forget(gone);
+    for (size_t i = 0; i < m_last.size() && i < m_letGoAt; ++i)
+        if (std::find(gone.begin(), gone.end(), m_last[i].pTexture) != gone.end())
+            m_letGoAt = i;
+}
+
+void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bSoftware) {
     m_made.assign(m_calls.begin(), m_calls.end());
     if (bSoftware)
         m_copies.Apply(r, m_made);
-    const size_t shared = bTexturesLetGo ? 0 : SharedStart(m_calls, m_last);
+    const size_t shared = std::min(SharedStart(m_calls, m_last), m_letGoAt);
+    m_letGoAt = SIZE_MAX;
     if (shared < m_kept || viewport[2] != m_iKeptW || viewport[3] != m_iKeptH)
         m_kept = 0;
-    // The first calls are kept drawn once enough of them stayed the same for a while; one
-    // call alone (the background) is no cheaper copied than made.
-    if (shared >= 2 && m_iSteadyFrames > 0) {
-        m_steadyCalls = std::min(m_steadyCalls, shared);
-        ++m_iSteadyFrames;
-    } else {
-        m_steadyCalls = shared;
-        m_iSteadyFrames = shared >= 2 ? 1 : 0;
-    }
+    // The first calls the last kSteadyFrames frames all shared with the one before them are
+    // kept drawn; one call alone (the background) is no cheaper copied than made.
+    m_recent[m_iNextRecent] = shared;
+    m_iNextRecent = (m_iNextRecent + 1) % kSteadyFrames;
+    m_iRecentFrames = std::min(m_iRecentFrames + 1, kSteadyFrames);
+    const size_t steady =
+        m_iRecentFrames == kSteadyFrames ? *std::min_element(m_recent.begin(), m_recent.end()) : 0;
     // Only a start that covers the area first (the background) can be copied unblended.
     const bool bCovers = !m_calls.empty() && m_calls[0].kind == DrawCall::Kind::Fill &&
                          !m_calls[0].bBlend && m_calls[0].dst[0] <= 0 && m_calls[0].dst[1] <= 0 &&
                          m_calls[0].dst[2] >= float(viewport[2]) &&
                          m_calls[0].dst[3] >= float(viewport[3]);
-    if (bCovers && !m_bCannotKeep && m_iSteadyFrames >= kSteadyFrames && m_steadyCalls > m_kept)
-        Keep(r, viewport, m_steadyCalls);
+    if (bCovers && !m_bCannotKeep && steady >= 2 && steady > m_kept)
+        Keep(r, viewport, steady);
     if (m_kept > 0) {
         const SDL_Rect all{0, 0, m_iKeptW, m_iKeptH};
         SDL_RenderCopy(r, m_pKept, &all, &all);
@@ -109,6 +118,8 @@ void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bTexturesLetG
 }
 
 void DrawList::Keep(SDL_Renderer* r, const int viewport[4], size_t count) {
+    // The kept texture holds the first m_kept calls, unchanged since: the next ones go on top.
+    const size_t from = m_kept;
     m_kept = 0;
     if (!m_pKept || m_iKeptW != viewport[2] || m_iKeptH != viewport[3]) {
         if (m_pKept)
@@ -128,7 +139,7 @@ void DrawList::Keep(SDL_Renderer* r, const int viewport[4], size_t count) {
         m_bCannotKeep = true;
         return;
     }
-    Make(r, m_made.data(), count);
+    Make(r, m_made.data() + from, count - from);
     SDL_SetRenderTarget(r, nullptr);
     SetViewport(r, viewport);
     m_kept = count;

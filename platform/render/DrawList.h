@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/render/CopyCache.h"
@@ -33,14 +35,15 @@ public:
     size_t keptCalls() const { return m_kept; }
 
     // Makes the frame's calls on the renderer's target, whose drawing area (viewport) is
-    // w x h pixels at the given place of the output (x, y, w, h). bTexturesLetGo: a texture
-    // the calls used may have gone, and a call like an earlier one may not draw the same.
-    // bSoftware: the software renderer, whose turned, mirrored and stretched copies are
-    // kept (CopyCache).
-    void Submit(SDL_Renderer* pRenderer, const int viewport[4], bool bTexturesLetGo,
-                bool bSoftware);
-    // Drops the kept copies of textures that are gone (CopyCache::Forget).
-    void Forget(const std::vector<SDL_Texture*>& gone) { m_copies.Forget(gone); }
+    // w x h pixels at the given place of the output (x, y, w, h). bSoftware: the software
+    // renderer, whose turned, mirrored and stretched copies are kept (CopyCache).
+    void Submit(SDL_Renderer* pRenderer, const int viewport[4], bool bSoftware);
+    // Textures let go since the last frame was made, before this one is: their kept copies
+    // go (CopyCache::Forget), and the kept start holds no call the last frame made with one
+    // (a new texture at its address would look like it).
+    void Forget(const std::vector<SDL_Texture*>& gone);
+    // Drops every kept turned copy (a new scene draws other sprites).
+    void ForgetCopies() { m_copies.Clear(); }
     // Drops the kept texture (its renderer goes).
     void Reset();
 
@@ -56,8 +59,10 @@ private:
     SDL_Texture* m_pKept = nullptr;
     int m_iKeptW = 0, m_iKeptH = 0;
     size_t m_kept = 0;
-    // The fewest first calls each frame of the current run shared with the one before.
-    size_t m_steadyCalls = 0;
-    int m_iSteadyFrames = 0;
+    // The first call of the last frame made with a texture let go since (none: the size).
+    size_t m_letGoAt = SIZE_MAX;
+    // How many first calls each of the last frames shared with the one before (a ring).
+    std::array<size_t, kSteadyFrames> m_recent{};
+    int m_iNextRecent = 0, m_iRecentFrames = 0;
     bool m_bCannotKeep = false;  // the renderer cannot draw into a texture
 };

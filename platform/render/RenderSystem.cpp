@@ -358,6 +358,15 @@ const std::vector<Renderer*>& RenderSystem::SortedRenderers() {
     return m_sorted;
 }
 
+void RenderSystem::OnSceneLoaded() {
+    // The scene before drew other sprites: its rasters and turned copies go now rather than
+    // after the new scene's are made beside them.
+    if (!m_textures)
+        return;
+    m_textures->LetGoAll();
+    m_list.ForgetCopies();
+}
+
 void RenderSystem::RequestScreenshot(const std::string& sFile) {
     m_sScreenshot = sFile;
     m_bScreenshotWritten = false;
@@ -421,7 +430,7 @@ void RenderSystem::DrawFrame() {
     m_list.Forget(m_texts->retired());
     m_textures->ClearRetired();
     m_texts->ClearRetired();
-    m_list.Submit(m_pRenderer, viewport, bLetGo, m_bSoftware);
+    m_list.Submit(m_pRenderer, viewport, m_bSoftware);
     ++m_framesDrawn;
 
     if (!m_sScreenshot.empty())

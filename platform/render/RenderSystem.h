@@ -47,6 +47,7 @@ public:
 
     void OnPollInput() override;
     void OnRender() override;
+    void OnSceneLoaded() override;
 
     bool hasWindow() const { return m_pWindow != nullptr; }
     // Draws every frame into a memory surface of the screen size, with the software renderer.

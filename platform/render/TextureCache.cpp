@@ -12,7 +12,6 @@
 namespace {
 constexpr float kStep = 1.25f;
 constexpr int kMaxPixels = 4096;
-constexpr int kLargePixels = 512 * 512;
 
 // Every pixel's alpha is full (the surface is 32-bit ARGB).
 bool IsOpaqueSurface(const SDL_Surface& s) {
@@ -107,15 +106,21 @@ SDL_Texture* TextureCache::SteadyTexture(const Sprite* pSprite, Vec2 drawnPixels
         s.frames = s.frames > 0 && s.lastFrame + 1 == m_frame ? s.frames + 1 : 1;
         s.lastFrame = m_frame;
     }
-    if (s.frames <= kSteadyFrames)
-        return nullptr;
     if (!s.bRasterised) {
+        if (w * h >= kLargePixels) {
+            // A large drawing is rasterised only at the sizes it is drawn at: at once when
+            // first seen, else once a new size has held for a few frames (its other sizes go
+            // first, each can be as large as a frame); in between, the one held is stretched.
+            SDL_Texture* held = Held(pSprite);
+            if (held && s.frames < kLargeSteadyFrames)
+                return held;
+            if (held)
+                LetGoUndrawn(pSprite);
+        } else if (s.frames <= kSteadyFrames) {
+            return nullptr;
+        }
         s.exact = Rasterise(pSprite, w, h);
         s.bRasterised = true;
-        // A large one's steps go at once rather than once unused: a few of them are as large
-        // as a whole frame. Small sprites keep theirs, for their other sizes on screen.
-        if (s.exact && w * h >= kLargePixels)
-            ForgetSteps(pSprite);
     }
     return s.exact;
 }
@@ -181,6 +186,50 @@ std::optional<Color> TextureCache::FindFlatColor(const Sprite* pSprite) {
                  float(pixel & 0xff) / 255.f, 1.f};
 }
 
+SDL_Texture* TextureCache::Held(const Sprite* pSprite) const {
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    auto exact = m_steady.lower_bound({pSprite, kLeast, kLeast});
+    for (; exact != m_steady.end() && exact->first.pSprite == pSprite; ++exact)
+        if (exact->second.exact)
+            return exact->second.exact;
+    auto stepped = m_textures.lower_bound({pSprite, kLeast});
+    for (; stepped != m_textures.end() && stepped->first.first == pSprite; ++stepped)
+        if (stepped->second.pTexture)
+            return stepped->second.pTexture;
+    return nullptr;
+}
+
+void TextureCache::LetGoAll() {
+    for (auto& [key, stepped] : m_textures)
+        Forget(stepped.pTexture);
+    for (auto& [key, steady] : m_steady)
+        Forget(steady.exact);
+    m_textures.clear();
+    m_steady.clear();
+}
+
+SDL_Surface* TextureCache::InTargetLayout(SDL_Surface* pSurface) {
+    // A rasterised drawing comes in byte order R G B A: its red and blue swap in place, so a
+    // frame-sized raster never has a converted twin beside it.
+    if (pSurface->format->format == SDL_PIXELFORMAT_ABGR8888 && SDL_LockSurface(pSurface) == 0) {
+        for (int y = 0; y < pSurface->h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pSurface->pixels) +
+                                                    static_cast<ptrdiff_t>(y) * pSurface->pitch);
+            for (int x = 0; x < pSurface->w; ++x) {
+                const uint32_t p = row[x];
+                row[x] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+            }
+        }
+        SDL_UnlockSurface(pSurface);
+        SDL_Surface* same =
+            SDL_CreateRGBSurfaceWithFormatFrom(pSurface->pixels, pSurface->w, pSurface->h, 32,
+                                               pSurface->pitch, SDL_PIXELFORMAT_ARGB8888);
+        if (same)
+            return same;
+    }
+    return SDL_ConvertSurfaceFormat(pSurface, SDL_PIXELFORMAT_ARGB8888, 0);
+}
+
 SDL_Texture* TextureCache::FromSurface(const Sprite* pSprite, SDL_Surface* pSurface) {
     if (!pSurface) {
         Log::Error("Sprite " + pSprite->path() + ": cannot rasterise (" + IMG_GetError() + ")");
@@ -188,12 +237,12 @@ SDL_Texture* TextureCache::FromSurface(const Sprite* pSprite, SDL_Surface* pSurf
     }
     // In the layout of the drawing targets (the offscreen one, the window's), copies need no
     // conversion of every pixel.
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(pSurface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(pSurface);
+    SDL_Surface* converted = InTargetLayout(pSurface);
     SDL_Texture* tex = converted ? SDL_CreateTextureFromSurface(m_pRenderer, converted) : nullptr;
     const bool bOpaque = converted && IsOpaqueSurface(*converted);
     if (converted)
         SDL_FreeSurface(converted);
+    SDL_FreeSurface(pSurface);
     if (!tex) {
         Log::Error("Sprite " + pSprite->path() + ": no texture (" + SDL_GetError() + ")");
         return nullptr;
@@ -209,15 +258,23 @@ bool TextureCache::IsOpaque(const SDL_Texture* pTexture) const {
     return m_opaque.count(pTexture) != 0;
 }
 
-void TextureCache::ForgetSteps(const Sprite* pSprite) {
-    // Only those not in this frame's calls.
-    auto it = m_textures.lower_bound({pSprite, std::numeric_limits<int>::min()});
+void TextureCache::LetGoUndrawn(const Sprite* pSprite) {
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    auto it = m_textures.lower_bound({pSprite, kLeast});
     while (it != m_textures.end() && it->first.first == pSprite) {
         if (it->second.pTexture && it->second.lastFrame != m_frame) {
             Forget(it->second.pTexture);
             it = m_textures.erase(it);
         } else {
             ++it;
+        }
+    }
+    auto exact = m_steady.lower_bound({pSprite, kLeast, kLeast});
+    for (; exact != m_steady.end() && exact->first.pSprite == pSprite; ++exact) {
+        Steady& other = exact->second;
+        if (other.exact && other.lastFrame != m_frame) {
+            Forget(other.exact);
+            other = {};
         }
     }
 }

@@ -18,8 +18,10 @@ class Sprite;
 // rasterising every frame; each (sprite, step) is rasterised once. A vector sprite drawn at a
 // size in each of kSteadyFrames frames in a row also gets a texture of exactly that size (one
 // for each such size: two hills of one drawing each keep theirs): copied without scaling, it
-// is sharper, and far cheaper for the software renderer. Textures of sizes and steps no longer
-// drawn are let go.
+// is sharper, and far cheaper for the software renderer. Large drawings (the sky, the tower)
+// skip the steps, half again as large as the frame they fill: they are rasterised only at
+// the sizes they are drawn at (LetGoUndrawn). Textures of sizes and steps no longer drawn
+// are let go.
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* pRenderer) : m_pRenderer(pRenderer) {}
@@ -41,8 +43,14 @@ public:
     bool FlatColor(const Sprite* pSprite, Color& out);
     // Every pixel of the texture is fully opaque: it may be copied without blending.
     bool IsOpaque(const SDL_Texture* pTexture) const;
+    // Lets every texture go (a new scene: the old one's rasters are not held beside the new
+    // one's); those still drawn are rasterised again as they are.
+    void LetGoAll();
 
     static constexpr int kSteadyFrames = 30;
+    // Frames a large drawing (kLargePixels) is drawn at a new size before it is rasterised so.
+    static constexpr int kLargeSteadyFrames = 3;
+    static constexpr int kLargePixels = 512 * 512;
 
     // The raster step for a scale of the native size: the smallest 1.25^k not below it.
     static int StepFor(float fScale);
@@ -69,8 +77,13 @@ private:
     SDL_Surface* RasteriseSurface(const Sprite* pSprite, int iWidth, int iHeight);
     std::optional<Color> FindFlatColor(const Sprite* pSprite);
     SDL_Texture* FromSurface(const Sprite* pSprite, SDL_Surface* pSurface);
-    // Lets the sprite's stepped textures go once it has an exact one.
-    void ForgetSteps(const Sprite* pSprite);
+    // The surface's pixels as ARGB: the same pixels when they can be reordered in place, else
+    // a converted copy. Either way a new surface the caller frees (the given one stays).
+    static SDL_Surface* InTargetLayout(SDL_Surface* pSurface);
+    // A texture of the sprite held now, an exact size's first (null: none).
+    SDL_Texture* Held(const Sprite* pSprite) const;
+    // Lets the sprite's textures not drawn this frame go (steps and exact sizes).
+    void LetGoUndrawn(const Sprite* pSprite);
     void Forget(SDL_Texture* pTexture);
 
     SDL_Renderer* m_pRenderer;
