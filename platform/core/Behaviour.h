@@ -16,6 +16,7 @@ public:
     static const MethodTable& StaticMethods();
     virtual const MethodTable& Methods() const { return StaticMethods(); }
     const char* TypeName() const override { return "Behaviour"; }
+    Behaviour* AsBehaviour() override { return this; }
 
     // Calls the named operation after fSeconds of scaled time.
     void CallLater(const std::string& sMethod, float fSeconds);

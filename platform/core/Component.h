@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Object.h"
 
+class Behaviour;
 class Node;
 class Transform;
 
@@ -20,6 +21,8 @@ public:
     bool IsDestroying() const;
 
     virtual const char* TypeName() const { return "Component"; }
+    // This component as a behaviour, or null: cheaper than a cast where reports go out.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
     template <class T>
     T* GetComponent() const;

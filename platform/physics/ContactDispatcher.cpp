@@ -22,7 +22,7 @@ void AddBehaviours(Node& go, std::vector<Behaviour*>& out) {
     if (go.IsDestroying() || !go.activeInTree())
         return;
     for (const auto& comp : go.components())
-        if (auto* b = dynamic_cast<Behaviour*>(comp.get()))
+        if (Behaviour* b = comp->AsBehaviour())
             if (!b->IsDestroying())
                 out.push_back(b);
 }
@@ -166,9 +166,12 @@ void ContactDispatcher::Send(const Report& r) {
                 break;
         }
     };
+    // Both views are made before the first callback, which may change either object.
     Contact seenByA, seenByB;
-    FillCollision(r, true, seenByA);
-    FillCollision(r, false, seenByB);
+    if (!m_receiversA.empty())
+        FillCollision(r, true, seenByA);
+    if (!m_receiversB.empty())
+        FillCollision(r, false, seenByB);
     for (Behaviour* b : m_receiversA)
         call(*b, seenByA);
     for (Behaviour* b : m_receiversB)
