@@ -1,9 +1,11 @@
 // Time from process start to the first frame that shows the title: the built crownkeep is
 // launched in a window of SDL's offscreen driver and asked for a screenshot of the frame after
 // its first (`--screenshot FILE --seconds 0.001`): the first frame is the scene's opaque
-// cover, the second the title with the cover lifting. The frame counts as drawn when the
-// program logs the screenshot, read from its standard error as it comes; the time to its
-// exit is shown too.
+// cover, the second the title with the cover lifting. The frame counts as drawn when its
+// pixels are read for the screenshot: the moment the program logs the screenshot, read from
+// its standard error as it comes, less the time the line says encoding and checking the file
+// took (a player waits for the frame, not for a PNG). The times to that line and to the
+// program's exit are shown too.
 // Beside it, the floor of any start: the same program asked for its usage line only. Then the
 // processor time a window showing the title costs, beside a bare program keeping a window
 // of the same size presented 60 times a second.
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,7 +25,13 @@
 #include "bench/TimedSystem.h"
 
 namespace {
-std::vector<double> g_firstFrame, g_exit;
+std::vector<double> g_firstFrame, g_written, g_exit;
+
+// The milliseconds a "Screenshot written: FILE (N ms to write)" line says the file took.
+double WriteMs(const std::string& sLine) {
+    const size_t open = sLine.rfind(" (");
+    return open == std::string::npos ? 0 : std::atof(sLine.c_str() + open + 2);
+}
 
 void BM_StartToFirstFrame(benchmark::State& state) {
     const std::filesystem::path scratch =
@@ -34,11 +43,13 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     // Once to fill the disk cache and create the profile, as on a player's second start.
     ChildProcess::Run(args);
     for (auto _ : state) {
-        double firstFrameMs = -1;
+        double firstFrameMs = -1, writtenMs = -1;
         const ChildProcess::Result r =
             ChildProcess::Run(args, [&](const std::string& s, double ms) {
-                if (firstFrameMs < 0 && s.find("Screenshot written") != std::string::npos)
-                    firstFrameMs = ms;
+                if (writtenMs < 0 && s.find("Screenshot written") != std::string::npos) {
+                    writtenMs = ms;
+                    firstFrameMs = ms - WriteMs(s);
+                }
             });
         if (firstFrameMs < 0 || !r.Succeeded()) {
             state.SkipWithError("crownkeep drew no first frame (is it built next to this?)");
@@ -46,6 +57,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         }
         state.SetIterationTime(firstFrameMs / 1000.0);
         g_firstFrame.push_back(firstFrameMs);
+        g_written.push_back(writtenMs);
         g_exit.push_back(r.wallMs);
     }
     std::filesystem::remove_all(scratch);
@@ -59,13 +71,27 @@ double Median(std::vector<double> v) {
 
 constexpr double kIdleSeconds = 4;
 
-// The title in a window of SDL's offscreen driver for a few seconds: processor over wall time.
-double TitleCpuPercent() {
-    const ChildProcess::Result r = ChildProcess::Run(
-        {"--seconds", std::to_string(kIdleSeconds), "--profile-dir",
-         (std::filesystem::temp_directory_path() / ("crownkeep_idle_" + std::to_string(getpid())))
-             .string()});
-    return r.Succeeded() ? 100 * r.CpuSeconds() / (r.wallMs / 1000) : -1;
+// The title in a window of SDL's offscreen driver: processor over wall time while it shows,
+// the start left out (first_frame_ms measures that): a run of one second is taken from a run
+// of kIdleSeconds more. wholeRunPercent keeps the longer run's figure with its start in.
+struct TitleCpu {
+    double steadyPercent = -1, wholeRunPercent = -1;
+};
+TitleCpu TitleCpuPercent() {
+    auto run = [](double seconds) {
+        return ChildProcess::Run({"--seconds", std::to_string(seconds), "--profile-dir",
+                                  (std::filesystem::temp_directory_path() /
+                                   ("crownkeep_idle_" + std::to_string(getpid())))
+                                      .string()});
+    };
+    const ChildProcess::Result shortRun = run(1), longRun = run(1 + kIdleSeconds);
+    TitleCpu t;
+    if (!shortRun.Succeeded() || !longRun.Succeeded())
+        return t;
+    t.steadyPercent = 100 * (longRun.CpuSeconds() - shortRun.CpuSeconds()) /
+                      ((longRun.wallMs - shortRun.wallMs) / 1000);
+    t.wholeRunPercent = 100 * longRun.CpuSeconds() / (longRun.wallMs / 1000);
+    return t;
 }
 
 // A bare window of the default size cleared and presented 60 times a second.
@@ -102,18 +128,24 @@ int main(int argc, char** argv) {
     if (!g_firstFrame.empty())
         std::printf(
             "start to the first frame showing the title over %zu runs: median %.0f ms, best %.0f, "
-            "worst %.0f "
-            "(goal under 100); to exit: median %.0f ms\n",
+            "worst %.0f (goal under 100); to the screenshot's file written: median %.0f ms; to "
+            "exit: median %.0f ms\n",
             g_firstFrame.size(), Median(g_firstFrame),
             *std::min_element(g_firstFrame.begin(), g_firstFrame.end()),
-            *std::max_element(g_firstFrame.begin(), g_firstFrame.end()), Median(g_exit));
+            *std::max_element(g_firstFrame.begin(), g_firstFrame.end()), Median(g_written),
+            Median(g_exit));
     std::vector<double> floor;
     for (int i = 0; i < 5; ++i)
         floor.push_back(ChildProcess::Run({"--help"}).wallMs);
     if (!g_firstFrame.empty())
         BenchFigures::Record("first_frame_ms", Median(g_firstFrame), "ms", "usage_line_only_ms",
                              Median(floor));
-    BenchFigures::Record("idle_title_cpu_percent", TitleCpuPercent(), "%",
+    const TitleCpu title = TitleCpuPercent();
+    std::printf(
+        "processor while the title shows, its start left out: %.1f%%; with its start, "
+        "over %.0f s: %.1f%%\n",
+        title.steadyPercent, 1 + kIdleSeconds, title.wholeRunPercent);
+    BenchFigures::Record("idle_title_cpu_percent", title.steadyPercent, "%",
                          "bare_window_60hz_cpu_percent", BareWindowCpuPercent());
     benchmark::Shutdown();
     return 0;

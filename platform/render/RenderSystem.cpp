@@ -452,6 +452,8 @@ void RenderSystem::WriteScreenshot() {
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     bool bOk = shot && SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_RGBA32,
                                             shot->pixels, shot->pitch) == 0;
+    // From here on the cost is the file's, not the frame's; the log line says how much.
+    const Uint64 read = SDL_GetPerformanceCounter();
     if (bOk) {
         // The target's alpha means nothing on screen; the picture is opaque.
         auto* px = static_cast<uint8_t*>(shot->pixels);
@@ -473,7 +475,10 @@ void RenderSystem::WriteScreenshot() {
     }
     m_bScreenshotWritten = bOk;
     if (bOk)
-        Log::Line("Screenshot written: " + file);
+        Log::Line("Screenshot written: " + file + " (" +
+                  std::to_string(std::lround(double(SDL_GetPerformanceCounter() - read) * 1000.0 /
+                                             double(SDL_GetPerformanceFrequency()))) +
+                  " ms to write)");
     else
         Log::Error("Cannot write the screenshot " + file + ": " + SDL_GetError());
     if (shot)

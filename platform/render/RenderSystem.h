@@ -53,7 +53,7 @@ public:
     // Draws every frame into a memory surface of the screen size, with the software renderer.
     void EnableOffscreen();
     // The next drawn frame is written to the file as PNG (starts offscreen drawing in
-    // headless runs). Logs "Screenshot written: FILE" or an error.
+    // headless runs). Logs "Screenshot written: FILE (N ms to write)" or an error.
     void RequestScreenshot(const std::string& sFile);
     // Whether the last requested screenshot was written.
     bool screenshotWritten() const { return m_bScreenshotWritten; }
