@@ -73,6 +73,9 @@ void AudioSystem::FillDevice(void* pSelf, unsigned char* pStream, int iBytes) {
 }
 
 AudioSystem::Decoded AudioSystem::DecodeWav(const std::string& sFile, int iRate) {
+    // SDL's converters are not safe to build on two threads at once: decodings take turns.
+    static std::mutex s_converting;
+    std::lock_guard<std::mutex> lock(s_converting);
     Decoded out;
     SDL_AudioSpec wav;
     Uint8* pBuffer = nullptr;
