@@ -41,12 +41,17 @@ Affine2D Affine2D::WorldOf(const Transform& t) {
     return world;
 }
 
+// Most objects are not turned at all: zero needs no remainder worked out.
 bool Affine2D::IsStraight(float fDegrees) {
+    if (fDegrees == 0)
+        return true;
     const float r = Math::Repeat360(fDegrees);
     return r < kStraightTolerance || std::fabs(r - 180) < kStraightTolerance ||
            r > 360 - kStraightTolerance;
 }
 
 bool Affine2D::IsHalfTurn(float fDegrees) {
+    if (fDegrees == 0)
+        return false;
     return std::fabs(Math::Repeat360(fDegrees) - 180) < kStraightTolerance;
 }

@@ -39,7 +39,7 @@ struct Affine2D {
     Affine2D Linear() const { return {a, b, c, d, {}}; }
     // The turn of the frame in radians: the direction of the mapped x axis, or of its
     // opposite when the map mirrors, so that an object mirrored left to right keeps its angle.
-    float Angle() const { return Det() < 0 ? std::atan2(-b, -a) : std::atan2(b, a); }
+    float Angle() const { return Det() < 0 ? Atan2(-b, -a) : Atan2(b, a); }
     // The larger axis stretch: how a circle's radius scales.
     float MaxScale() const { return std::max(std::hypot(a, b), std::hypot(c, d)); }
     bool NearlyEqual(const Affine2D& o, float fTolerance) const {
@@ -55,4 +55,9 @@ struct Affine2D {
     // Whether an angle is a multiple of 180 degrees, and whether it is an odd one.
     static bool IsStraight(float fDegrees);
     static bool IsHalfTurn(float fDegrees);
+
+private:
+    // std::atan2, skipping the call for an unturned frame (most of them): the same value,
+    // the sign of a zero included.
+    static float Atan2(float y, float x) { return y == 0 && x > 0 ? y : std::atan2(y, x); }
 };

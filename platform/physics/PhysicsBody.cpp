@@ -86,6 +86,11 @@ void Turn(Transform& tr, float fDegrees) {
     tr.SetRotation(Quaternion::AngleAxis(fDegrees, {0, 0, 1}) * tr.rotation());
 }
 
+// Exact equality without a branch per coordinate: most poses are unchanged.
+bool Same(Vec3 a, Vec3 b) {
+    return (a.x == b.x) & (a.y == b.y) & (a.z == b.z);
+}
+
 class Waker : public b2QueryCallback {
 public:
     explicit Waker(const b2Body& self) : m_self(self) {}
@@ -329,8 +334,8 @@ bool PhysicsBody::TransformChanged() const {
         if (i == m_key.size())
             return true;
         const KeyLink& k = m_key[i];
-        if (k.pTransform != t || k.position != t->localPosition() ||
-            k.euler != t->localEulerAngles() || k.scale != t->localScale())
+        if ((k.pTransform != t) | !Same(k.position, t->localPosition()) |
+            !Same(k.euler, t->localEulerAngles()) | !Same(k.scale, t->localScale()))
             return true;
     }
     return i != m_key.size();

@@ -54,6 +54,8 @@ struct PhysicsWorld::State {
     b2World world{ToB2(Physics::kDefaultGravity)};
     ContactDispatcher contacts;
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    // The bodies of Body components, in the same order: only they are written back.
+    std::vector<PhysicsBody*> rigidBodies;
     // The static bodies of objects whose colliders have no rigid body.
     std::unordered_map<const Node*, PhysicsBody*> staticBodies;
     Vec2 gravity = Physics::kDefaultGravity;
@@ -92,7 +94,7 @@ void PhysicsWorld::OnPhysicsStep(float fDt) {
     for (const auto& body : s.bodies)
         body->SyncFromTransform(bAnyAsleep);
     s.world.Step(fDt, kVelocityIterations, kPositionIterations);
-    for (const auto& body : s.bodies)
+    for (PhysicsBody* body : s.rigidBodies)
         body->WriteBackToTransform();
     s.contacts.QueueStays();
     s.contacts.Dispatch();
@@ -177,6 +179,7 @@ PhysicsBody& PhysicsWorld::BodyOf(Body& rb) {
         rb.m_pWorld = this;
         m_state->bodies.push_back(std::make_unique<PhysicsBody>(m_state->world, rb.node(), &rb));
         rb.m_pBody = m_state->bodies.back().get();
+        m_state->rigidBodies.push_back(rb.m_pBody);
     }
     return *rb.m_pBody;
 }
@@ -208,7 +211,9 @@ void PhysicsWorld::RemoveRigidbody(Body& rb) {
 
 void PhysicsWorld::DestroyBody(PhysicsBody& body) {
     State& s = *m_state;
-    if (!body.rigidbody())
+    if (body.rigidbody())
+        std::erase(s.rigidBodies, &body);
+    else
         s.staticBodies.erase(&body.owner());
     auto it = std::find_if(s.bodies.begin(), s.bodies.end(),
                            [&](const auto& p) { return p.get() == &body; });
