@@ -67,6 +67,7 @@ void Engine::OnComponentAdded(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         m_behaviours.push_back(b);
         m_pendingStart.push_back(b);
+        m_bStartsMayRun = true;
     }
     ActivateNowOrAfterBuild(c);
 }
@@ -85,6 +86,7 @@ void Engine::EnableComponent(Component& c) {
         return;
     if (!c.m_bCreated) {
         c.m_bCreated = true;
+        m_bStartsMayRun = true;
         Guard("OnCreate", c, [&] { c.OnCreate(); });
     }
     if (c.m_bEnabled && !c.m_bActivated && !c.IsDestroying() && c.node().activeInTree()) {
@@ -129,6 +131,7 @@ void Engine::OnActiveChanged(Node& go, bool bNowActive) {
 
 void Engine::OnEnabledChanged(Component& c) {
     if (c.m_bEnabled) {
+        m_bStartsMayRun = true;
         ActivateNowOrAfterBuild(c);
     } else {
         DisableComponent(c);
@@ -136,8 +139,9 @@ void Engine::OnEnabledChanged(Component& c) {
 }
 
 void Engine::RunStarts() {
-    if (m_pendingStart.empty())
+    if (!m_bStartsMayRun)
         return;
+    m_bStartsMayRun = false;
     // The lists swap roles each pass, so their storage is reused, not allocated anew.
     std::vector<Ref<Behaviour>>& keep = m_startsKept;
     keep.clear();

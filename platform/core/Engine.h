@@ -108,6 +108,8 @@ public:
     void OnComponentAdded(Component& c);
     void OnActiveChanged(Node& go, bool bNowActive);
     void OnEnabledChanged(Component& c);
+    // Something may have become able to start (an object came on in its tree).
+    void NoteStartsMayRun() { m_bStartsMayRun = true; }
 
     // No exception from a game hook crosses the loop or a physics step: it is logged with the
     // hook, the component type and the object, and the caller goes on.
@@ -156,6 +158,9 @@ private:
     std::vector<std::unique_ptr<Node>> m_objects;
     std::vector<Behaviour*> m_behaviours;  // creation order; null once removed
     std::vector<Ref<Behaviour>> m_pendingStart, m_startsKept;
+    // Most waiting behaviours sit on hidden panels for a whole match; the list is only looked
+    // through again once a behaviour was added, woke, was enabled or came on in its tree.
+    bool m_bStartsMayRun = false;
     std::vector<Ref<Component>> m_pendingCreate;
     std::vector<Ref<Node>> m_destroyQueue;
     std::vector<Ref<Component>> m_componentDestroyQueue;

@@ -29,6 +29,8 @@ void Node::RefreshActiveInTree() {
     if (now == m_bActiveInTree)
         return;  // then nothing under it changes either
     m_bActiveInTree = now;
+    if (now)
+        Engine::Current().NoteStartsMayRun();
     for (Transform* c : transform.children())
         c->node().RefreshActiveInTree();
 }
