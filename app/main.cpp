@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/FramePacer.h"
 #ifdef __EMSCRIPTEN__
 #include "app/BrowserLoop.h"
 #endif
 #include "data/DataChecker.h"
 #include "platform/Platform.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/KeyValueStore.h"
@@ -75,30 +77,29 @@ bool RunHeadless(Engine& engine, const AppOptions& o, InputReplayer* replay) {
 }
 
 // Real frame times from the performance counter; runs until the window closes, or for
-// --seconds. Frames are paced to about 60 per second when the renderer does not wait for
-// the display; a screen left unchanged for half a second (a pause, the results) is paced
-// down to 10 a second and wakes at once on input. A replay takes its frame times from the
-// record and is paced by them.
+// --seconds. FramePacer sets the rate from what the frames drew, and the wait between frames
+// ends when input comes. A replay takes its frame times from the record and is paced by them.
 bool RunWindow(Engine& engine, const AppOptions& o, InputReplayer* replay) {
     const double kMaxFrame = 0.1;  // a stall (a dragged window) is not simulated as one jump
-    const double kPace = 1.0 / 60.0, kIdlePace = 0.1;
-    const int kIdleAfter = 30;  // frames in a row left undrawn
     RenderSystem* render = engine.GetSystem<RenderSystem>();
+    FramePacer pacer;
     unsigned long long drawn = render->framesDrawn();
-    int undrawn = 0;
     double last = Clock::Seconds();
-    double elapsed = 0, dt = kPace;
+    double elapsed = 0, dt = FramePacer::kFull;
     float recorded = 0;
     while (!engine.quitRequested && (o.fSeconds < 0 || elapsed < o.fSeconds)) {
         if (replay && !replay->NextFrame(recorded))
             return true;
         engine.Tick(replay ? recorded : float(dt));
-        undrawn = render->framesDrawn() == drawn ? undrawn + 1 : 0;
+        const bool bDrawn = render->framesDrawn() != drawn;
         drawn = render->framesDrawn();
-        if (!replay && undrawn >= kIdleAfter)
-            render->WaitForEvent(kIdlePace - (Clock::Seconds() - last));
-        const double pace = replay ? double(recorded) : kPace;
-        Clock::Sleep(pace - (Clock::Seconds() - last));
+        if (replay) {
+            Clock::Sleep(double(recorded) - (Clock::Seconds() - last));
+        } else {
+            const bool bInput = !Input::FrameEvents().empty() || Input::Held();
+            const double now = Clock::Seconds();
+            render->WaitForEvent(pacer.AfterFrame(now, bDrawn, bInput) - (now - last));
+        }
         const double now = Clock::Seconds();
         dt = std::min(now - last, kMaxFrame);
         elapsed += now - last;
@@ -108,6 +109,7 @@ bool RunWindow(Engine& engine, const AppOptions& o, InputReplayer* replay) {
         return true;
     return FinishWithScreenshot(engine, o, float(dt));
 }
+
 int Run(AppOptions& options) {
     if (options.bAutoplay && !kHasAutoPlayer) {
         std::fputs("crownkeep: this build has no self-playing player (--autoplay)\n", stderr);

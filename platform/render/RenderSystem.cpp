@@ -228,8 +228,24 @@ void RenderSystem::QueuePointer(Input::PointerEventType type, float fX, float fY
 }
 
 void RenderSystem::WaitForEvent(double fSeconds) {
-    if (fSeconds > 0)
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::lround(fSeconds * 1000.0)));
+    if (fSeconds <= 0)
+        return;
+    const Uint64 end = SDL_GetTicks64() + Uint64(std::lround(fSeconds * 1000.0));
+    // SDL's wait sleeps until an event only with these drivers; with the others it would look
+    // every millisecond, where looking every 60th of a second is as prompt to the eye.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    for (const char* sleeper : {"x11", "wayland", "windows", "cocoa"})
+        if (driver && std::strcmp(driver, sleeper) == 0) {
+            if (const Uint64 now = SDL_GetTicks64(); now < end)
+                SDL_WaitEventTimeout(nullptr, int(end - now));
+            return;
+        }
+    for (Uint64 now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) {
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+            return;
+        SDL_Delay(Uint32(std::min<Uint64>(end - now, 16)));
+    }
 }
 
 void RenderSystem::OnPollInput() {

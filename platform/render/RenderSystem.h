@@ -75,7 +75,8 @@ public:
     // Frames drawn so far (a window whose frame did not change is not drawn again).
     unsigned long long framesDrawn() const { return m_framesDrawn; }
     // Waits up to fSeconds for the window's next event (a touch, a key, a resize), which is
-    // left for the next frame to take; returns at once when one is waiting.
+    // left for the next frame to take; returns at once when one is waiting. Never spins: where
+    // SDL cannot sleep until an event, it looks every 60th of a second.
     void WaitForEvent(double fSeconds);
     // How long the last frame took to gather and draw, in milliseconds.
     double lastDrawMs() const { return m_fLastDrawMs; }
