@@ -27,6 +27,7 @@
 #include "platform/core/Template.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/TextureCache.h"
 
 namespace {
 constexpr uint64_t kSeed = 1;
@@ -77,13 +78,19 @@ double Median(std::vector<double> v) {
 FrameCost Measure(BenchMatch& match, int iFrames) {
     RenderSystem& render = *match.engine().GetSystem<RenderSystem>();
     std::vector<double> engine, bare;
+    std::vector<DrawCall> bareCalls;
     FrameCost cost;
     for (int i = 0; i < iFrames; ++i) {
         match.Frame();
         engine.push_back(render.lastDrawMs());
+        // A bare program holds every texture it draws: the ones the frame let sleep (drawn
+        // only into its kept start) are woken for it, outside the time measured.
         const std::vector<DrawCall>& calls = render.drawList().calls();
+        bareCalls.assign(calls.begin(), calls.end());
+        for (DrawCall& c : bareCalls)
+            c.pTexture = c.pTexture ? render.textures()->Awake(c.pTexture) : nullptr;
         const double t0 = Now();
-        DrawList::Make(render.renderer(), calls.data(), calls.size());
+        DrawList::Make(render.renderer(), bareCalls.data(), bareCalls.size());
         bare.push_back(Now() - t0);
         cost.calls = std::max(cost.calls, calls.size());
         cost.keptCalls = std::max(cost.keptCalls, render.drawList().keptCalls());

@@ -359,6 +359,25 @@ TEST_F(RenderTest, SpritesDrawnAtOneSizeGetATextureOfExactlyThatSize) {
         cache.Get(twice, {61, 61});
     }
     EXPECT_EQ(cache.size(), held - 1);
+
+    // A large drawing is rasterised at its size when first seen (give or take the pixel its
+    // rasteriser rounds up); at a new size, the one held is drawn until that size has held a
+    // few frames, and then it goes for the new one.
+    const Sprite* big = Resources::LoadSprite("t_big");
+    auto about = [&](SDL_Texture* tex, Vec2 want) {
+        const Vec2 got = sizeOf(tex);
+        return std::fabs(got.x - want.x) <= 1 && std::fabs(got.y - want.y) <= 1;
+    };
+    const size_t before = cache.size();
+    cache.BeginFrame();
+    EXPECT_TRUE(about(cache.Get(big, {432, 936}), {432, 936}));
+    for (int frame = 1; frame <= TextureCache::kLargeSteadyFrames; ++frame) {
+        cache.BeginFrame();
+        const bool bNew = frame == TextureCache::kLargeSteadyFrames;
+        EXPECT_TRUE(about(cache.Get(big, {396, 858}), bNew ? Vec2(396, 858) : Vec2(432, 936)))
+            << frame;
+    }
+    EXPECT_EQ(cache.size(), before + 1);
 }
 
 TEST_F(RenderTest, ResourcesLoadByPathAndCacheForTheRun) {
@@ -494,8 +513,12 @@ TEST_F(RenderTest, TextAFloatRoundingAwayFromItsSizeDrawsPixelForPixel) {
 // everything were drawn, and a change to a kept part shows at once.
 TEST_F(RenderTest, TheStillStartOfAFrameIsKeptAndRedrawnWhenItChanges) {
     MakeCamera();
-    auto* back = FrameTest::PlaceSprite("t_red", {-1, 0, 0}, SortingLayer::Background, 0);
-    FrameTest::PlaceSprite("t_blue", {1, 0, 0}, SortingLayer::Background, 1);
+    // Two large still drawings first (a screen-filling texture, a 600 x 600 square), then a
+    // small still one and one that moves.
+    auto* back = FrameTest::PlaceSprite("t_big", {0, 0, 0}, SortingLayer::Background, 0);
+    auto* square = FrameTest::PlaceSprite("t_blue", {0, -3, 0}, SortingLayer::Background, 1);
+    square->transform().SetLocalScale({12, 12, 1});
+    FrameTest::PlaceSprite("t_split", {2, 4, 0}, SortingLayer::Background, 2);
     auto* moving = FrameTest::PlaceSprite("t_split", {0, 2, 0}, SortingLayer::Default, 0);
     auto* rs = t.engine().GetSystem<RenderSystem>();
     auto same = [](const FrameCapture& a, const FrameCapture& b) {
@@ -513,15 +536,19 @@ TEST_F(RenderTest, TheStillStartOfAFrameIsKeptAndRedrawnWhenItChanges) {
     }
     moving->transform().SetPosition({0, 2, 0});
     const FrameCapture kept = Shot("kept2");
-    EXPECT_EQ(rs->drawList().keptCalls(), 3u);  // the background and the two still sprites
+    EXPECT_EQ(rs->drawList().keptCalls(), 3u);  // the background and the two large drawings
     EXPECT_EQ(same(drawn, kept), 0);
+    // Drawn only into the kept start, the large texture's raster went.
+    EXPECT_EQ(rs->textures()->sleeping(), 1u);
 
+    // Moved, it is rasterised again and drawn in its new place.
     back->transform().SetPosition({-1, -2, 0});
     const FrameCapture moved = Shot("kept3");
     EXPECT_EQ(rs->drawList().keptCalls(), 0u);
-    const float ppu = 1136 / 11.36f;
-    EXPECT_TRUE(moved.At(int(320 - ppu), int(568 - 2 * ppu)).Near(kRed));
-    EXPECT_TRUE(moved.At(int(320 - ppu), 568).Near(kBlack));
+    EXPECT_EQ(rs->textures()->sleeping(), 0u);
+    EXPECT_TRUE(moved.At(500, 1136 - 408).Near(kBlue));
+    EXPECT_TRUE(moved.At(600, 1136 - 208).Near(kBlack));
+    EXPECT_TRUE(moved.At(320, 1136 - 1000).Near(kBlue));
 }
 
 TEST_F(RenderTest, WorldQuadsAndStretchedSpritesForParticles) {

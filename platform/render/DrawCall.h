@@ -6,6 +6,10 @@ struct SDL_Texture;
 // One call of a frame to the renderer, as it will be made (see DrawList). Rectangles are in
 // the target's pixels, y down.
 struct DrawCall {
+    // A drawing covering this many pixels is large (about a quarter of a phone's screen or
+    // more): worth keeping drawn, costly to hold twice.
+    static constexpr int kLargePixels = 512 * 512;
+
     enum class Kind { Copy, Fill, Triangles };
     struct Rgba {
         uint8_t r = 0, g = 0, b = 0, a = 0;

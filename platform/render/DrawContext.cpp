@@ -130,11 +130,20 @@ struct Placed {
     bool bMirrored;
 };
 
-// An upright copy on whole pixels. At the source's own size (give or take a rounding) it
-// takes exactly that size: the renderer then copies pixels straight, sharp and cheap, where
-// a size a fraction off would make it stretch the whole image through a temporary one.
+// Whether a copy a little off its source's size is drawn at that size instead: give or take
+// a rounding, or for a large one (the sky a frame before its raster of the new size is made)
+// a few pixels.
+bool NearSize(float drawn, int source, bool bLarge) {
+    const float tolerance = bLarge ? std::clamp(0.01f * float(source), 0.5f, 4.f) : 0.5f;
+    return std::fabs(drawn - float(source)) < tolerance;
+}
+
+// An upright copy on whole pixels. At the source's own size (near enough) it takes exactly
+// that size: the renderer then copies pixels straight, sharp and cheap, where a size a
+// fraction off would make it stretch the whole image through a temporary one.
 SDL_FRect SnapUpright(const SDL_FRect& dst, const SDL_Rect& src) {
-    if (std::lround(dst.w) == src.w && std::lround(dst.h) == src.h) {
+    const bool bLarge = src.w * src.h >= DrawCall::kLargePixels;
+    if (NearSize(dst.w, src.w, bLarge) && NearSize(dst.h, src.h, bLarge)) {
         const float w = float(src.w), h = float(src.h);
         return {std::round(dst.x + 0.5f * (dst.w - w)), std::round(dst.y + 0.5f * (dst.h - h)), w,
                 h};
@@ -181,7 +190,7 @@ void DrawContext::Geometry(SDL_Texture* pTexture, const Quad& quad, Color color,
             }
         } else {
             int tw = 0, th = 0;
-            SDL_QueryTexture(pTexture, nullptr, nullptr, &tw, &th);
+            m_textures.SizeOf(pTexture, tw, th);
             float u0 = std::min(uvMin.x, uvMax.x), u1 = std::max(uvMin.x, uvMax.x);
             float v0 = std::min(uvMin.y, uvMax.y), v1 = std::max(uvMin.y, uvMax.y);
             SDL_Rect src{static_cast<int>(std::lround(u0 * tw)),

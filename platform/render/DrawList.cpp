@@ -11,6 +11,15 @@ SDL_BlendMode BlendOf(const DrawCall& c) {
     return c.bBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
 }
 
+// How many of the first calls are large ones (the background, the sky, the hills): a smaller
+// one soon changes (a soldier standing still), and those after it cost little to make.
+size_t LargeStart(const std::vector<DrawCall>& calls, size_t count) {
+    size_t i = 0;
+    while (i < count && calls[i].dst[2] * calls[i].dst[3] >= float(DrawCall::kLargePixels))
+        ++i;
+    return i;
+}
+
 size_t SharedStart(const std::vector<DrawCall>& a, const std::vector<DrawCall>& b) {
     const size_t n = std::min(a.size(), b.size());
     size_t i = 0;
@@ -88,21 +97,35 @@ void DrawList::Forget(const std::vector<SDL_Texture*>& gone) {
             m_letGoAt = i;
 }
 
-void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bSoftware) {
-    m_made.assign(m_calls.begin(), m_calls.end());
-    if (bSoftware)
-        m_copies.Apply(r, m_made);
+void DrawList::Rename(SDL_Texture* from, SDL_Texture* to) {
+    for (DrawCall& c : m_calls)
+        if (c.pTexture == from)
+            c.pTexture = to;
+}
+
+void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bSoftware,
+                      const std::function<SDL_Texture*(SDL_Texture*)>& awake) {
+    m_keptOnly.clear();
     const size_t shared = std::min(SharedStart(m_calls, m_last), m_letGoAt);
     m_letGoAt = SIZE_MAX;
     if (shared < m_kept || viewport[2] != m_iKeptW || viewport[3] != m_iKeptH)
         m_kept = 0;
-    // The first calls the last kSteadyFrames frames all shared with the one before them are
-    // kept drawn; one call alone (the background) is no cheaper copied than made.
+    // The kept calls are not made again: their textures may sleep.
+    m_made.assign(m_calls.begin(), m_calls.end());
+    for (auto c = m_made.begin() + ptrdiff_t(m_kept); c != m_made.end(); ++c)
+        if (c->pTexture)
+            c->pTexture = awake(c->pTexture);
+    if (bSoftware)
+        m_copies.Apply(r, m_made);
+    // The first large calls the last kSteadyFrames frames all shared with the one before them
+    // are kept drawn; one call alone (the background) is no cheaper copied than made.
     m_recent[m_iNextRecent] = shared;
     m_iNextRecent = (m_iNextRecent + 1) % kSteadyFrames;
     m_iRecentFrames = std::min(m_iRecentFrames + 1, kSteadyFrames);
     const size_t steady =
-        m_iRecentFrames == kSteadyFrames ? *std::min_element(m_recent.begin(), m_recent.end()) : 0;
+        m_iRecentFrames == kSteadyFrames
+            ? LargeStart(m_calls, *std::min_element(m_recent.begin(), m_recent.end()))
+            : 0;
     // Only a start that covers the area first (the background) can be copied unblended.
     const bool bCovers = !m_calls.empty() && m_calls[0].kind == DrawCall::Kind::Fill &&
                          !m_calls[0].bBlend && m_calls[0].dst[0] <= 0 && m_calls[0].dst[1] <= 0 &&
@@ -143,4 +166,11 @@ void DrawList::Keep(SDL_Renderer* r, const int viewport[4], size_t count) {
     SDL_SetRenderTarget(r, nullptr);
     SetViewport(r, viewport);
     m_kept = count;
+    for (size_t i = 0; i < count; ++i) {
+        SDL_Texture* t = m_calls[i].pTexture;
+        const auto rest = m_calls.begin() + ptrdiff_t(count);
+        if (t && std::find(m_keptOnly.begin(), m_keptOnly.end(), t) == m_keptOnly.end() &&
+            std::none_of(rest, m_calls.end(), [&](const DrawCall& c) { return c.pTexture == t; }))
+            m_keptOnly.push_back(t);
+    }
 }

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/render/CopyCache.h"
@@ -12,10 +13,12 @@ struct SDL_Texture;
 
 // A frame's calls to the renderer, gathered first and then made. The calls a frame starts
 // with that stay the same frame after frame (the sky, the hills, the tower behind everything
-// that moves) are drawn once into an opaque texture of the frame's size, and later frames
-// copy that in one go before making the rest; it is drawn again when those calls change (a
-// new window size changes them all). A frame the same as the last can be left undrawn. The
-// lists keep their storage from frame to frame: a steady frame allocates nothing.
+// that moves), as long as each is large, are drawn once into an opaque texture of the
+// frame's size, and later frames copy that in one go before making the rest; it is drawn
+// again when those calls change (a new window size changes them all), and the textures only
+// it drew may sleep meanwhile (TextureCache::Sleep). A frame the same as the last can be left
+// undrawn. The lists keep their storage from frame to frame: a steady frame allocates
+// nothing.
 class DrawList {
 public:
     // Frames in a row the first calls must stay the same before they are kept drawn.
@@ -37,14 +40,19 @@ public:
     // Makes the frame's calls on the renderer's target, whose drawing area (viewport) is
     // w x h pixels at the given place of the output (x, y, w, h). bSoftware: the software
     // renderer, whose turned, mirrored and stretched copies are kept (CopyCache).
-    void Submit(SDL_Renderer* pRenderer, const int viewport[4], bool bSoftware);
+    // awake: the texture to draw for one the calls hold (TextureCache::Awake).
+    void Submit(SDL_Renderer* pRenderer, const int viewport[4], bool bSoftware,
+                const std::function<SDL_Texture*(SDL_Texture*)>& awake);
+    // When the last Submit kept more calls drawn: the textures only those calls drew, which
+    // the frame needs no longer (each once).
+    const std::vector<SDL_Texture*>& keptOnly() const { return m_keptOnly; }
+    // The calls gathered draw `to` where they drew `from` (a texture's stand-in).
+    void Rename(SDL_Texture* from, SDL_Texture* to);
     // Textures let go since the last frame was made, before this one is: their kept copies
     // go (CopyCache::Forget), and the kept start holds no call the last frame made with one
     // (a new texture at its address would look like it).
     void Forget(const std::vector<SDL_Texture*>& gone);
-    // Drops every kept turned copy (a new scene draws other sprites).
-    void ForgetCopies() { m_copies.Clear(); }
-    // Drops the kept texture (its renderer goes).
+    // Drops the kept texture and copies (its renderer goes, or a new scene draws others).
     void Reset();
 
     // The calls straight to the renderer, in order.
@@ -55,6 +63,7 @@ private:
 
     std::vector<DrawCall> m_calls, m_last;
     std::vector<DrawCall> m_made;  // the calls as made, kept copies in place
+    std::vector<SDL_Texture*> m_keptOnly;
     CopyCache m_copies;
     SDL_Texture* m_pKept = nullptr;
     int m_iKeptW = 0, m_iKeptH = 0;

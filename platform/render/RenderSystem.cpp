@@ -375,12 +375,12 @@ const std::vector<Renderer*>& RenderSystem::SortedRenderers() {
 }
 
 void RenderSystem::OnSceneLoaded() {
-    // The scene before drew other sprites: its rasters and turned copies go now rather than
-    // after the new scene's are made beside them.
+    // The scene before drew other sprites: its rasters, turned copies and kept start go now
+    // rather than after the new scene's are made beside them.
     if (!m_textures)
         return;
     m_textures->LetGoAll();
-    m_list.ForgetCopies();
+    m_list.Reset();
 }
 
 void RenderSystem::RequestScreenshot(const std::string& sFile) {
@@ -446,7 +446,12 @@ void RenderSystem::DrawFrame() {
     m_list.Forget(m_texts->retired());
     m_textures->ClearRetired();
     m_texts->ClearRetired();
-    m_list.Submit(m_pRenderer, viewport, m_bSoftware);
+    m_list.Submit(m_pRenderer, viewport, m_bSoftware,
+                  [&](SDL_Texture* t) { return m_textures->Awake(t); });
+    // What only the kept still start draws (the sky, the tower) need not be held twice.
+    for (SDL_Texture* t : m_list.keptOnly())
+        if (SDL_Texture* standIn = m_textures->Sleep(t); standIn && standIn != t)
+            m_list.Rename(t, standIn);
     ++m_framesDrawn;
 
     if (!m_sScreenshot.empty())

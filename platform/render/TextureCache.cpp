@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -33,6 +34,9 @@ TextureCache::~TextureCache() {
     for (auto& [sprite, steady] : m_steady)
         if (steady.exact)
             SDL_DestroyTexture(steady.exact);
+    for (auto& [standIn, sleeper] : m_asleep)
+        if (sleeper.pReal)
+            SDL_DestroyTexture(sleeper.pReal);
 }
 
 size_t TextureCache::size() const {
@@ -190,13 +194,61 @@ SDL_Texture* TextureCache::Held(const Sprite* pSprite) const {
     constexpr int kLeast = std::numeric_limits<int>::min();
     auto exact = m_steady.lower_bound({pSprite, kLeast, kLeast});
     for (; exact != m_steady.end() && exact->first.pSprite == pSprite; ++exact)
-        if (exact->second.exact)
+        if (exact->second.exact && !m_asleep.count(exact->second.exact))
             return exact->second.exact;
     auto stepped = m_textures.lower_bound({pSprite, kLeast});
     for (; stepped != m_textures.end() && stepped->first.first == pSprite; ++stepped)
         if (stepped->second.pTexture)
             return stepped->second.pTexture;
     return nullptr;
+}
+
+SDL_Texture* TextureCache::Sleep(SDL_Texture* pTexture) {
+    if (auto asleep = m_asleep.find(pTexture); asleep != m_asleep.end()) {
+        Forget(asleep->second.pReal);
+        asleep->second.pReal = nullptr;
+        return pTexture;
+    }
+    auto it = std::find_if(m_steady.begin(), m_steady.end(),
+                           [&](const auto& entry) { return entry.second.exact == pTexture; });
+    if (!pTexture || it == m_steady.end() || it->first.w * it->first.h < kLargePixels)
+        return nullptr;
+    SDL_Texture* standIn =
+        SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!standIn)
+        return nullptr;
+    if (IsOpaque(pTexture))
+        m_opaque.insert(standIn);
+    m_asleep[standIn] = {it->first.pSprite, it->first.w, it->first.h, nullptr};
+    it->second.exact = standIn;
+    Forget(pTexture);
+    return standIn;
+}
+
+SDL_Texture* TextureCache::Awake(SDL_Texture* pTexture) {
+    if (m_asleep.empty())
+        return pTexture;
+    auto it = m_asleep.find(pTexture);
+    if (it == m_asleep.end())
+        return pTexture;
+    Sleeper& s = it->second;
+    if (!s.pReal)
+        s.pReal = Rasterise(s.pSprite, s.w, s.h);
+    return s.pReal;
+}
+
+size_t TextureCache::sleeping() const {
+    return size_t(std::count_if(m_asleep.begin(), m_asleep.end(),
+                                [](const auto& entry) { return !entry.second.pReal; }));
+}
+
+void TextureCache::SizeOf(SDL_Texture* pTexture, int& w, int& h) const {
+    if (auto it = m_asleep.find(pTexture); it != m_asleep.end()) {
+        w = it->second.w;
+        h = it->second.h;
+        return;
+    }
+    SDL_QueryTexture(pTexture, nullptr, nullptr, &w, &h);
 }
 
 void TextureCache::LetGoAll() {
@@ -282,6 +334,10 @@ void TextureCache::LetGoUndrawn(const Sprite* pSprite) {
 void TextureCache::Forget(SDL_Texture* pTexture) {
     if (!pTexture)
         return;
+    if (auto it = m_asleep.find(pTexture); it != m_asleep.end()) {
+        Forget(it->second.pReal);
+        m_asleep.erase(it);
+    }
     m_opaque.erase(pTexture);
     SDL_DestroyTexture(pTexture);
     m_retired.push_back(pTexture);

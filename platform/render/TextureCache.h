@@ -2,11 +2,13 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "platform/core/MathTypes.h"
+#include "platform/render/DrawCall.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -43,6 +45,18 @@ public:
     bool FlatColor(const Sprite* pSprite, Color& out);
     // Every pixel of the texture is fully opaque: it may be copied without blending.
     bool IsOpaque(const SDL_Texture* pTexture) const;
+    // A large texture drawn only into the frame's kept still start (DrawList) sleeps: its
+    // pixels go, and a 1 x 1 stand-in returned here takes its place in the draw list and
+    // the cache until it is drawn again (Awake). Null when it cannot (a small texture, one
+    // not of this cache); the texture itself when it already is a stand-in.
+    SDL_Texture* Sleep(SDL_Texture* pTexture);
+    // The texture to draw for one of the draw list: a stand-in's own, rasterised again when
+    // it was let go; any other is itself.
+    SDL_Texture* Awake(SDL_Texture* pTexture);
+    // How many textures sleep now.
+    size_t sleeping() const;
+    // The texture's size in pixels, a stand-in's that of the texture it stands for.
+    void SizeOf(SDL_Texture* pTexture, int& w, int& h) const;
     // Lets every texture go (a new scene: the old one's rasters are not held beside the new
     // one's); those still drawn are rasterised again as they are.
     void LetGoAll();
@@ -50,7 +64,7 @@ public:
     static constexpr int kSteadyFrames = 30;
     // Frames a large drawing (kLargePixels) is drawn at a new size before it is rasterised so.
     static constexpr int kLargeSteadyFrames = 3;
-    static constexpr int kLargePixels = 512 * 512;
+    static constexpr int kLargePixels = DrawCall::kLargePixels;
 
     // The raster step for a scale of the native size: the smallest 1.25^k not below it.
     static int StepFor(float fScale);
@@ -94,6 +108,13 @@ private:
     std::map<std::pair<const Sprite*, int>, Stepped> m_textures;
     std::map<SteadyKey, Steady> m_steady;
     std::unordered_set<const SDL_Texture*> m_opaque;
+    // The sleeping textures by stand-in, with what rasterises them again.
+    struct Sleeper {
+        const Sprite* pSprite = nullptr;
+        int w = 0, h = 0;
+        SDL_Texture* pReal = nullptr;  // drawn again since it last slept
+    };
+    std::unordered_map<const SDL_Texture*, Sleeper> m_asleep;
     std::map<const Sprite*, std::optional<Color>> m_flat;
     uint64_t m_frame = 0;
     std::vector<SDL_Texture*> m_retired;
