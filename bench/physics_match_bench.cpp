@@ -1,12 +1,13 @@
 // The engine's physics step against a bare Box2D step of the same bodies, at the busiest
 // moment of a real match and across a whole one. A first run of the match finds the frame
 // with the most bodies in the world; each measured run plays the same seed to that frame
-// (or, for the whole match, stops every few seconds of it), copies every live collider
-// and rigid body into a bare Box2D world (shape pieces, pose, velocities, mass, material,
-// sensors, sleep), then steps both worlds in lockstep for half a second of match time (bodies the
-// match removes meanwhile leave the copy too, static ones it moves move in both). The engine's
-// step is the physics service's whole step: transforms pushed in, the Box2D step, poses written
-// back and the contact reports sent to the game's behaviours.
+// (or, for the whole match, every few seconds of it) and, right after a physics step, copies
+// every live collider and rigid body into a bare Box2D world (shape pieces, pose, velocities,
+// mass, material, sensors, sleep). For the next half second of match time the match plays on,
+// the game's code running between steps, and each engine step is followed by a step of the
+// copy: bodies the match removes leave the copy too, static ones it moves or reshapes move or
+// change in both. The engine's step is the physics service's whole step: transforms pushed
+// in, the Box2D step, poses written back and the contact reports sent to the game's behaviours.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -35,7 +36,7 @@
 namespace {
 constexpr uint64_t kSeed = 1;
 constexpr float kDt = 0.02f;
-constexpr int kSteps = 25;  // half a second of match time from the busiest frame
+constexpr int kSteps = 25;  // half a second of match time in each window
 
 using Clock = std::chrono::steady_clock;
 
@@ -315,55 +316,19 @@ long Switches() {
     return usage.ru_nvcsw + usage.ru_nivcsw;
 }
 
-// Engine and bare times over some lockstep runs. A step lasts a few microseconds: this thread's
-// processor clock costs 0.4 us to read (a system call), which would add the same to both sides
-// and flatter the ratio, so steps are timed on the monotonic clock (25 ns, read without a system
-// call), and a run during which the thread was switched out is left out on both sides.
-struct Lockstep {
+// Engine and bare times over some windows of steps. A step lasts a few microseconds: this
+// thread's processor clock costs 0.4 us to read (a system call), which would add the same to
+// both sides and flatter the ratio, so steps are timed on the monotonic clock (25 ns, read
+// without a system call), and a step during which the thread was switched out is left out on
+// both sides.
+struct Figures {
     double engineSeconds = 0, bareSeconds = 0;
     int64_t steps = 0;
     int bareEvents = 0;
     int bareBodies = 0;
-    int droppedRuns = 0;
+    int droppedSteps = 0;
     int64_t moves = 0, reshapes = 0;
 
-    // Copies the match's world and steps both worlds together for kSteps steps.
-    void Run(BenchMatch& match) {
-        PhysicsWorld& physics = PhysicsOf(match);
-        BareCopy bare(match.engine());
-        double engine = 0, bareTime = 0;
-        int events = 0;
-        const long switches = Switches();
-        for (int i = 0; i < kSteps; ++i) {
-            g_iEvents = 0;
-            const auto t0 = Clock::now();
-            physics.OnPhysicsStep(kDt);
-            const auto t1 = Clock::now();
-            // The static bodies now stand where the game put them before the step.
-            bare.PlanMoves();
-            const auto t2 = Clock::now();
-            bare.Step();
-            const auto t3 = Clock::now();
-            events += g_iEvents;
-            engine += std::chrono::duration<double>(t1 - t0).count();
-            bareTime += std::chrono::duration<double>(t3 - t2).count();
-            // What the loop does after every step: objects destroyed by the reports go, in
-            // both worlds.
-            match.engine().FlushDestroyed();
-            bare.FollowRemovals();
-        }
-        if (Switches() != switches) {
-            ++droppedRuns;
-            return;
-        }
-        engineSeconds += engine;
-        bareSeconds += bareTime;
-        bareEvents += events;
-        bareBodies = std::max(bareBodies, bare.BodyCount());
-        moves += bare.moves();
-        reshapes += bare.reshapes();
-        steps += kSteps;
-    }
     double EngineUs() const { return engineSeconds * 1e6 / static_cast<double>(steps); }
     double BareUs() const { return bareSeconds * 1e6 / static_cast<double>(steps); }
     void Publish(benchmark::State& state) const {
@@ -373,39 +338,118 @@ struct Lockstep {
         state.counters["bare_events"] = bareEvents;
         state.counters["moves"] = static_cast<double>(moves);
         state.counters["reshapes"] = static_cast<double>(reshapes);
-        state.counters["dropped_runs"] = droppedRuns;
+        state.counters["dropped_steps"] = droppedSteps;
     }
 };
 
+// Times the physics service's step inside the running match, the game's own code running
+// between steps as it always does, and steps a bare copy of the world beside it. Two systems
+// frame the engine's step: one runs before every other system's step hook, one after.
+class Sampler {
+public:
+    Sampler(BenchMatch& match, Figures& figures) : m_engine(match.engine()), m_figures(figures) {
+        m_engine.AddSystem(std::make_unique<Hook>(*this, &Sampler::BeforeStep), true);
+        m_engine.AddSystem(std::make_unique<Hook>(*this, &Sampler::AfterStep));
+    }
+
+    // The world is copied right after the next step; the kSteps steps after that are timed.
+    void StartWindow() {
+        if (!Active())
+            m_bCopyPending = true;
+    }
+    bool Active() const { return m_bCopyPending || m_bare; }
+
+private:
+    class Hook : public EngineSystem {
+    public:
+        Hook(Sampler& sampler, void (Sampler::*step)()) : m_sampler(sampler), m_step(step) {}
+        void OnPhysicsStep(float) override { (m_sampler.*m_step)(); }
+
+    private:
+        Sampler& m_sampler;
+        void (Sampler::*m_step)();
+    };
+
+    void BeforeStep() {
+        if (!m_bare)
+            return;
+        // What the loop did after the last step: objects destroyed meanwhile went.
+        m_bare->FollowRemovals();
+        m_switches = Switches();
+        m_t0 = Clock::now();
+    }
+
+    void AfterStep() {
+        const auto t1 = Clock::now();
+        if (m_bCopyPending) {
+            m_bCopyPending = false;
+            m_bare = std::make_unique<BareCopy>(m_engine);
+            m_figures.bareBodies = std::max(m_figures.bareBodies, m_bare->BodyCount());
+            m_iStepsLeft = kSteps;
+            return;
+        }
+        if (!m_bare)
+            return;
+        // The static bodies now stand where the game put them before the step.
+        m_bare->PlanMoves();
+        g_iEvents = 0;
+        const auto t2 = Clock::now();
+        m_bare->Step();
+        const auto t3 = Clock::now();
+        if (Switches() == m_switches) {
+            m_figures.engineSeconds += std::chrono::duration<double>(t1 - m_t0).count();
+            m_figures.bareSeconds += std::chrono::duration<double>(t3 - t2).count();
+            m_figures.bareEvents += g_iEvents;
+            ++m_figures.steps;
+        } else {
+            ++m_figures.droppedSteps;
+        }
+        if (--m_iStepsLeft == 0) {
+            m_figures.moves += m_bare->moves();
+            m_figures.reshapes += m_bare->reshapes();
+            m_bare.reset();
+        }
+    }
+
+    Engine& m_engine;
+    Figures& m_figures;
+    std::unique_ptr<BareCopy> m_bare;
+    bool m_bCopyPending = false;
+    int m_iStepsLeft = 0;
+    long m_switches = 0;
+    Clock::time_point m_t0;
+};
+
 Busiest g_busiest;
-Lockstep g_atBusiest, g_wholeMatch;
+Figures g_atBusiest, g_wholeMatch;
 
 void BM_BusiestMatchStep(benchmark::State& state) {
     g_busiest = FindBusiest();
     for (auto _ : state) {
-        state.PauseTiming();
         BenchMatch match(kSeed);
+        Sampler sampler(match, g_atBusiest);
         while (match.frames() < g_busiest.frame)
             match.Frame();
-        state.ResumeTiming();
-        g_atBusiest.Run(match);
+        sampler.StartWindow();
+        while (sampler.Active() && !match.Over())
+            match.Frame();
     }
     state.counters["bodies"] = g_busiest.bodies;
     g_atBusiest.Publish(state);
 }
 BENCHMARK(BM_BusiestMatchStep)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The whole match: every few seconds of it, both worlds step together from where it stands,
-// and the match plays on from there.
+// The whole match: every few seconds of it, a window of steps is timed in both worlds.
 constexpr long kSampleEvery = 300;
 
 void BM_WholeMatchSteps(benchmark::State& state) {
     for (auto _ : state) {
         BenchMatch match(kSeed);
+        Sampler sampler(match, g_wholeMatch);
         while (!match.Over()) {
             match.Frame();
             if (match.frames() % kSampleEvery == 0)
-                g_wholeMatch.Run(match);
+                sampler.StartWindow();
         }
     }
     g_wholeMatch.Publish(state);
@@ -425,10 +469,10 @@ int main(int argc, char** argv) {
     if (g_wholeMatch.steps > 0) {
         std::printf(
             "across a whole real match (%lld steps sampled every %ld frames, up to %d bodies, %d "
-            "runs left out for a switch of thread, %lld static moves): engine step %.1f us, bare "
+            "steps left out for a switch of thread, %lld static moves): engine step %.1f us, bare "
             "Box2D step %.1f us, ratio %.2f\n",
             static_cast<long long>(g_wholeMatch.steps), kSampleEvery, g_wholeMatch.bareBodies,
-            g_wholeMatch.droppedRuns, static_cast<long long>(g_wholeMatch.moves),
+            g_wholeMatch.droppedSteps, static_cast<long long>(g_wholeMatch.moves),
             g_wholeMatch.EngineUs(), g_wholeMatch.BareUs(),
             g_wholeMatch.EngineUs() / g_wholeMatch.BareUs());
         BenchFigures::Record("physics_ratio_match", g_wholeMatch.EngineUs() / g_wholeMatch.BareUs(),

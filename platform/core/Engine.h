@@ -30,7 +30,7 @@ public:
     unsigned long long PhysicsStepCount() const { return m_physicsSteps; }
     bool quitRequested = false;
 
-    // Systems, driven in the order added.
+    // Systems, driven in the order added (one added first runs before all the others).
     template <class S>
     S* GetSystem() const {
         for (const auto& s : m_systems)
@@ -39,9 +39,9 @@ public:
         return nullptr;
     }
     template <class S>
-    S* AddSystem(std::unique_ptr<S> s) {
+    S* AddSystem(std::unique_ptr<S> s, bool bFirst = false) {
         S* raw = s.get();
-        m_systems.push_back(std::move(s));
+        m_systems.insert(bFirst ? m_systems.begin() : m_systems.end(), std::move(s));
         return raw;
     }
 

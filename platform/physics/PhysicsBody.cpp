@@ -166,7 +166,8 @@ void PhysicsBody::ApplySimulated() {
     if (bWanted == m_pBody->IsEnabled())
         return;
     if (bWanted) {
-        MoveToTransform();
+        bool bWoken = false;
+        MoveToTransform(bWoken);
         m_pBody->SetEnabled(true);
         WakeAfterMove();
     } else {
@@ -347,7 +348,7 @@ void PhysicsBody::RememberTransform() {
         m_key.push_back({t, t->localPosition(), t->localEulerAngles(), t->localScale()});
 }
 
-float PhysicsBody::MoveToTransform() {
+float PhysicsBody::MoveToTransform(bool& bWoken) {
     const Affine2D world = Affine2D::WorldOf(m_owner.transform);
     const float angle = world.Angle();
     const float moved =
@@ -361,8 +362,10 @@ float PhysicsBody::MoveToTransform() {
         return moved;
     m_residual = residual;
     for (Collider* c : m_colliders)
-        if (Owns(*c))
+        if (Owns(*c)) {
             Rebuild(*c);
+            bWoken = true;
+        }
     return kFar;
 }
 
@@ -370,8 +373,11 @@ void PhysicsBody::SyncFromTransform(bool bAnyAsleep) {
     if (!m_bActive)
         return;
     if (TransformChanged()) {
-        const float moved = MoveToTransform();
-        WakeAfterMove(bAnyAsleep ? moved : 0.f);
+        bool bWoken = false;
+        const float moved = MoveToTransform(bWoken);
+        // A rebuilt shape has just woken all that the body reaches where it now stands.
+        if (!bWoken)
+            WakeAfterMove(bAnyAsleep ? moved : 0.f);
     }
     if (m_iChildColliders == 0)
         return;

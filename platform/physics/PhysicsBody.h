@@ -54,8 +54,9 @@ public:
 private:
     bool TransformChanged() const;
     void RememberTransform();
-    // Returns how far any point of the shapes may have moved.
-    float MoveToTransform();
+    // Returns how far any point of the shapes may have moved; bWoken is set when shapes were
+    // rebuilt, which wakes whatever they reach.
+    float MoveToTransform(bool& bWoken);
     void WakeAfterMove(float fMoved = kFar);
     // Wakes the bodies in contact with this one; after a jump (or a new shape) also those
     // its shapes now overlap.
