@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,13 +30,19 @@ public:
 
     Node& node() const { return m_owner; }
 
+    // Setting what is already there changes nothing: the kept world poses of the subtree stay
+    // (canvases and animations set the same values frame after frame).
     Vec3 localPosition() const { return m_localPosition; }
     void SetLocalPosition(Vec3 p) {
+        if (SameBits(p, m_localPosition))
+            return;
         m_localPosition = p;
         Changed();
     }
     Vec3 localEulerAngles() const { return m_localEuler; }
     void SetLocalEulerAngles(Vec3 e) {
+        if (SameBits(e, m_localEuler))
+            return;
         m_localEuler = e;
         m_bRotationStale = true;
         Changed();
@@ -44,6 +51,8 @@ public:
     void SetLocalRotation(Quaternion q) { SetLocalEulerAngles(q.EulerAngles()); }
     Vec3 localScale() const { return m_localScale; }
     void SetLocalScale(Vec3 s) {
+        if (SameBits(s, m_localScale))
+            return;
         m_localScale = s;
         Changed();
     }
@@ -81,6 +90,8 @@ public:
     bool IsChildOf(const Transform& other) const;
 
 private:
+    // Bit for bit, so that -0 replaces 0 and a NaN is always written.
+    static bool SameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
     // The world pose of this transform and everything under it must be worked out again.
     void Changed();
     void UpdateWorld() const;
