@@ -9,6 +9,7 @@
 #include "platform/core/Scenes.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeMatch.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -440,6 +441,36 @@ TEST_F(EngineTest, FindsObjectsByTagAndType) {
     EXPECT_EQ(FindFirst<Recorder>(), a->GetComponent<Recorder>());
     a->SetActive(false);
     EXPECT_EQ(FindFirst<Recorder>(), nullptr);
+}
+
+// A component whose Component part does not sit at its start, and an interface that is not a
+// component at all: both must come out as a cast would give them.
+struct Labelled {
+    virtual ~Labelled() = default;
+    int label = 7;
+};
+class LabelledRecorder : public Labelled, public Recorder {};
+
+TEST_F(EngineTest, TypeLookupsAnswerAsACastWouldEveryTime) {
+    Node* go = Node::Create("a");
+    go->AddComponent<Recorder>();
+    go->AddComponent<LoudRecorder>();
+    auto* labelled = go->AddComponent<LabelledRecorder>();
+    for (int pass = 0; pass < 2;
+         ++pass) {  // the first works the answers out, the second reads them
+        for (const auto& c : go->components()) {
+            Component* p = c.get();
+            EXPECT_EQ(TypeMatch<Recorder>::Cast(p), dynamic_cast<Recorder*>(p));
+            EXPECT_EQ(TypeMatch<LoudRecorder>::Cast(p), dynamic_cast<LoudRecorder*>(p));
+            EXPECT_EQ(TypeMatch<LabelledRecorder>::Cast(p), dynamic_cast<LabelledRecorder*>(p));
+            EXPECT_EQ(TypeMatch<Labelled>::Cast(p), dynamic_cast<Labelled*>(p));
+            EXPECT_EQ(TypeMatch<Spawner>::Cast(p), nullptr);
+        }
+        EXPECT_EQ(go->GetComponents<Recorder>().size(), 3u);
+        EXPECT_EQ(go->GetComponent<LabelledRecorder>(), labelled);
+        EXPECT_EQ(go->GetComponent<Labelled>()->label, 7);
+        EXPECT_EQ(TypeMatch<Recorder>::Cast(static_cast<Component*>(nullptr)), nullptr);
+    }
 }
 
 TEST(RandomTest, RangesAndRepeatability) {

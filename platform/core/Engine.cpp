@@ -64,7 +64,7 @@ Node* Engine::CreateObject(const std::string& sName, Transform* pParent) {
 // ---- lifecycle ---------------------------------------------------------------------------
 
 void Engine::OnComponentAdded(Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (Behaviour* b = c.AsBehaviour()) {
         m_behaviours.push_back(b);
         m_pendingStart.push_back(b);
         m_bStartsMayRun = true;
@@ -122,7 +122,7 @@ void Engine::OnActiveChanged(Node& go, bool bNowActive) {
                 ActivateNowOrAfterBuild(c);
             } else {
                 DisableComponent(c);
-                if (auto* b = dynamic_cast<Behaviour*>(&c))
+                if (Behaviour* b = c.AsBehaviour())
                     m_sequences.StopAll(*b);
             }
         }

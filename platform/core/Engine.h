@@ -11,6 +11,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Object.h"
 #include "platform/core/SequenceRunner.h"
+#include "platform/core/TypeMatch.h"
 
 // Runs everything on one thread. Each Tick is one frame:
 //   1 input, 2 physics steps, 3 updates / sequences / delayed calls / tweens / animators /
@@ -34,7 +35,7 @@ public:
     template <class S>
     S* GetSystem() const {
         for (const auto& s : m_systems)
-            if (auto* p = dynamic_cast<S*>(s.get()))
+            if (auto* p = TypeMatch<S>::Cast(s.get()))
                 return p;
         return nullptr;
     }

@@ -55,7 +55,7 @@ void Node::Attach(std::unique_ptr<Component> c) {
 void Node::Call(const std::string& sMethod) {
     bool any = false;
     for (size_t i = 0; i < m_components.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(m_components[i].get());
+        Behaviour* b = m_components[i]->AsBehaviour();
         if (!b)
             continue;
         if (MethodTable::Call call = b->Methods().Find(sMethod)) {

@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeMatch.h"
 
 // A scene object: name, tag, active flag, a transform and the components it owns.
 class Node : public Object {
@@ -42,7 +43,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = TypeMatch<T>::Cast(c.get()))
                 return t;
         return nullptr;
     }
@@ -50,7 +51,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = TypeMatch<T>::Cast(c.get()))
                 out.push_back(t);
         return out;
     }
@@ -95,7 +96,7 @@ private:
         if (!bIncludeInactive && !activeInTree())
             return;
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = TypeMatch<T>::Cast(c.get()))
                 out.push_back(t);
         for (Transform* ch : transform.children())
             ch->node().CollectInChildren(out, bIncludeInactive);

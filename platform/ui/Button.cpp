@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/Node.h"
+#include "platform/core/TypeMatch.h"
 #include "platform/ui/UiGroup.h"
 
 bool Button::IsInteractable() const {
@@ -8,7 +9,7 @@ bool Button::IsInteractable() const {
         return false;
     for (const Transform* t = &transform(); t; t = t->parent())
         for (const auto& c : t->node().components())
-            if (auto* g = dynamic_cast<const UiGroup*>(c.get()); g && g->enabled())
+            if (auto* g = TypeMatch<UiGroup>::Cast(c.get()); g && g->enabled())
                 if (!g->interactable)
                     return false;
     return true;

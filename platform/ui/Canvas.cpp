@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Screen.h"
+#include "platform/core/TypeMatch.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiVisual.h"
@@ -19,10 +20,10 @@ void Walk(Transform& t, UiGroup::State state, const GraphicFn& fn) {
     if (!go.active())
         return;
     for (const auto& c : go.components())
-        if (auto* g = dynamic_cast<UiGroup*>(c.get()); g && g->enabled())
+        if (auto* g = TypeMatch<UiGroup>::Cast(c.get()); g && g->enabled())
             state = state.Under(*g);
     for (const auto& c : go.components())
-        if (auto* g = dynamic_cast<UiVisual*>(c.get()); g && g->enabled())
+        if (auto* g = TypeMatch<UiVisual>::Cast(c.get()); g && g->enabled())
             fn(*g, state);
     for (Transform* child : t.children())
         Walk(*child, state, fn);
