@@ -370,11 +370,23 @@ private:
         void (Sampler::*m_step)();
     };
 
+    // Every other step the copy steps just before the engine's next step rather than right after
+    // the engine's, so that neither side always finds the processor's caches warmed by the other.
     void BeforeStep() {
         if (!m_bare)
             return;
+        if (m_bLagging) {
+            m_bLagging = false;
+            StepBare();
+        }
         // What the loop did after the last step: objects destroyed meanwhile went.
         m_bare->FollowRemovals();
+        if (m_iStepsLeft == 0) {
+            m_figures.moves += m_bare->moves();
+            m_figures.reshapes += m_bare->reshapes();
+            m_bare.reset();
+            return;
+        }
         m_switches = Switches();
         m_t0 = Clock::now();
     }
@@ -388,33 +400,42 @@ private:
             m_iStepsLeft = kSteps;
             return;
         }
-        if (!m_bare)
+        if (!m_bare || m_iStepsLeft == 0)
             return;
+        m_engineSeconds = std::chrono::duration<double>(t1 - m_t0).count();
+        m_bSwitched = Switches() != m_switches;
         // The static bodies now stand where the game put them before the step.
         m_bare->PlanMoves();
+        if (--m_iStepsLeft % 2 == 1)
+            m_bLagging = true;
+        else
+            StepBare();
+    }
+
+    // Steps the copy as planned and counts the step in, unless the thread was switched out.
+    void StepBare() {
+        const long switches = Switches();
         g_iEvents = 0;
         const auto t2 = Clock::now();
         m_bare->Step();
         const auto t3 = Clock::now();
-        if (Switches() == m_switches) {
-            m_figures.engineSeconds += std::chrono::duration<double>(t1 - m_t0).count();
-            m_figures.bareSeconds += std::chrono::duration<double>(t3 - t2).count();
-            m_figures.bareEvents += g_iEvents;
-            ++m_figures.steps;
-        } else {
+        if (m_bSwitched || Switches() != switches) {
             ++m_figures.droppedSteps;
+            return;
         }
-        if (--m_iStepsLeft == 0) {
-            m_figures.moves += m_bare->moves();
-            m_figures.reshapes += m_bare->reshapes();
-            m_bare.reset();
-        }
+        m_figures.engineSeconds += m_engineSeconds;
+        m_figures.bareSeconds += std::chrono::duration<double>(t3 - t2).count();
+        m_figures.bareEvents += g_iEvents;
+        ++m_figures.steps;
     }
 
     Engine& m_engine;
     Figures& m_figures;
     std::unique_ptr<BareCopy> m_bare;
     bool m_bCopyPending = false;
+    bool m_bLagging = false;
+    bool m_bSwitched = false;
+    double m_engineSeconds = 0;
     int m_iStepsLeft = 0;
     long m_switches = 0;
     Clock::time_point m_t0;

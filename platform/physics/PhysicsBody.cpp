@@ -46,10 +46,10 @@ bool ToPolygon(const ShapePiece& piece, b2PolygonShape& shape) {
     for (int i = 0; i < piece.count; ++i) {
         const b2Vec2 q(piece.vertices[static_cast<size_t>(i)].x,
                        piece.vertices[static_cast<size_t>(i)].y);
-        bool bUnique = true;
-        for (int j = 0; j < n; ++j)
-            bUnique = bUnique && b2DistanceSquared(q, v[j]) >= kWeldDistance * kWeldDistance;
-        if (bUnique)
+        int j = 0;
+        while (j < n && b2DistanceSquared(q, v[j]) >= kWeldDistance * kWeldDistance)
+            ++j;
+        if (j == n)
             v[n++] = q;
     }
     if (n < 3)
@@ -201,8 +201,11 @@ void PhysicsBody::NoteReach(const ShapePiece& piece) {
         m_fReach = std::max(m_fReach, piece.center.Magnitude() + piece.radius);
         return;
     }
+    // The farthest corner by its squared distance, then one root: the same value.
+    float farthest = 0;
     for (int i = 0; i < piece.count; ++i)
-        m_fReach = std::max(m_fReach, piece.vertices[static_cast<size_t>(i)].Magnitude());
+        farthest = std::max(farthest, piece.vertices[static_cast<size_t>(i)].SqrMagnitude());
+    m_fReach = std::max(m_fReach, std::sqrt(farthest));
 }
 
 bool PhysicsBody::Owns(const Collider& c) const {
