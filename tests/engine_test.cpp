@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -390,6 +391,20 @@ TEST_F(EngineTest, PhysicsStepsPerFrameFollowScaledTime) {
         EXPECT_EQ(e.engine().PhysicsStepCount(), c.steps)
             << "scale " << c.fTimeScale << " frame " << c.fFrame;
     }
+}
+
+// Systems take each hook in the order they were added; one added first goes before all.
+TEST_F(EngineTest, SystemAddedFirstRunsBeforeTheOthers) {
+    struct Step : EngineSystem {
+        std::string sId;
+        explicit Step(std::string id) : sId(std::move(id)) {}
+        void OnPhysicsStep(float) override { g_events.push_back(sId); }
+    };
+    t.engine().AddSystem(std::make_unique<Step>("b"));
+    t.engine().AddSystem(std::make_unique<Step>("a"), true);
+    t.engine().AddSystem(std::make_unique<Step>("c"));
+    t.Frames(2, 0.02f);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a", "b", "c", "a", "b", "c"}));
 }
 
 TEST_F(EngineTest, TemplatesNameTheirCloneAndWakeAfterTheTreeIsBuilt) {
