@@ -157,27 +157,24 @@ bool Animator::Holds(const Condition& c) const {
 
 bool Animator::TakeTransition(bool bAtClipEnd) {
     const auto& params = m_controller->parameters();
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool bAny = pass == 0;
-        for (const auto& t : m_controller->transitions()) {
-            if ((t.from() < 0) != bAny || t.to() < 0)
-                continue;
-            if (bAny ? t.to() == m_iState : t.from() != m_iState)
-                continue;
-            if (t.onClipEnd() && !bAtClipEnd)
-                continue;
-            bool ok = true;
-            for (const Condition& c : t.conditions())
-                ok = ok && Holds(c);
-            if (!ok)
-                continue;
-            for (const Condition& c : t.conditions())
-                if (params[c.iParameter].type == ParameterType::Trigger)
-                    m_values[c.iParameter] = 0.f;
-            Enter(t.to());
+    auto take = [&](const AnimatorController::Transition& t) {
+        if (t.to() < 0 || (t.onClipEnd() && !bAtClipEnd))
+            return false;
+        for (const Condition& c : t.conditions())
+            if (!Holds(c))
+                return false;
+        for (const Condition& c : t.conditions())
+            if (params[c.iParameter].type == ParameterType::Trigger)
+                m_values[c.iParameter] = 0.f;
+        Enter(t.to());
+        return true;
+    };
+    for (const AnimatorController::Transition* t : m_controller->anyStateTransitions())
+        if (t->to() != m_iState && take(*t))
             return true;
-        }
-    }
+    for (const AnimatorController::Transition* t : m_controller->transitionsFrom(m_iState))
+        if (take(*t))
+            return true;
     return false;
 }
 

@@ -64,14 +64,29 @@ Transition& AnimatorController::AddTransition(std::string_view sFrom, std::strin
     m_transitions.push_back(Transition(*this, StateOrLog(sFrom), StateOrLog(sTo)));
     Transition& t = m_transitions.back();
     // A transition from a state that does not exist must never be taken as "any state".
-    if (t.m_iFrom < 0)
+    if (t.m_iFrom < 0) {
         t.m_iTo = -1;
+        return t;
+    }
+    const auto iFrom = static_cast<size_t>(t.m_iFrom);
+    if (m_fromState.size() <= iFrom)
+        m_fromState.resize(iFrom + 1);
+    m_fromState[iFrom].push_back(&t);
     return t;
 }
 
 Transition& AnimatorController::AddAnyStateTransition(std::string_view sTo) {
     m_transitions.push_back(Transition(*this, -1, StateOrLog(sTo)));
+    m_fromAny.push_back(&m_transitions.back());
     return m_transitions.back();
+}
+
+const std::vector<const AnimatorController::Transition*>& AnimatorController::transitionsFrom(
+    int iState) const {
+    static const std::vector<const Transition*> none;
+    return iState >= 0 && static_cast<size_t>(iState) < m_fromState.size()
+               ? m_fromState[static_cast<size_t>(iState)]
+               : none;
 }
 
 void AnimatorController::SetDefaultState(std::string_view sName) {

@@ -88,7 +88,9 @@ public:
     int defaultState() const { return m_iDefault; }
     const std::vector<Parameter>& parameters() const { return m_parameters; }
     const std::vector<State>& states() const { return m_states; }
-    const std::deque<Transition>& transitions() const { return m_transitions; }
+    // The transitions from any state, and those from state iState, each in the order added.
+    const std::vector<const Transition*>& anyStateTransitions() const { return m_fromAny; }
+    const std::vector<const Transition*>& transitionsFrom(int iState) const;
 
 private:
     int StateOrLog(std::string_view sName) const;
@@ -97,5 +99,8 @@ private:
     std::vector<Parameter> m_parameters;
     std::vector<State> m_states;
     std::deque<Transition> m_transitions;  // stable addresses for the builder calls
+    // The same, by where they lead from: an animator looks only at those that concern it.
+    std::vector<const Transition*> m_fromAny;
+    std::vector<std::vector<const Transition*>> m_fromState;
     int m_iDefault = -1;
 };
