@@ -50,11 +50,17 @@ void Transform::UpdateWorld() const {
 }
 
 Affine3 Transform::LocalMatrix() const {
-    Quaternion q = localRotation();
+    if (m_bAxesStale) {
+        const Quaternion q = localRotation();
+        m_localAxes[0] = q * Vec3{m_localScale.x, 0, 0};
+        m_localAxes[1] = q * Vec3{0, m_localScale.y, 0};
+        m_localAxes[2] = q * Vec3{0, 0, m_localScale.z};
+        m_bAxesStale = false;
+    }
     Affine3 m;
-    m.cx = q * Vec3{m_localScale.x, 0, 0};
-    m.cy = q * Vec3{0, m_localScale.y, 0};
-    m.cz = q * Vec3{0, 0, m_localScale.z};
+    m.cx = m_localAxes[0];
+    m.cy = m_localAxes[1];
+    m.cz = m_localAxes[2];
     m.t = m_localPosition;
     return m;
 }

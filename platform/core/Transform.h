@@ -45,6 +45,7 @@ public:
             return;
         m_localEuler = e;
         m_bRotationStale = true;
+        m_bAxesStale = true;
         Changed();
     }
     Quaternion localRotation() const;
@@ -54,6 +55,7 @@ public:
         if (SameBits(s, m_localScale))
             return;
         m_localScale = s;
+        m_bAxesStale = true;
         Changed();
     }
 
@@ -107,6 +109,9 @@ private:
     mutable Quaternion m_localRotation{};
     mutable Quaternion m_worldRotation{};
     mutable Affine3 m_world{};
+    // The local matrix's axes (rotation times scale): most changes move an object only.
+    mutable Vec3 m_localAxes[3];
+    mutable bool m_bAxesStale = true;
     mutable bool m_bRotationStale = true;
     mutable bool m_bWorldStale = true;
 };
