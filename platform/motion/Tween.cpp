@@ -204,8 +204,10 @@ void TweenSystem::OnTweens() {
         return;
     // Callbacks may create tweens: run over a snapshot (kept from frame to frame, so a frame
     // allocates nothing), then drop the finished ones.
-    m_batch.assign(m_tweens.begin(), m_tweens.end());
-    for (auto& s : m_batch) {
+    m_batch.clear();
+    for (const auto& s : m_tweens)
+        m_batch.push_back(s.get());
+    for (Tween::State* s : m_batch) {
         if (s->bInSequence || s->bKilled || s->bDone || s->bPaused)
             continue;
         if (s->TargetGone()) {

@@ -14,5 +14,6 @@ public:
 
 private:
     std::vector<std::shared_ptr<Tween::State>> m_tweens;
-    std::vector<std::shared_ptr<Tween::State>> m_batch;
+    // This frame's tweens; the list above keeps them alive until the frame's pass is over.
+    std::vector<Tween::State*> m_batch;
 };
