@@ -1,14 +1,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/render/CopyCache.h"
 #include "platform/render/DrawCall.h"
 
 namespace {
-// A 1000-pixel-wide stretch of a small texture: 4 MB kept, so four fill the budget.
-constexpr int kSide = 1000;
+// A stretch of a small texture kept in a quarter of the budget (a little less), so four
+// fill it.
+const int kSide = static_cast<int>(std::sqrt(double(CopyCache::kBudgetBytes) / 16)) - 4;
 
 class CopyCacheTest : public ::testing::Test {
 protected:

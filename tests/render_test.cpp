@@ -21,6 +21,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteView.h"
+#include "platform/render/SvgBands.h"
 #include "platform/render/TextureCache.h"
 #include "platform/services/Resources.h"
 #include "tests/support/FrameCapture.h"
@@ -262,6 +263,59 @@ TEST(RendererChoiceTest, MesaDriversThatDrawOnTheProcessorAreKnown) {
                    Case{"Software Rasterizer (swrast)", true}, Case{"Mesa Intel(R) UHD 620", false},
                    Case{"", false}})
         EXPECT_EQ(RenderSystem::DrawsOnTheProcessor(c.driver), c.bOnProcessor) << c.driver;
+}
+
+TEST(SvgBandsTest, BandsPutTogetherAreTheWholeRaster) {
+    // Curves, a gradient and a stroke crossing every band boundary; the attributes in either
+    // order; a view box not at the origin.
+    const std::string body =
+        "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
+        "<stop offset=\"0\" stop-color=\"#3060c0\"/><stop offset=\"1\" "
+        "stop-color=\"#f0a020\"/></linearGradient></defs>"
+        "<rect x=\"10\" y=\"20\" width=\"300\" height=\"500\" fill=\"url(#g)\"/>"
+        "<circle cx=\"160\" cy=\"270\" r=\"120\" fill=\"#20a040\" stroke=\"#000\" "
+        "stroke-width=\"7\" opacity=\"0.7\"/></svg>";
+    const std::string sources[] = {
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"320\" height=\"540\" "
+        "viewBox=\"0 0 320 540\">" +
+            body,
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"5,10,320,540\" width=\"320\" "
+        "height=\"540\">" +
+            body,
+    };
+    for (const std::string& src : sources) {
+        SvgBands bands;
+        ASSERT_TRUE(bands.Open(src, 611, 1031)) << src;
+        SDL_RWops* rw = SDL_RWFromConstMem(src.data(), int(src.size()));
+        SDL_Surface* whole = IMG_LoadSizedSVG_RW(rw, 611, 1031);
+        SDL_RWclose(rw);
+        ASSERT_NE(whole, nullptr);
+        EXPECT_EQ(bands.width(), whole->w);
+        EXPECT_EQ(bands.height(), whole->h);
+        int worst = 0, differing = 0;
+        for (int y0 = 0; y0 < whole->h; y0 += 97) {
+            const int rows = std::min(97, whole->h - y0);
+            SDL_Surface* band = bands.Band(y0, rows);
+            ASSERT_NE(band, nullptr) << y0;
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < whole->w * 4; ++x) {
+                    const int a = static_cast<uint8_t*>(band->pixels)[y * band->pitch + x];
+                    const int b = static_cast<uint8_t*>(whole->pixels)[(y0 + y) * whole->pitch + x];
+                    worst = std::max(worst, std::abs(a - b));
+                    differing += std::abs(a - b) > 1;
+                }
+            SDL_FreeSurface(band);
+        }
+        // Curves flatten a little differently moved: edges may differ by a few levels.
+        EXPECT_LE(worst, 8) << src;
+        EXPECT_LT(differing, whole->w * whole->h / 1000) << src;
+        SDL_FreeSurface(whole);
+    }
+    // Without plain numbers for the size and the view box it is rasterised whole instead.
+    SvgBands bands;
+    EXPECT_FALSE(bands.Open("<svg width=\"320\" height=\"540\"><rect/></svg>", 100, 100));
+    EXPECT_FALSE(bands.Open("<svg width=\"10cm\" height=\"5cm\" viewBox=\"0 0 1 1\">", 9, 9));
+    EXPECT_FALSE(bands.Open("not a drawing", 100, 100));
 }
 
 TEST(TextureStepTest, RasterSizesRoundUpToSteps) {

@@ -25,7 +25,7 @@ public:
     static constexpr uint64_t kUnusedFrames = 300;
     static constexpr int kSmallPixels = 160 * 160;
     static constexpr int kSteadyFrames = 2;
-    static constexpr size_t kBudgetBytes = 16u << 20;
+    static constexpr size_t kBudgetBytes = 8u << 20;
 
     CopyCache() = default;
     ~CopyCache();

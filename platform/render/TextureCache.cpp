@@ -9,17 +9,18 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/SvgBands.h"
 
 namespace {
 constexpr float kStep = 1.25f;
 constexpr int kMaxPixels = 4096;
 
-// Every pixel's alpha is full (the surface is 32-bit ARGB).
-bool IsOpaqueSurface(const SDL_Surface& s) {
-    for (int y = 0; y < s.h; ++y) {
+// Every pixel's alpha is full in the first w x h of the surface (32-bit ARGB).
+bool IsOpaqueRows(const SDL_Surface& s, int w, int h) {
+    for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.pixels) +
                                                             static_cast<ptrdiff_t>(y) * s.pitch);
-        for (int x = 0; x < s.w; ++x)
+        for (int x = 0; x < w; ++x)
             if ((row[x] >> 24) != 0xff)
                 return false;
     }
@@ -140,7 +141,41 @@ SDL_Texture* TextureCache::Create(const Sprite* pSprite, int iStep) {
 }
 
 SDL_Texture* TextureCache::Rasterise(const Sprite* pSprite, int iWidth, int iHeight) {
+    if (iWidth * iHeight >= kLargePixels)
+        if (SDL_Texture* banded = RasteriseInBands(pSprite, iWidth, iHeight))
+            return banded;
     return FromSurface(pSprite, RasteriseSurface(pSprite, iWidth, iHeight));
+}
+
+SDL_Texture* TextureCache::RasteriseInBands(const Sprite* pSprite, int iWidth, int iHeight) {
+    SvgBands bands;
+    if (!bands.Open(pSprite->source(), iWidth, iHeight))
+        return nullptr;
+    const int w = bands.width(), h = bands.height();
+    SDL_Texture* tex =
+        SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    // About a megabyte a band.
+    const int rows = std::max(16, (1 << 20) / (4 * w));
+    bool bOpaque = true;
+    for (int y = 0; tex && y < h; y += rows) {
+        const int n = std::min(rows, h - y);
+        SDL_Surface* band = bands.Band(y, n);
+        SDL_Surface* converted = band ? InTargetLayout(band) : nullptr;
+        const SDL_Rect rect{0, y, w, n};
+        const bool bOk =
+            converted && SDL_UpdateTexture(tex, &rect, converted->pixels, converted->pitch) == 0;
+        if (bOk)
+            bOpaque = bOpaque && IsOpaqueRows(*converted, w, n);
+        if (converted)
+            SDL_FreeSurface(converted);
+        if (band)
+            SDL_FreeSurface(band);
+        if (!bOk) {
+            SDL_DestroyTexture(tex);
+            tex = nullptr;
+        }
+    }
+    return tex ? Finish(tex, bOpaque) : nullptr;
 }
 
 SDL_Surface* TextureCache::RasteriseSurface(const Sprite* pSprite, int iWidth, int iHeight) {
@@ -291,7 +326,7 @@ SDL_Texture* TextureCache::FromSurface(const Sprite* pSprite, SDL_Surface* pSurf
     // conversion of every pixel.
     SDL_Surface* converted = InTargetLayout(pSurface);
     SDL_Texture* tex = converted ? SDL_CreateTextureFromSurface(m_pRenderer, converted) : nullptr;
-    const bool bOpaque = converted && IsOpaqueSurface(*converted);
+    const bool bOpaque = converted && IsOpaqueRows(*converted, converted->w, converted->h);
     if (converted)
         SDL_FreeSurface(converted);
     SDL_FreeSurface(pSurface);
@@ -299,6 +334,10 @@ SDL_Texture* TextureCache::FromSurface(const Sprite* pSprite, SDL_Surface* pSurf
         Log::Error("Sprite " + pSprite->path() + ": no texture (" + SDL_GetError() + ")");
         return nullptr;
     }
+    return Finish(tex, bOpaque);
+}
+
+SDL_Texture* TextureCache::Finish(SDL_Texture* tex, bool bOpaque) {
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     if (bOpaque)

@@ -91,6 +91,11 @@ private:
     SDL_Surface* RasteriseSurface(const Sprite* pSprite, int iWidth, int iHeight);
     std::optional<Color> FindFlatColor(const Sprite* pSprite);
     SDL_Texture* FromSurface(const Sprite* pSprite, SDL_Surface* pSurface);
+    // A large drawing straight into its texture a band at a time (SvgBands); null when it
+    // cannot be banded.
+    SDL_Texture* RasteriseInBands(const Sprite* pSprite, int iWidth, int iHeight);
+    // Sets a new texture's blending and sampling and notes whether it is opaque.
+    SDL_Texture* Finish(SDL_Texture* pTexture, bool bOpaque);
     // The surface's pixels as ARGB: the same pixels when they can be reordered in place, else
     // a converted copy. Either way a new surface the caller frees (the given one stays).
     static SDL_Surface* InTargetLayout(SDL_Surface* pSurface);
