@@ -147,8 +147,12 @@ bool AudioSystem::DecodeBeside(const AudioClip& clip) {
     if (m_bSilent || !IsWav(clip.file()))
         return false;
     try {
-        m_decoding.emplace(
-            &clip, std::async(std::launch::async, &AudioSystem::DecodeWav, clip.file(), m_iRate));
+        m_decoding.emplace(&clip,
+                           std::async(std::launch::async, [file = clip.file(), rate = m_iRate] {
+                               // On a busy processor the frames come first.
+                               SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+                               return DecodeWav(file, rate);
+                           }));
         return true;
     } catch (const std::system_error&) {
         return false;  // no thread to be had: decoded when first needed instead
