@@ -73,6 +73,19 @@ TEST_F(EngineTest, NewObjectRunsHooksInLoopOrder) {
               (std::vector<std::string>{"r:Start", "r:StepUpdate", "r:Update", "r:AfterUpdate"}));
 }
 
+TEST_F(EngineTest, BehavioursRunInCreationOrderWhenTheyStartLate) {
+    Node* first = Node::Create("first");
+    first->SetActive(false);
+    first->AddComponent<Recorder>("a");
+    Node::Create("second")->AddComponent<Recorder>("b");
+    t.PhysicsSteps(1);
+    first->SetActive(true);  // starts a step after the one created after it
+    g_events.clear();
+    t.PhysicsSteps(1);
+    for (const char* hook : {"StepUpdate", "Update", "AfterUpdate"})
+        EXPECT_LT(IndexOf(std::string("a:") + hook), IndexOf(std::string("b:") + hook)) << hook;
+}
+
 // A behaviour that builds another object from its Update or StepUpdate.
 class Spawner : public Behaviour {
 public:

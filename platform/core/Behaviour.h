@@ -55,4 +55,5 @@ private:
 
     bool m_bStarted = false;
     uint8_t m_uUnusedHooks = 0;
+    unsigned long long m_uOrder = 0;  // creation order among behaviours
 };

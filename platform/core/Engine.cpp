@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -65,7 +66,7 @@ Node* Engine::CreateObject(const std::string& sName, Transform* pParent) {
 
 void Engine::OnComponentAdded(Component& c) {
     if (Behaviour* b = c.AsBehaviour()) {
-        m_behaviours.push_back(b);
+        b->m_uOrder = m_nextBehaviourOrder++;
         m_pendingStart.push_back(b);
         m_bStartsMayRun = true;
     }
@@ -156,21 +157,36 @@ void Engine::RunStarts() {
             continue;
         }
         b->m_bStarted = true;
+        AddToHookLists(*b);
         Guard("Start", *b, [&] { b->Start(); });
     }
     m_pendingStart.swap(keep);
     keep.clear();
 }
 
-template <class F>
-void Engine::ForEachBehaviour(uint8_t uHook, F f) {
-    const size_t n = m_behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = m_behaviours[i];
-        if (b && !(b->m_uUnusedHooks & uHook) && b->m_bStarted && !b->IsDestroying() &&
-            b->IsRunning())
-            f(*b);
+void Engine::AddToHookLists(Behaviour& b) {
+    for (std::vector<Behaviour*>* list : {&m_updating, &m_stepping, &m_afterUpdating}) {
+        const auto at = std::upper_bound(
+            list->begin(), list->end(), b.m_uOrder,
+            [](unsigned long long o, const Behaviour* x) { return o < x->m_uOrder; });
+        list->insert(at, &b);
     }
+}
+
+template <class F>
+void Engine::ForEachBehaviour(std::vector<Behaviour*>& list, uint8_t uHook, F f) {
+    // Behaviours started meanwhile wait for the next pass.
+    const size_t n = list.size();
+    bool bAnyUnused = false;
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (!b->IsDestroying() && b->IsRunning()) {
+            f(*b);
+            bAnyUnused = bAnyUnused || (b->m_uUnusedHooks & uHook);
+        }
+    }
+    if (bAnyUnused)
+        std::erase_if(list, [uHook](const Behaviour* b) { return b->m_uUnusedHooks & uHook; });
 }
 
 // ---- the frame ---------------------------------------------------------------------------
@@ -206,7 +222,7 @@ void Engine::Tick(float fRealSeconds) {
     Time::deltaTime = dt;
     Time::time = static_cast<float>(m_time);
     RunStarts();
-    ForEachBehaviour(Behaviour::kUpdate,
+    ForEachBehaviour(m_updating, Behaviour::kUpdate,
                      [](Behaviour& b) { Guard("Update", b, [&] { b.Update(); }); });
     m_sequences.ResumeFrame(Time::frame, m_time, m_realTime);
     RunDueCalls();
@@ -215,7 +231,7 @@ void Engine::Tick(float fRealSeconds) {
         s->OnTweens();
     for (auto& s : m_systems)
         s->OnAnimate();
-    ForEachBehaviour(Behaviour::kAfterUpdate,
+    ForEachBehaviour(m_afterUpdating, Behaviour::kAfterUpdate,
                      [](Behaviour& b) { Guard("AfterUpdate", b, [&] { b.AfterUpdate(); }); });
 
     // 4: deferred destruction and scene loads
@@ -233,7 +249,7 @@ void Engine::RunPhysicsStep() {
     Time::time = Time::stepTime;
     Time::deltaTime = Time::stepSeconds;
     RunStarts();
-    ForEachBehaviour(Behaviour::kStepUpdate,
+    ForEachBehaviour(m_stepping, Behaviour::kStepUpdate,
                      [](Behaviour& b) { Guard("StepUpdate", b, [&] { b.StepUpdate(); }); });
     for (auto& s : m_systems)
         s->OnPhysicsStep(Time::stepSeconds);
@@ -375,9 +391,8 @@ void Engine::FlushDestroyed() {
             }
     }
     m_sequences.PurgeDestroying();
-    m_behaviours.erase(std::remove_if(m_behaviours.begin(), m_behaviours.end(),
-                                      [](Behaviour* b) { return b->IsDestroying(); }),
-                       m_behaviours.end());
+    for (std::vector<Behaviour*>* list : {&m_updating, &m_stepping, &m_afterUpdating})
+        std::erase_if(*list, [](const Behaviour* b) { return b->IsDestroying(); });
     for (Node* g : dyingObjs)
         for (auto& c : g->m_components)
             c->OnRemove();

@@ -149,15 +149,20 @@ private:
     void DisableComponent(Component& c);
     void MarkDestroyed(Node& go);
     void LoadPendingScene();
-    // f on every started, running behaviour whose hook is not marked unused.
+    // f on every running behaviour of a hook's list, in creation order; those whose default
+    // hook ran (it marks itself unused) leave the list after the pass.
     template <class F>
-    void ForEachBehaviour(uint8_t uHook, F f);
+    void ForEachBehaviour(std::vector<Behaviour*>& list, uint8_t uHook, F f);
+    void AddToHookLists(Behaviour& b);
     static void LogHookFailure(const char* sHook, const Component& c, const char* sWhat);
 
     bool m_bHeadless;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
     std::vector<std::unique_ptr<Node>> m_objects;
-    std::vector<Behaviour*> m_behaviours;  // creation order; null once removed
+    // The started behaviours that may use each per-frame hook, in creation order: a pass
+    // walks only these, not every behaviour (most wait on hidden panels or use no hook).
+    std::vector<Behaviour*> m_updating, m_stepping, m_afterUpdating;
+    unsigned long long m_nextBehaviourOrder = 0;
     std::vector<Ref<Behaviour>> m_pendingStart, m_startsKept;
     // Most waiting behaviours sit on hidden panels for a whole match; the list is only looked
     // through again once a behaviour was added, woke, was enabled or came on in its tree.
