@@ -406,7 +406,14 @@ private:
         m_bSwitched = Switches() != m_switches;
         // The static bodies now stand where the game put them before the step.
         m_bare->PlanMoves();
-        if (--m_iStepsLeft % 2 == 1)
+        --m_iStepsLeft;
+        if (m_iStepsLeft == kSteps - 1) {
+            // The copy's first step pairs up all its shapes anew, work the engine's world did
+            // long ago: neither side's first step of a window is counted.
+            m_bare->Step();
+            return;
+        }
+        if (m_iStepsLeft % 2 == 1)
             m_bLagging = true;
         else
             StepBare();
