@@ -134,8 +134,9 @@ struct Placed {
 // a rounding, or for a large one (the sky a frame before its raster of the new size is made)
 // a few pixels.
 bool NearSize(float drawn, int source, bool bLarge) {
-    const float tolerance = bLarge ? std::clamp(0.01f * float(source), 0.5f, 4.f) : 0.5f;
-    return std::fabs(drawn - float(source)) < tolerance;
+    if (!bLarge)
+        return std::lround(drawn) == source;
+    return std::fabs(drawn - float(source)) <= std::clamp(0.01f * float(source), 0.5f, 4.f);
 }
 
 // An upright copy on whole pixels. At the source's own size (near enough) it takes exactly

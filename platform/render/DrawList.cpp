@@ -108,8 +108,13 @@ void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bSoftware,
     m_keptOnly.clear();
     const size_t shared = std::min(SharedStart(m_calls, m_last), m_letGoAt);
     m_letGoAt = SIZE_MAX;
-    if (shared < m_kept || viewport[2] != m_iKeptW || viewport[3] != m_iKeptH)
+    if (m_pKept && (shared < m_kept || viewport[2] != m_iKeptW || viewport[3] != m_iKeptH)) {
+        // Not copied again before the calls have held still a while: its memory goes now,
+        // while the frame's new drawings are made.
+        SDL_DestroyTexture(m_pKept);
+        m_pKept = nullptr;
         m_kept = 0;
+    }
     // The kept calls are not made again: their textures may sleep.
     m_made.assign(m_calls.begin(), m_calls.end());
     for (auto c = m_made.begin() + ptrdiff_t(m_kept); c != m_made.end(); ++c)
