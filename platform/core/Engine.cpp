@@ -39,6 +39,7 @@ Engine::~Engine() {
             Destroy(o.get());
     FlushDestroyed();
     m_objects.clear();
+    m_systemFound.clear();
     m_systems.clear();
     s_pCurrent = nullptr;
 }

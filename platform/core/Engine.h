@@ -31,18 +31,28 @@ public:
     unsigned long long PhysicsStepCount() const { return m_physicsSteps; }
     bool quitRequested = false;
 
-    // Systems, driven in the order added (one added first runs before all the others).
+    // Systems, driven in the order added (one added first runs before all the others). The
+    // answer for each kind asked is kept until a system is added: components ask many times a
+    // frame.
     template <class S>
     S* GetSystem() const {
+        const size_t slot = SystemSlot<S>();
+        if (slot < m_systemFound.size() && m_systemFound[slot].bKnown)
+            return static_cast<S*>(m_systemFound[slot].p);
+        S* found = nullptr;
         for (const auto& s : m_systems)
-            if (auto* p = TypeMatch<S>::Cast(s.get()))
-                return p;
-        return nullptr;
+            if ((found = TypeMatch<S>::Cast(s.get())))
+                break;
+        if (slot >= m_systemFound.size())
+            m_systemFound.resize(slot + 1);
+        m_systemFound[slot] = {found, true};
+        return found;
     }
     template <class S>
     S* AddSystem(std::unique_ptr<S> s, bool bFirst = false) {
         S* raw = s.get();
         m_systems.insert(bFirst ? m_systems.begin() : m_systems.end(), std::move(s));
+        m_systemFound.clear();
         return raw;
     }
 
@@ -155,9 +165,20 @@ private:
     void ForEachBehaviour(std::vector<Behaviour*>& list, uint8_t uHook, F f);
     void AddToHookLists(Behaviour& b);
     static void LogHookFailure(const char* sHook, const Component& c, const char* sWhat);
+    // A small number for each kind of system asked for, the same in every engine.
+    template <class S>
+    static size_t SystemSlot() {
+        static const size_t slot = s_nextSystemSlot++;
+        return slot;
+    }
+    struct FoundSystem {
+        void* p = nullptr;
+        bool bKnown = false;
+    };
 
     bool m_bHeadless;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
+    mutable std::vector<FoundSystem> m_systemFound;  // by SystemSlot
     std::vector<std::unique_ptr<Node>> m_objects;
     // The started behaviours that may use each per-frame hook, in creation order: a pass
     // walks only these, not every behaviour (most wait on hidden panels or use no hook).
@@ -179,6 +200,7 @@ private:
     double m_time = 0, m_fixedTime = 0, m_realTime = 0;
     std::string m_sPendingScene, m_sActiveScene;
     static inline Engine* s_pCurrent = nullptr;
+    static inline size_t s_nextSystemSlot = 0;
 };
 
 // Engine-style free functions the game calls.
