@@ -5,7 +5,8 @@
 // pixels are read for the screenshot: the moment the program logs the screenshot, read from
 // its standard error as it comes, less the time the line says encoding and checking the file
 // took (a player waits for the frame, not for a PNG). The times to that line and to the
-// program's exit are shown too.
+// program's exit are shown too. The figure is the default window's; the same start in a
+// phone-sized window (1080 x 1920, rasterising every drawing at that size) is shown beside it.
 // Beside it, the floor of any start: the same program asked for its usage line only. Then the
 // processor time a window showing the title costs, beside a bare program keeping a window
 // of the same size presented 60 times a second.
@@ -25,7 +26,10 @@
 #include "bench/TimedSystem.h"
 
 namespace {
-std::vector<double> g_firstFrame, g_written, g_exit;
+struct StartTimes {
+    std::vector<double> firstFrame, written, exit;
+};
+StartTimes g_default, g_phone;
 
 // The milliseconds a "Screenshot written: FILE (N ms to write)" line says the file took.
 double WriteMs(const std::string& sLine) {
@@ -33,13 +37,15 @@ double WriteMs(const std::string& sLine) {
     return open == std::string::npos ? 0 : std::atof(sLine.c_str() + open + 2);
 }
 
-void BM_StartToFirstFrame(benchmark::State& state) {
+void StartToFirstFrame(benchmark::State& state, StartTimes& times,
+                       const std::vector<std::string>& window) {
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("crownkeep_startup_" + std::to_string(getpid()));
     std::filesystem::create_directories(scratch);
-    const std::vector<std::string> args = {"--screenshot",  (scratch / "first.png").string(),
-                                           "--seconds",     "0.001",
-                                           "--profile-dir", (scratch / "profile").string()};
+    std::vector<std::string> args = {"--screenshot",  (scratch / "first.png").string(),
+                                     "--seconds",     "0.001",
+                                     "--profile-dir", (scratch / "profile").string()};
+    args.insert(args.end(), window.begin(), window.end());
     // Once to fill the disk cache and create the profile, as on a player's second start.
     ChildProcess::Run(args);
     for (auto _ : state) {
@@ -56,13 +62,23 @@ void BM_StartToFirstFrame(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(firstFrameMs / 1000.0);
-        g_firstFrame.push_back(firstFrameMs);
-        g_written.push_back(writtenMs);
-        g_exit.push_back(r.wallMs);
+        times.firstFrame.push_back(firstFrameMs);
+        times.written.push_back(writtenMs);
+        times.exit.push_back(r.wallMs);
     }
     std::filesystem::remove_all(scratch);
 }
+void BM_StartToFirstFrame(benchmark::State& state) {
+    StartToFirstFrame(state, g_default, {});
+}
+void BM_StartToFirstFramePhoneSized(benchmark::State& state) {
+    StartToFirstFrame(state, g_phone, {"--window", "1080x1920"});
+}
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+BENCHMARK(BM_StartToFirstFramePhoneSized)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->UseManualTime();
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -125,21 +141,23 @@ double BareWindowCpuPercent() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (!g_firstFrame.empty())
-        std::printf(
-            "start to the first frame showing the title over %zu runs: median %.0f ms, best %.0f, "
-            "worst %.0f (goal under 100); to the screenshot's file written: median %.0f ms; to "
-            "exit: median %.0f ms\n",
-            g_firstFrame.size(), Median(g_firstFrame),
-            *std::min_element(g_firstFrame.begin(), g_firstFrame.end()),
-            *std::max_element(g_firstFrame.begin(), g_firstFrame.end()), Median(g_written),
-            Median(g_exit));
+    for (const auto& [times, window] :
+         {std::pair{&g_default, "the default window"}, std::pair{&g_phone, "a 1080 x 1920 window"}})
+        if (!times->firstFrame.empty())
+            std::printf(
+                "start to the first frame showing the title in %s over %zu runs: median "
+                "%.0f ms, best %.0f, worst %.0f (goal under 100); to the screenshot's "
+                "file written: median %.0f ms; to exit: median %.0f ms\n",
+                window, times->firstFrame.size(), Median(times->firstFrame),
+                *std::min_element(times->firstFrame.begin(), times->firstFrame.end()),
+                *std::max_element(times->firstFrame.begin(), times->firstFrame.end()),
+                Median(times->written), Median(times->exit));
     std::vector<double> floor;
     for (int i = 0; i < 5; ++i)
         floor.push_back(ChildProcess::Run({"--help"}).wallMs);
-    if (!g_firstFrame.empty())
-        BenchFigures::Record("first_frame_ms", Median(g_firstFrame), "ms", "usage_line_only_ms",
-                             Median(floor));
+    if (!g_default.firstFrame.empty())
+        BenchFigures::Record("first_frame_ms", Median(g_default.firstFrame), "ms",
+                             "usage_line_only_ms", Median(floor));
     const TitleCpu title = TitleCpuPercent();
     std::printf(
         "processor while the title shows, its start left out: %.1f%%; with its start, "
