@@ -4,8 +4,8 @@
 // a whole frame (the memory's own speed). First a minute of a match drawn at that size: heap
 // allocations per frame (SDL's counted too) and the peak memory, beside a headless match's.
 // Then the busiest frames of the match (the most world sprites), and that moment crowded with
-// 50 and 200 extra soldiers and 20 thrown objects; the match plays on while it is measured,
-// so every frame measured is a new one.
+// 50 and 200 extra soldiers and 20 thrown objects; the match plays on while it is measured
+// (past any pause), so every frame measured is a new one.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -25,6 +25,7 @@
 #include "enemies/SoldierManager.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Template.h"
+#include "platform/core/Time.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TextureCache.h"
@@ -73,14 +74,29 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// Plays on through a pause of the match (a level's bonus choice stops time): the crowd is
+// measured moving, not frozen under a panel.
+void PlayUntilLive(BenchMatch& match) {
+    constexpr int kLongestPause = 1800;
+    for (int i = 0; Time::scale == 0 && i < kLongestPause && !match.Over(); ++i)
+        match.Frame();
+}
+
+// With --shots DIR, the last frame of each measured run is written there as PNG, to look at.
+std::string g_shots;
+
 // Real frames of the match, each drawn as the game draws it (the still start kept, the rest
-// made), and the same frame's calls made again straight to SDL.
-FrameCost Measure(BenchMatch& match, int iFrames) {
+// made), and the same frame's calls made again straight to SDL. The last one is the shot of
+// that name (the same frames are measured with shots as without).
+FrameCost Measure(BenchMatch& match, int iFrames, const char* sShot) {
     RenderSystem& render = *match.engine().GetSystem<RenderSystem>();
     std::vector<double> engine, bare;
     std::vector<DrawCall> bareCalls;
     FrameCost cost;
     for (int i = 0; i < iFrames; ++i) {
+        PlayUntilLive(match);
+        if (i == iFrames - 1 && !g_shots.empty())
+            render.RequestScreenshot(g_shots + "/" + sShot + ".png");
         match.Frame();
         engine.push_back(render.lastDrawMs());
         // A bare program holds every texture it draws: the ones the frame let sleep (drawn
@@ -136,16 +152,6 @@ void Print(const char* sWhat, const FrameCost& c, double copyMs) {
         "made bare %.2f ms (ratio %.2f); a plain frame copy %.3f ms\n",
         sWhat, c.engineMs, c.calls, c.keptCalls, c.bareMs, c.engineMs / c.bareMs, copyMs);
 }
-// With --shots DIR, the last frame of each measured run is written there as PNG, to look at.
-std::string g_shots;
-
-void Shoot(BenchMatch& match, const char* sName) {
-    if (g_shots.empty())
-        return;
-    RenderSystem& render = *match.engine().GetSystem<RenderSystem>();
-    render.RequestScreenshot(g_shots + "/" + sName + ".png");
-    match.Frame();
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,18 +206,15 @@ int main(int argc, char** argv) {
                     render.lastDrawMs());
         for (int i = 0; i < kWarmFrames; ++i)
             match.Frame();
-        busy = Measure(match, kMeasuredFrames);
-        Shoot(match, "busy");
+        busy = Measure(match, kMeasuredFrames, "busy");
         Crowd(50, 20);
         for (int i = 0; i < kWarmFrames; ++i)
             match.Frame();
-        crowd50 = Measure(match, kMeasuredFrames / 2);
-        Shoot(match, "crowd50");
+        crowd50 = Measure(match, kMeasuredFrames / 2, "crowd50");
         Crowd(150, 0);
         for (int i = 0; i < kWarmFrames; ++i)
             match.Frame();
-        crowd200 = Measure(match, kMeasuredFrames / 2);
-        Shoot(match, "crowd200");
+        crowd200 = Measure(match, kMeasuredFrames / 2, "crowd200");
     }
     Print("busy frame", busy, copyMs);
     Print("crowded, 50 soldiers and 20 thrown", crowd50, copyMs);
