@@ -167,7 +167,7 @@ void PhysicsBody::ApplySimulated() {
         return;
     if (bWanted) {
         bool bWoken = false;
-        MoveToTransform(bWoken);
+        MoveToTransform(bWoken, true);
         m_pBody->SetEnabled(true);
         WakeAfterMove();
     } else {
@@ -243,7 +243,7 @@ void PhysicsBody::Detach(Collider& c) {
         m_pBody->SetAwake(true);
 }
 
-void PhysicsBody::Rebuild(Collider& c) {
+void PhysicsBody::Rebuild(Collider& c, bool bAnyAsleep) {
     c.m_inBody = InBodyMatrix(c);
     if (!ReshapeInPlace(c)) {
         WakeTouching();
@@ -253,7 +253,8 @@ void PhysicsBody::Rebuild(Collider& c) {
     ApplyMass();
     // Setting the pose again refits the changed shapes in the broad phase.
     m_pBody->SetTransform(m_pBody->GetPosition(), m_pBody->GetAngle());
-    WakeAfterMove();
+    // With no body asleep, those the new shapes reach will pair with them in the next step.
+    WakeAfterMove(bAnyAsleep ? kFar : 0.f);
 }
 
 void PhysicsBody::CollectFixtures(const Collider& c) {
@@ -351,7 +352,7 @@ void PhysicsBody::RememberTransform() {
         m_key.push_back({t, t->localPosition(), t->localEulerAngles(), t->localScale()});
 }
 
-float PhysicsBody::MoveToTransform(bool& bWoken) {
+float PhysicsBody::MoveToTransform(bool& bWoken, bool bAnyAsleep) {
     const Affine2D world = Affine2D::WorldOf(m_owner.transform);
     const float angle = world.Angle();
     const float moved =
@@ -366,7 +367,7 @@ float PhysicsBody::MoveToTransform(bool& bWoken) {
     m_residual = residual;
     for (Collider* c : m_colliders)
         if (Owns(*c)) {
-            Rebuild(*c);
+            Rebuild(*c, bAnyAsleep);
             bWoken = true;
         }
     return kFar;
@@ -377,7 +378,7 @@ void PhysicsBody::SyncFromTransform(bool bAnyAsleep) {
         return;
     if (TransformChanged()) {
         bool bWoken = false;
-        const float moved = MoveToTransform(bWoken);
+        const float moved = MoveToTransform(bWoken, bAnyAsleep);
         // A rebuilt shape has just woken all that the body reaches where it now stands.
         if (!bWoken)
             WakeAfterMove(bAnyAsleep ? moved : 0.f);
@@ -386,7 +387,7 @@ void PhysicsBody::SyncFromTransform(bool bAnyAsleep) {
         return;
     for (Collider* c : m_colliders)
         if (!Owns(*c) && !InBodyMatrix(*c).NearlyEqual(c->m_inBody, kShapeTolerance))
-            Rebuild(*c);
+            Rebuild(*c, bAnyAsleep);
 }
 
 void PhysicsBody::WriteBackToTransform() {

@@ -43,7 +43,8 @@ public:
     void Attach(Collider& c);
     void Detach(Collider& c);
     // The collider's shape or settings changed: contacts go on when only the geometry did.
-    void Rebuild(Collider& c);
+    // The new shapes wake what they reach only when some body sleeps.
+    void Rebuild(Collider& c, bool bAnyAsleep = true);
 
     // Before a step: moves the body where code put the object, waking what it touches (and,
     // when some body sleeps, what its shapes now reach).
@@ -56,7 +57,7 @@ private:
     void RememberTransform();
     // Returns how far any point of the shapes may have moved; bWoken is set when shapes were
     // rebuilt, which wakes whatever they reach.
-    float MoveToTransform(bool& bWoken);
+    float MoveToTransform(bool& bWoken, bool bAnyAsleep);
     void WakeAfterMove(float fMoved = kFar);
     // Wakes the bodies in contact with this one; after a jump (or a new shape) also those
     // its shapes now overlap.
