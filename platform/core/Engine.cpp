@@ -288,28 +288,37 @@ void Engine::RunDueCalls() {
     if (std::none_of(m_pendingCalls.begin(), m_pendingCalls.end(),
                      [&](const PendingCall& p) { return p.due <= m_time || !p.target.get(); }))
         return;
-    std::vector<PendingCall> due, keep;
+    // The due and kept lists are the engine's own, so their storage is reused.
+    std::vector<PendingCall>& due = m_dueCalls;
+    std::vector<PendingCall>& keep = m_callsKept;
+    due.clear();
+    keep.clear();
     for (auto& p : m_pendingCalls) {
         if (!p.target.get())
             continue;
         (p.due <= m_time ? due : keep).push_back(std::move(p));
     }
     m_pendingCalls.swap(keep);
-    std::stable_sort(due.begin(), due.end(),
-                     [](const PendingCall& a, const PendingCall& b) { return a.due < b.due; });
+    keep.clear();
+    if (due.size() > 1)  // a stable sort takes a buffer even for one
+        std::stable_sort(due.begin(), due.end(),
+                         [](const PendingCall& a, const PendingCall& b) { return a.due < b.due; });
     for (auto& p : due) {
         Behaviour* b = p.target.get();
         if (b && !b->IsDestroying())
             Guard(p.sName.c_str(), *b, [&] { p.call(*b); });
     }
+    due.clear();
 }
 
 void Engine::RunTimedDestroys() {
     if (std::none_of(m_timedDestroys.begin(), m_timedDestroys.end(),
                      [&](const TimedDestroy& t) { return t.due <= m_time || !t.target.get(); }))
         return;
-    std::vector<TimedDestroy> keep;
-    std::vector<Node*> now;
+    std::vector<TimedDestroy>& keep = m_destroysKept;
+    std::vector<Node*>& now = m_destroyingNow;
+    keep.clear();
+    now.clear();
     for (auto& t : m_timedDestroys) {
         Node* g = t.target.get();
         if (!g)
@@ -317,9 +326,10 @@ void Engine::RunTimedDestroys() {
         if (t.due <= m_time)
             now.push_back(g);
         else
-            keep.push_back(t);
+            keep.push_back(std::move(t));
     }
     m_timedDestroys.swap(keep);
+    keep.clear();
     for (Node* g : now)
         Destroy(g);
 }

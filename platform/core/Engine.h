@@ -191,8 +191,9 @@ private:
     std::vector<Ref<Component>> m_pendingCreate;
     std::vector<Ref<Node>> m_destroyQueue;
     std::vector<Ref<Component>> m_componentDestroyQueue;
-    std::vector<PendingCall> m_pendingCalls;
-    std::vector<TimedDestroy> m_timedDestroys;
+    std::vector<PendingCall> m_pendingCalls, m_dueCalls, m_callsKept;
+    std::vector<TimedDestroy> m_timedDestroys, m_destroysKept;
+    std::vector<Node*> m_destroyingNow;
     SequenceRunner m_sequences;
     int m_iBuildDepth = 0;
     unsigned long long m_nextSerial = 1;
