@@ -20,7 +20,9 @@ public:
                 return nullptr;
             const std::type_info* type = &typeid(*p);
             // Fibonacci hashing of the address; type records are at least 8 bytes apart.
-            size_t i = (reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> (64 - kBits);
+            size_t i = static_cast<size_t>(
+                (uint64_t{reinterpret_cast<uintptr_t>(type)} * 0x9E3779B97F4A7C15ull) >>
+                (64 - kBits));
             for (;; i = (i + 1) & (kSlots - 1)) {
                 const Answer& a = s_answers[i];
                 if (a.type == type)
