@@ -52,10 +52,26 @@ public:
     void EndContact(b2Contact*) override { ++g_iEvents; }
 };
 
+// Wakes every body but one whose shapes a query box reaches.
+class Waker : public b2QueryCallback {
+public:
+    const b2Body* self = nullptr;
+    bool ReportFixture(b2Fixture* f) override {
+        if (f->GetBody() != self)
+            f->GetBody()->SetAwake(true);
+        return true;
+    }
+};
+
 // The match's bodies, copied into a world of their own. Between steps the game moves and
 // reshapes static bodies (soldiers climbing and swaying, gates opening): the copy is given the
 // same moves, worked out from the engine's transforms outside the timed part, and makes the
 // same Box2D calls for them inside it (reshaped fixtures refitted, bodies set to their pose).
+// Box2D does not wake a sleeping body that a static or kinematic one is moved into; the game's
+// rules need it woken, so the copy wakes it as any program on Box2D would have to: what such a
+// body touches, and when some body sleeps, what its shapes reach after a move of more than
+// half the broad phase's margin or a reshape. Without that the copy would let bodies sleep
+// that the match has awake, and simulate less than the engine does.
 class BareCopy {
 public:
     explicit BareCopy(const Engine& engine)
@@ -120,9 +136,10 @@ public:
             const float angle = pose.Angle();
             const b2Transform target(b2Vec2(pose.t.x, pose.t.y), b2Rot(angle));
             const b2Vec2 now = s.body->GetPosition();
-            Move move{&s, target.p, angle, false};
+            Move move{&s, target.p, angle, false, false};
             const bool bMoved =
                 target.p.x != now.x || target.p.y != now.y || angle != s.body->GetAngle();
+            float reach = 0;
             for (Part& part : s.parts) {
                 if (!part.collider)
                     continue;
@@ -131,7 +148,13 @@ public:
                     part.pieces = std::move(pieces);
                     move.bReshape = true;
                 }
+                for (const ShapePiece& piece : part.pieces)
+                    reach = std::max(reach, Reach(piece));
             }
+            // A body gliding by less than half the margin meets nothing it has no contact with.
+            const float moved =
+                (target.p - now).Length() + std::fabs(angle - s.body->GetAngle()) * reach;
+            move.bSearch = move.bReshape || moved >= 0.5f * b2_aabbExtension;
             if (bMoved || move.bReshape)
                 m_plan.push_back(move);
         }
@@ -140,13 +163,20 @@ public:
     // Timed: the planned moves, the step, and a pass over the touching pairs standing for the
     // engine's stay reports.
     void Step() {
+        const bool bAnyAsleep = !m_plan.empty() && AnyAsleep();
         for (const Move& m : m_plan) {
+            b2Body& body = *m.source->body;
             if (m.bReshape) {
                 for (Part& part : m.source->parts)
-                    Reshape(*m.source->body, part);
+                    Reshape(body, part);
                 ++m_reshapes;
             }
-            m.source->body->SetTransform(m.position, m.angle);
+            body.SetTransform(m.position, m.angle);
+            body.SetAwake(true);
+            for (b2ContactEdge* e = body.GetContactList(); e; e = e->next)
+                e->other->SetAwake(true);
+            if (bAnyAsleep && m.bSearch)
+                WakeReached(body);
             ++m_moves;
         }
         m_world.Step(kDt, 8, 3);
@@ -175,7 +205,34 @@ private:
         b2Vec2 position;
         float angle;
         bool bReshape;
+        bool bSearch;  // far enough, or reshaped, to reach a body it has no contact with
     };
+
+    bool AnyAsleep() const {
+        for (const b2Body* b = m_world.GetBodyList(); b; b = b->GetNext())
+            if (b->GetType() == b2_dynamicBody && b->IsEnabled() && !b->IsAwake())
+                return true;
+        return false;
+    }
+
+    void WakeReached(const b2Body& body) {
+        m_waker.self = &body;
+        for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, body.GetTransform(), 0);
+            m_world.QueryAABB(&m_waker, box);
+        }
+    }
+
+    // The farthest point of a piece from the body's origin.
+    static float Reach(const ShapePiece& piece) {
+        if (piece.bCircle)
+            return piece.center.Magnitude() + piece.radius;
+        float farthest = 0;
+        for (int i = 0; i < piece.count; ++i)
+            farthest = std::max(farthest, piece.vertices[static_cast<size_t>(i)].SqrMagnitude());
+        return std::sqrt(farthest);
+    }
 
     static b2BodyType TypeOf(BodyType t) {
         switch (t) {
@@ -287,6 +344,7 @@ private:
 
     b2World m_world;
     CountingListener m_listener;
+    Waker m_waker;
     std::vector<Source> m_sources;
     std::vector<Move> m_plan;
     int64_t m_moves = 0, m_reshapes = 0;
