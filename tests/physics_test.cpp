@@ -343,6 +343,25 @@ TEST_F(PhysicsTest, AColliderMovedByCodeIntoASleepingBodyReportsTheContact) {
     EXPECT_EQ(bodyLog->others, std::vector<std::string>{"box"});
 }
 
+// A soldier's squash and stretch reshapes its collider in place: Box2D would leave a sleeper
+// that the new shape reaches asleep, so the engine has to wake it.
+TEST_F(PhysicsTest, AColliderScaledByCodeIntoASleepingBodyWakesIt) {
+    Floor();
+    Node* box = Make("box", {0, 0.3f});
+    box->AddComponent<BoxCollider>(Vec2{0.5f, 0.5f});
+    Body* rb = box->AddComponent<Body>();
+    ContactLog* log = box->AddComponent<ContactLog>();
+    Node* soldier = Make("soldier", {1.5f, 0.3f});
+    soldier->AddComponent<BoxCollider>(Vec2{0.5f, 0.5f});
+    ASSERT_TRUE(StepUntil([&] { return rb->IsAsleep(); }));
+    EXPECT_EQ(log->enters, 1);                       // the floor
+    soldier->transform.SetLocalScale({5.6f, 1, 1});  // now reaches x = 0.1
+    t.PhysicsSteps(1);
+    EXPECT_FALSE(rb->IsAsleep());
+    EXPECT_EQ(log->enters, 2);
+    EXPECT_EQ(log->others.back(), "soldier");
+}
+
 TEST_F(PhysicsTest, AScaledFloorKeepsItsContactsWhileItsShapeChanges) {
     Node* floor = Floor();
     Node* ball = Make("ball", {0, 0.5f});
