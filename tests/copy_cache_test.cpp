@@ -99,3 +99,41 @@ TEST_F(CopyCacheTest, ATextureLetGoTakesItsKeptCopiesWithIt) {
     EXPECT_EQ(m_cache.bytes(), 0u);
     EXPECT_EQ(Frame({0}), std::vector<bool>{false});  // made anew only once steady again
 }
+
+TEST_F(CopyCacheTest, ALargeDrawingAPixelOrTwoOffItsRasterIsCopiedAtTheRastersSize) {
+    struct Case {
+        int srcW, srcH;
+        float dstW, dstH;
+        bool bAtRasterSize;
+    } cases[] = {
+        {1217, 2637, 1216, 2632, true},  // the sky before its own size is rasterised
+        {1000, 600, 1010, 594, true},    // 1% each way
+        {1000, 600, 1100, 600, false},   // a real stretch (a scale tween)
+        {100, 100, 101, 100, false},     // small: its stretch is cheap
+    };
+    for (const Case& k : cases) {
+        DrawCall c;
+        c.kind = DrawCall::Kind::Copy;
+        c.pTexture = m_pSource;
+        c.src[2] = k.srcW;
+        c.src[3] = k.srcH;
+        c.dst[0] = 10;
+        c.dst[1] = 20;
+        c.dst[2] = k.dstW;
+        c.dst[3] = k.dstH;
+        std::vector<DrawCall> calls{c};
+        m_cache.Apply(m_pRenderer, calls);
+        const DrawCall& out = calls[0];
+        EXPECT_EQ(out.pTexture, m_pSource) << k.srcW;
+        if (k.bAtRasterSize) {
+            // Same size as the raster, centred where the stretch was, on whole pixels.
+            EXPECT_EQ(out.dst[2], float(k.srcW));
+            EXPECT_EQ(out.dst[3], float(k.srcH));
+            EXPECT_NEAR(out.dst[0] + out.dst[2] / 2, 10 + k.dstW / 2, 0.5f) << k.srcW;
+            EXPECT_NEAR(out.dst[1] + out.dst[3] / 2, 20 + k.dstH / 2, 0.5f) << k.srcW;
+        } else {
+            EXPECT_EQ(out.dst[2], k.dstW) << k.srcW;
+            EXPECT_EQ(out.dst[3], k.dstH) << k.srcW;
+        }
+    }
+}

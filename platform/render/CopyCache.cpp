@@ -37,6 +37,17 @@ void CopyCache::Apply(SDL_Renderer* r, std::vector<DrawCall>& calls) {
         const bool bStraight = step == 0 && c.flip == 0 && w == c.src[2] && h == c.src[3];
         if (bStraight || w < 1 || h < 1 || w > 4096 || h > 4096)
             continue;
+        if (NearlyItsSize(c, w, h)) {
+            // Copied at its raster's size, centred: stretching a blended drawing this large
+            // goes through a temporary image of the drawn size, and it gets a raster of its
+            // own size within a few frames.
+            const float cx = c.dst[0] + 0.5f * c.dst[2], cy = c.dst[1] + 0.5f * c.dst[3];
+            c.dst[0] = std::round(cx - 0.5f * float(c.src[2]));
+            c.dst[1] = std::round(cy - 0.5f * float(c.src[3]));
+            c.dst[2] = float(c.src[2]);
+            c.dst[3] = float(c.src[3]);
+            continue;
+        }
         Entry& e =
             m_entries[{c.pTexture, c.src[0], c.src[1], c.src[2], c.src[3], w, h, step, c.flip}];
         if (e.lastFrame != m_frame)
@@ -62,6 +73,12 @@ void CopyCache::Apply(SDL_Renderer* r, std::vector<DrawCall>& calls) {
         c.angle = 0;
         c.flip = 0;
     }
+}
+
+bool CopyCache::NearlyItsSize(const DrawCall& c, int w, int h) {
+    auto near = [](int drawn, int raster) { return std::abs(drawn - raster) * 100 <= raster; };
+    return c.angle == 0 && c.flip == 0 && w * h >= DrawCall::kLargePixels && near(w, c.src[2]) &&
+           near(h, c.src[3]);
 }
 
 size_t CopyCache::Bounds(float w, float h, float fAngle, Entry& e) {

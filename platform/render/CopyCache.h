@@ -54,6 +54,8 @@ private:
     };
 
     bool Draw(SDL_Renderer* pRenderer, const DrawCall& call, float fAngle, Entry& e);
+    // An upright large drawing drawn within 1% of its raster's size each way (w x h).
+    static bool NearlyItsSize(const DrawCall& call, int w, int h);
     // Sets the turned copy's size in the entry; its bytes.
     static size_t Bounds(float w, float h, float fAngle, Entry& e);
     void Release(Entry& e);
