@@ -605,6 +605,32 @@ TEST_F(RenderTest, TheStillStartOfAFrameIsKeptAndRedrawnWhenItChanges) {
     EXPECT_TRUE(moved.At(320, 1136 - 1000).Near(kBlue));
 }
 
+TEST_F(RenderTest, AFullScreenPanelHidesTheFrameAndItsRasterGoesSoonAfterIt) {
+    MakeCamera();
+    // A large square (rasterised at its drawn size) and a small sprite; then an opaque panel
+    // over the whole screen with a small sprite on it.
+    auto* square = FrameTest::PlaceSprite("t_blue", {0, -3, 0}, SortingLayer::Background, 0);
+    square->transform().SetLocalScale({12, 12, 1});
+    FrameTest::PlaceSprite("t_split", {2, 4, 0}, SortingLayer::Background, 1);
+    auto* rs = t.engine().GetSystem<RenderSystem>();
+    t.Frames(DrawList::kSteadyFrames + 2);
+    const FrameCapture before = Shot("panel1");
+    ASSERT_TRUE(before.At(320, 268).Near(kBlue));
+    auto* panel = FrameTest::PlaceSprite("t_big", {0, 0, 0}, SortingLayer::Default, 0);
+    FrameTest::PlaceSprite("t_split", {0, 2, 0}, SortingLayer::Default, 1);
+    const FrameCapture covered = Shot("panel2");
+    EXPECT_TRUE(covered.At(320, 268).Near(kRed));
+    EXPECT_TRUE(covered.At(630, 1126).Near(kRed));
+    EXPECT_TRUE(covered.At(330, 768).Near(kBlue));  // the sprite on the panel
+    const size_t held = rs->textures()->size();
+
+    Destroy(&panel->node());
+    t.Frames(TextureCache::kLargeSteadyFrames + 2);
+    EXPECT_EQ(rs->textures()->size(), held - 1);  // the panel's raster went at once
+    const FrameCapture after = Shot("panel3");
+    EXPECT_TRUE(after.At(320, 268).Near(kBlue));
+}
+
 TEST_F(RenderTest, WorldQuadsAndStretchedSpritesForParticles) {
     MakeCamera();
     auto* rs = t.engine().GetSystem<RenderSystem>();

@@ -28,6 +28,21 @@ size_t SharedStart(const std::vector<DrawCall>& a, const std::vector<DrawCall>& 
     return i;
 }
 
+// The last call that hides everything before it (a full-screen panel: an opaque copy or
+// fill over the whole area); 0 when there is none.
+size_t HiddenStart(const std::vector<DrawCall>& calls, const int viewport[4]) {
+    for (size_t i = calls.size(); i-- > 1;) {
+        const DrawCall& c = calls[i];
+        const bool bOpaque =
+            (c.kind == DrawCall::Kind::Fill && c.color.a == 255) ||
+            (c.kind == DrawCall::Kind::Copy && !c.bBlend && c.angle == 0 && c.flip == 0);
+        if (bOpaque && c.dst[0] <= 0 && c.dst[1] <= 0 &&
+            c.dst[0] + c.dst[2] >= float(viewport[2]) && c.dst[1] + c.dst[3] >= float(viewport[3]))
+            return i;
+    }
+    return 0;
+}
+
 void SetViewport(SDL_Renderer* r, const int viewport[4]) {
     const SDL_Rect area{viewport[0], viewport[1], viewport[2], viewport[3]};
     SDL_RenderSetViewport(r, &area);
@@ -115,6 +130,25 @@ void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bSoftware,
         m_pKept = nullptr;
         m_kept = 0;
     }
+    // The first large calls the last kSteadyFrames frames all shared with the one before them
+    // are kept drawn; one call alone (the background) is no cheaper copied than made.
+    m_recent[m_iNextRecent] = shared;
+    m_iNextRecent = (m_iNextRecent + 1) % kSteadyFrames;
+    m_iRecentFrames = std::min(m_iRecentFrames + 1, kSteadyFrames);
+    // Under a full-screen panel nothing before it is seen: neither the kept start nor those
+    // calls are made, their sleeping textures stay asleep and no copies are turned for them.
+    // A screen-filling drawing among the leading large ones is kept drawn as they are.
+    if (const size_t hidden = HiddenStart(m_calls, viewport);
+        hidden > m_kept && hidden > LargeStart(m_calls, m_calls.size())) {
+        m_made.assign(m_calls.begin() + ptrdiff_t(hidden), m_calls.end());
+        for (DrawCall& c : m_made)
+            if (c.pTexture)
+                c.pTexture = awake(c.pTexture);
+        if (bSoftware)
+            m_copies.Apply(r, m_made);
+        Make(r, m_made.data(), m_made.size());
+        return;
+    }
     // The kept calls are not made again: their textures may sleep.
     m_made.assign(m_calls.begin(), m_calls.end());
     for (auto c = m_made.begin() + ptrdiff_t(m_kept); c != m_made.end(); ++c)
@@ -122,11 +156,6 @@ void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bSoftware,
             c->pTexture = awake(c->pTexture);
     if (bSoftware)
         m_copies.Apply(r, m_made);
-    // The first large calls the last kSteadyFrames frames all shared with the one before them
-    // are kept drawn; one call alone (the background) is no cheaper copied than made.
-    m_recent[m_iNextRecent] = shared;
-    m_iNextRecent = (m_iNextRecent + 1) % kSteadyFrames;
-    m_iRecentFrames = std::min(m_iRecentFrames + 1, kSteadyFrames);
     const size_t steady =
         m_iRecentFrames == kSteadyFrames
             ? LargeStart(m_calls, *std::min_element(m_recent.begin(), m_recent.end()))

@@ -52,6 +52,8 @@ public:
     // go (CopyCache::Forget), and the kept start holds no call the last frame made with one
     // (a new texture at its address would look like it).
     void Forget(const std::vector<SDL_Texture*>& gone);
+    // Drops the kept turned copies: each is made again when next drawn.
+    void LetCopiesGo() { m_copies.Clear(); }
     // Drops the kept texture and copies (its renderer goes, or a new scene draws others).
     void Reset();
 

@@ -181,6 +181,14 @@ void RenderSystem::ResetCaches() {
     m_bSoftware =
         SDL_GetRendererInfo(m_pRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     m_textures = std::make_unique<TextureCache>(m_pRenderer);
+    // The kept copies are many small blocks: a large new raster (a full-screen panel over
+    // the match) is worth more than the copies it hides, and the heap's freed pages go back.
+    m_textures->SetMakeRoom([this] {
+        m_list.LetCopiesGo();
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    });
     m_texts = std::make_unique<TextCache>(m_pRenderer);
 }
 

@@ -83,6 +83,14 @@ SDL_Texture* TextureCache::Get(const Sprite* pSprite, Vec2 drawnPixels) {
 
 void TextureCache::BeginFrame() {
     ++m_frame;
+    // A large raster no longer drawn (a full-screen panel closed) goes within a few frames:
+    // it is as large as a frame, and what comes back into view needs room.
+    for (auto& [key, s] : m_steady)
+        if (s.exact && key.w * key.h >= kLargePixels &&
+            s.lastFrame + kLargeSteadyFrames < m_frame) {
+            Forget(s.exact);
+            s = {};
+        }
     if (m_frame % kSteadyFrames != 0)
         return;
     std::erase_if(m_steady, [&](auto& entry) {
@@ -121,6 +129,8 @@ SDL_Texture* TextureCache::SteadyTexture(const Sprite* pSprite, Vec2 drawnPixels
                 return held;
             if (held)
                 LetGoUndrawn(pSprite);
+            if (m_makeRoom)
+                m_makeRoom();
         } else if (s.frames <= kSteadyFrames) {
             return nullptr;
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -60,6 +61,9 @@ public:
     // Lets every texture go (a new scene: the old one's rasters are not held beside the new
     // one's); those still drawn are rasterised again as they are.
     void LetGoAll();
+    // Called just before a large drawing is rasterised for a size it is drawn at (a
+    // full-screen panel appearing): what else can go makes room for it first.
+    void SetMakeRoom(std::function<void()> makeRoom) { m_makeRoom = std::move(makeRoom); }
 
     static constexpr int kSteadyFrames = 30;
     // Frames a large drawing (kLargePixels) is drawn at a new size before it is rasterised so.
@@ -123,4 +127,5 @@ private:
     std::map<const Sprite*, std::optional<Color>> m_flat;
     uint64_t m_frame = 0;
     std::vector<SDL_Texture*> m_retired;
+    std::function<void()> m_makeRoom;
 };
