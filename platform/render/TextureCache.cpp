@@ -38,6 +38,8 @@ TextureCache::~TextureCache() {
     for (auto& [standIn, sleeper] : m_asleep)
         if (sleeper.pReal)
             SDL_DestroyTexture(sleeper.pReal);
+    for (SDL_Texture* t : m_drowsy)
+        SDL_DestroyTexture(t);
 }
 
 size_t TextureCache::size() const {
@@ -83,6 +85,9 @@ SDL_Texture* TextureCache::Get(const Sprite* pSprite, Vec2 drawnPixels) {
 
 void TextureCache::BeginFrame() {
     ++m_frame;
+    for (SDL_Texture* t : m_drowsy)
+        Forget(t);
+    m_drowsy.clear();
     // A large raster no longer drawn (a full-screen panel closed) goes within a few frames:
     // it is as large as a frame, and what comes back into view needs room.
     for (auto& [key, s] : m_steady)
@@ -266,7 +271,7 @@ SDL_Texture* TextureCache::Sleep(SDL_Texture* pTexture) {
         m_opaque.insert(standIn);
     m_asleep[standIn] = {it->first.pSprite, it->first.w, it->first.h, nullptr};
     it->second.exact = standIn;
-    Forget(pTexture);
+    m_drowsy.push_back(pTexture);
     return standIn;
 }
 
@@ -301,6 +306,9 @@ void TextureCache::LetGoAll() {
         Forget(stepped.pTexture);
     for (auto& [key, steady] : m_steady)
         Forget(steady.exact);
+    for (SDL_Texture* t : m_drowsy)
+        Forget(t);
+    m_drowsy.clear();
     m_textures.clear();
     m_steady.clear();
 }

@@ -128,4 +128,8 @@ private:
     uint64_t m_frame = 0;
     std::vector<SDL_Texture*> m_retired;
     std::function<void()> m_makeRoom;
+    // Textures put to sleep this frame, let go when the next begins: a stand-in made
+    // meanwhile never takes the address of one let go in the same frame, which would look
+    // to the draw list like a texture it drew going.
+    std::vector<SDL_Texture*> m_drowsy;
 };
