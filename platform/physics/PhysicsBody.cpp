@@ -339,8 +339,8 @@ bool PhysicsBody::TransformChanged() const {
         if (i == m_key.size())
             return true;
         const KeyLink& k = m_key[i];
-        if ((k.pTransform != t) | !Same(k.position, t->localPosition()) |
-            !Same(k.euler, t->localEulerAngles()) | !Same(k.scale, t->localScale()))
+        if (k.pTransform != t || !Same(k.position, t->localPosition()) ||
+            !Same(k.euler, t->localEulerAngles()) || !Same(k.scale, t->localScale()))
             return true;
     }
     return i != m_key.size();
