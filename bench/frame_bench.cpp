@@ -104,7 +104,7 @@ FrameCost Measure(BenchMatch& match, int iFrames, const char* sShot) {
         const std::vector<DrawCall>& calls = render.drawList().calls();
         bareCalls.assign(calls.begin(), calls.end());
         for (DrawCall& c : bareCalls)
-            c.pTexture = c.pTexture ? render.textures()->Awake(c.pTexture) : nullptr;
+            c.pTexture = c.pTexture ? render.textures()->Wake(c.pTexture) : nullptr;
         const double t0 = Now();
         DrawList::Make(render.renderer(), bareCalls.data(), bareCalls.size());
         bare.push_back(Now() - t0);

@@ -119,7 +119,7 @@ void DrawList::Rename(SDL_Texture* from, SDL_Texture* to) {
 }
 
 void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bSoftware,
-                      const std::function<SDL_Texture*(SDL_Texture*)>& awake) {
+                      const std::function<SDL_Texture*(SDL_Texture*)>& wake) {
     m_keptOnly.clear();
     const size_t shared = std::min(SharedStart(m_calls, m_last), m_letGoAt);
     m_letGoAt = SIZE_MAX;
@@ -143,7 +143,7 @@ void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bSoftware,
         m_made.assign(m_calls.begin() + ptrdiff_t(hidden), m_calls.end());
         for (DrawCall& c : m_made)
             if (c.pTexture)
-                c.pTexture = awake(c.pTexture);
+                c.pTexture = wake(c.pTexture);
         if (bSoftware)
             m_copies.Apply(r, m_made);
         Make(r, m_made.data(), m_made.size());
@@ -153,7 +153,7 @@ void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bSoftware,
     m_made.assign(m_calls.begin(), m_calls.end());
     for (auto c = m_made.begin() + ptrdiff_t(m_kept); c != m_made.end(); ++c)
         if (c->pTexture)
-            c->pTexture = awake(c->pTexture);
+            c->pTexture = wake(c->pTexture);
     if (bSoftware)
         m_copies.Apply(r, m_made);
     const size_t steady =

@@ -40,9 +40,9 @@ public:
     // Makes the frame's calls on the renderer's target, whose drawing area (viewport) is
     // w x h pixels at the given place of the output (x, y, w, h). bSoftware: the software
     // renderer, whose turned, mirrored and stretched copies are kept (CopyCache).
-    // awake: the texture to draw for one the calls hold (TextureCache::Awake).
+    // wake: the texture to draw for one the calls hold (TextureCache::Wake).
     void Submit(SDL_Renderer* pRenderer, const int viewport[4], bool bSoftware,
-                const std::function<SDL_Texture*(SDL_Texture*)>& awake);
+                const std::function<SDL_Texture*(SDL_Texture*)>& wake);
     // When the last Submit kept more calls drawn: the textures only those calls drew, which
     // the frame needs no longer (each once).
     const std::vector<SDL_Texture*>& keptOnly() const { return m_keptOnly; }

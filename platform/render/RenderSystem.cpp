@@ -455,7 +455,7 @@ void RenderSystem::DrawFrame() {
     m_textures->ClearRetired();
     m_texts->ClearRetired();
     m_list.Submit(m_pRenderer, viewport, m_bSoftware,
-                  [&](SDL_Texture* t) { return m_textures->Awake(t); });
+                  [&](SDL_Texture* t) { return m_textures->Wake(t); });
     // What only the kept still start draws (the sky, the tower) need not be held twice.
     for (SDL_Texture* t : m_list.keptOnly())
         if (SDL_Texture* standIn = m_textures->Sleep(t); standIn && standIn != t)

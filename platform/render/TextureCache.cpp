@@ -275,7 +275,7 @@ SDL_Texture* TextureCache::Sleep(SDL_Texture* pTexture) {
     return standIn;
 }
 
-SDL_Texture* TextureCache::Awake(SDL_Texture* pTexture) {
+SDL_Texture* TextureCache::Wake(SDL_Texture* pTexture) {
     if (m_asleep.empty())
         return pTexture;
     auto it = m_asleep.find(pTexture);

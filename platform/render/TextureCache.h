@@ -48,12 +48,12 @@ public:
     bool IsOpaque(const SDL_Texture* pTexture) const;
     // A large texture drawn only into the frame's kept still start (DrawList) sleeps: its
     // pixels go, and a 1 x 1 stand-in returned here takes its place in the draw list and
-    // the cache until it is drawn again (Awake). Null when it cannot (a small texture, one
+    // the cache until it is drawn again (Wake). Null when it cannot (a small texture, one
     // not of this cache); the texture itself when it already is a stand-in.
     SDL_Texture* Sleep(SDL_Texture* pTexture);
     // The texture to draw for one of the draw list: a stand-in's own, rasterised again when
     // it was let go; any other is itself.
-    SDL_Texture* Awake(SDL_Texture* pTexture);
+    SDL_Texture* Wake(SDL_Texture* pTexture);
     // How many textures sleep now.
     size_t sleeping() const;
     // The texture's size in pixels, a stand-in's that of the texture it stands for.
