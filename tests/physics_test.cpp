@@ -72,6 +72,12 @@ Node* Floor(float fThickness = 1) {
     return go;
 }
 
+// A dynamic half-unit box, which may sleep.
+Body* Box(Node* go) {
+    go->AddComponent<BoxCollider>(Vec2{0.5f, 0.5f});
+    return go->AddComponent<Body>();
+}
+
 Body* Ball(Node* go, float fRadius = 0.25f, SleepMode sleep = SleepMode::StartAwake) {
     go->AddComponent<CircleCollider>(fRadius);
     Body* rb = go->AddComponent<Body>();
@@ -174,8 +180,7 @@ TEST_F(PhysicsTest, AngularVelocityIsInDegreesPerSecondCounterClockwise) {
 TEST_F(PhysicsTest, ABodyThatMaySleepRestsStopsStayingAndSleeps) {
     Floor();
     Node* box = Make("box", {0, 1});
-    box->AddComponent<BoxCollider>(Vec2{0.5f, 0.5f});
-    Body* rb = box->AddComponent<Body>();
+    Body* rb = Box(box);
     ContactLog* log = box->AddComponent<ContactLog>();
     EXPECT_FALSE(rb->IsAsleep());
     ASSERT_TRUE(StepUntil([&] { return rb->IsAsleep(); }));
@@ -324,8 +329,7 @@ TEST_F(PhysicsTest, ANeverSleepingBallGetsOneStayPerStepAndTheCountRestartsAfter
 TEST_F(PhysicsTest, AColliderMovedByCodeIntoASleepingBodyReportsTheContact) {
     Floor();
     Node* box = Make("box", {0, 0.3f});
-    box->AddComponent<BoxCollider>(Vec2{0.5f, 0.5f});
-    Body* rb = box->AddComponent<Body>();
+    Body* rb = Box(box);
     ContactLog* log = box->AddComponent<ContactLog>();
     ASSERT_TRUE(StepUntil([&] { return rb->IsAsleep(); }));
     // A child collider whose parent code moves, as a climbing soldier's body.
@@ -348,8 +352,7 @@ TEST_F(PhysicsTest, AColliderMovedByCodeIntoASleepingBodyReportsTheContact) {
 TEST_F(PhysicsTest, AColliderScaledByCodeIntoASleepingBodyWakesIt) {
     Floor();
     Node* box = Make("box", {0, 0.3f});
-    box->AddComponent<BoxCollider>(Vec2{0.5f, 0.5f});
-    Body* rb = box->AddComponent<Body>();
+    Body* rb = Box(box);
     ContactLog* log = box->AddComponent<ContactLog>();
     Node* soldier = Make("soldier", {1.5f, 0.3f});
     soldier->AddComponent<BoxCollider>(Vec2{0.5f, 0.5f});
