@@ -84,7 +84,7 @@ public:
             for (const Collider* c : obj->GetComponents<Collider>()) {
                 if (!c->enabled())
                     continue;
-                const Body* rb = c->attachedRigidbody();
+                const Body* rb = c->body();
                 if (rb && (!rb->enabled() || !rb->simulated()))
                     continue;
                 const Node* owner = rb ? &rb->node() : &c->node();
@@ -99,7 +99,7 @@ public:
             }
         }
         for (Source& s : m_sources) {
-            const Body* rb = s.first->attachedRigidbody();
+            const Body* rb = s.first->body();
             if (rb && s.body->GetType() == b2_dynamicBody) {
                 b2MassData md;
                 s.body->ResetMassData();

@@ -2,15 +2,22 @@
 
 #include <cstddef>
 
+#include "kinds/BonusType.h"
 #include "platform/core/Random.h"
 
 namespace {
-// Ads are keyed to the raw bonus id: bomb, stone, Agile and Life are marked two times in
-// three, the rest one time in five.
+// Bomb, stone, Agile and Life are marked for a video two times in three, the rest one time
+// in five.
 bool DrawAdMark(int iBonusID) {
-    if (iBonusID == 2 || iBonusID == 3 || iBonusID == 7 || iBonusID == 8)
-        return Random::Range(0, 3) != 1;
-    return Random::Range(0, 5) == 3;
+    switch (static_cast<BonusType>(iBonusID)) {
+        case BonusType::Weapon_Bomb:
+        case BonusType::Weapon_Stone:
+        case BonusType::Skill_Agile:
+        case BonusType::Skill_Life:
+            return Random::Range(0, 3) != 1;
+        default:
+            return Random::Range(0, 5) == 3;
+    }
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
 #include "kinds/BonusType.h"
+#include "kinds/Tags.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Template.h"
@@ -134,7 +135,7 @@ void Gem::OnAreaEnter(Collider& other) {
 }
 
 void Gem::HitTest(const Collider& other) {
-    if (!m_bCanHit || (other.tag() != "Ball" && other.tag() != "SnowBall") ||
+    if (!m_bCanHit || (other.tag() != Tags::kBall && other.tag() != Tags::kSnowBall) ||
         other.name() == "King")
         return;
     m_bHit = true;

@@ -3,6 +3,7 @@
 #include "core/King.h"
 #include "core/SFXPlayer.h"
 #include "core/ThrownObject.h"
+#include "kinds/Tags.h"
 #include "kinds/ThrownNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
@@ -12,9 +13,9 @@ CK_METHODS(Ground)
 
 void Ground::OnContactBegin(const Contact& collision) {
     Node& other = *collision.node;
-    if (other.HasTag("Ball")) {
+    if (other.HasTag(Tags::kBall)) {
         if (Template::IsSpawnOf(other.name, ThrownNames::kWood)) {
-            other.tag = "Segments";
+            other.tag = Tags::kSegments;
             if (ThrownObject* wood = other.GetComponent<ThrownObject>())
                 wood->FadeOut();
             return;
@@ -32,7 +33,7 @@ void Ground::OnContactBegin(const Contact& collision) {
         Destroy(&other);
         if (SFXPlayer* sfx = SFXPlayer::Instance())
             sfx->PlaySound("ground");
-    } else if (other.HasTag("FallingSoldier")) {
+    } else if (other.HasTag(Tags::kFallingSoldier)) {
         Spawn(prefabSmoke, other.transform.position());
         if (Transform* parent = other.transform.parent())
             Destroy(&parent->node());

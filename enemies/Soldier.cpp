@@ -9,6 +9,7 @@
 #include "core/SFXPlayer.h"
 #include "enemies/SoldierManager.h"
 #include "kinds/BonusType.h"
+#include "kinds/Tags.h"
 #include "kinds/ThrownNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -243,7 +244,7 @@ void Soldier::Stop() {
 void Soldier::OnContactBegin(const Contact& collision) {
     const Node& other = *collision.node;
     Log::Line("Soldier touched by " + other.tag);
-    if (other.HasTag("Ball") || other.HasTag("FallingSoldier")) {
+    if (other.HasTag(Tags::kBall) || other.HasTag(Tags::kFallingSoldier)) {
         if (!Template::IsSpawnOf(other.name, ThrownNames::kBomb) &&
             !Template::IsSpawnOf(other.name, ThrownNames::kPoison))
             OnHit(1);
@@ -252,7 +253,7 @@ void Soldier::OnContactBegin(const Contact& collision) {
             PlaySound("barrelhit" + std::to_string(Random::Range(0, 3)));
         else if (Template::IsSpawnOf(other.name, ThrownNames::kWood))
             PlaySound("wood");
-    } else if (other.HasTag("SnowBall") && canBeAttacked) {
+    } else if (other.HasTag(Tags::kSnowBall) && canBeAttacked) {
         OnHitBySnowBall();
     }
 }
@@ -329,7 +330,7 @@ void Soldier::OnHitBySnowBallFreezeProc() {
         canBeAttacked = false;
         velocity = kFrozenFallSpeed;
         soldierAction = SoldierAction::Fall;
-        node().tag = "FallingSoldier";
+        node().tag = Tags::kFallingSoldier;
         node().AddComponent<Body>();
         if (animator)
             animator->speed = 0;

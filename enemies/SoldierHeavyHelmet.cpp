@@ -1,5 +1,6 @@
 #include "enemies/SoldierHeavyHelmet.h"
 
+#include "kinds/Tags.h"
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/motion/Animator.h"
@@ -21,7 +22,7 @@ void SoldierHeavyHelmet::OnCreate() {
 
 void SoldierHeavyHelmet::OnContactBegin(const Contact& collision) {
     const Node& other = *collision.node;
-    if (!other.HasTag("Ball")) {
+    if (!other.HasTag(Tags::kBall)) {
         Soldier::OnContactBegin(collision);
         return;
     }

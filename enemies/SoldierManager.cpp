@@ -8,6 +8,7 @@
 #include "data/GlobalConfig.h"
 #include "enemies/Soldier.h"
 #include "enemies/Sorcerer.h"
+#include "kinds/Tags.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
@@ -152,13 +153,13 @@ void SoldierManager::CreateChargeSoldiers(int iSoldierID) {
 }
 
 void SoldierManager::StopAllSoldiers() {
-    for (Node* obj : Node::FindTagged("Soldier"))
+    for (Node* obj : Node::FindTagged(Tags::kSoldier))
         if (Soldier* soldier = obj->GetComponent<Soldier>())
             soldier->Stop();
 }
 
 void SoldierManager::HitSoldiersByExplosion(Vec3 ptCenter, float fRadius, int iDamage) {
-    for (Node* obj : Node::FindTagged("Soldier")) {
+    for (Node* obj : Node::FindTagged(Tags::kSoldier)) {
         if (Vec3::Distance(obj->transform.position(), ptCenter) > fRadius)
             continue;
         if (Soldier* soldier = obj->GetComponent<Soldier>())

@@ -5,6 +5,7 @@
 
 #include "core/SFXPlayer.h"
 #include "enemies/SoldierManager.h"
+#include "kinds/Tags.h"
 #include "kinds/ThrownNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
@@ -81,12 +82,12 @@ void Sorcerer::OnHit(int iSubHp) {
 
 void Sorcerer::OnContactBegin(const Contact& collision) {
     const Node& other = *collision.node;
-    if (other.HasTag("Ball") || other.HasTag("FallingSoldier")) {
+    if (other.HasTag(Tags::kBall) || other.HasTag(Tags::kFallingSoldier)) {
         // Bombs and bottles hurt by their blast, which the spawner spreads.
         if (!Template::IsSpawnOf(other.name, ThrownNames::kBomb) &&
             !Template::IsSpawnOf(other.name, ThrownNames::kPoison))
             OnHit(1);
-    } else if (other.HasTag("SnowBall") && m_bCanBeAttacked) {
+    } else if (other.HasTag(Tags::kSnowBall) && m_bCanBeAttacked) {
         OnHitBySnowBall();
     }
 }

@@ -3,6 +3,7 @@
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
 #include "enemies/SoldierManager.h"
+#include "kinds/Tags.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -35,7 +36,7 @@ void Ball::OnThrow(Vec2 vec2Force) {
 Node* Ball::Burst(const Contact& collision, float fRadius, int iDamage, const Template* pEffect,
                   const char* sSound) {
     const Node& other = *collision.node;
-    if (other.HasTag("Ball") || other.HasTag("SnowBall") || node().IsDestroying())
+    if (other.HasTag(Tags::kBall) || other.HasTag(Tags::kSnowBall) || node().IsDestroying())
         return nullptr;
     const Vec3 p = transform().position();
     if (SoldierManager* manager = SoldierManager::Instance())
@@ -68,7 +69,7 @@ void Ball::OnContactEnd(const Contact&) {
 }
 
 void Ball::DoWhenStuck() {
-    if (node().HasTag("Segments"))
+    if (node().HasTag(Tags::kSegments))
         return;
     SpriteView* sprite = GetComponent<SpriteView>();
     if (!sprite)

@@ -1,6 +1,7 @@
 #include "projectiles/SnowBall.h"
 
 #include "core/SFXPlayer.h"
+#include "kinds/Tags.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Template.h"
@@ -10,7 +11,7 @@ CK_METHODS(SnowBall)
 
 void SnowBall::OnContactBegin(const Contact& collision) {
     const Node& other = *collision.node;
-    if (other.HasTag("SnowBall") || other.HasTag("Ball") || node().IsDestroying())
+    if (other.HasTag(Tags::kSnowBall) || other.HasTag(Tags::kBall) || node().IsDestroying())
         return;
     Spawn(prefabSmoke, transform().position());
     Destroy(&node());

@@ -3,6 +3,7 @@
 #include "core/SFXPlayer.h"
 #include "enemies/Soldier.h"
 #include "enemies/Sorcerer.h"
+#include "kinds/Tags.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/physics/Collider.h"
@@ -19,7 +20,7 @@ void PlaySound(const char* sName) {
 
 void Stone::OnAreaEnter(Collider& other) {
     Node& obj = other.node();
-    if (obj.HasTag("Soldier")) {
+    if (obj.HasTag(Tags::kSoldier)) {
         if (Soldier* soldier = obj.GetComponent<Soldier>())
             soldier->OnHit(1);
         else if (Sorcerer* sorcerer = obj.GetComponent<Sorcerer>())

@@ -1,5 +1,6 @@
 #include "scenes/AreaProjectileTemplates.h"
 
+#include "kinds/Tags.h"
 #include "platform/core/Node.h"
 #include "platform/core/Template.h"
 #include "platform/physics/BoxCollider.h"
@@ -58,7 +59,7 @@ const Template kStonePiece3("stone3",
 }  // namespace
 
 void BuildBombTemplate(Node& root) {
-    ThrownTemplates::AddThrownBody(root, "bomb", "Ball", 1.5f);
+    ThrownTemplates::AddThrownBody(root, "bomb", Tags::kBall, 1.5f);
     ThrownTemplates::AddCircleCollider(root, 0.16f);
     Node* fire = Node::Create("Fire", &root.transform);
     fire->transform.SetLocalPosition({0.08f, 0.2f, 0});
@@ -71,7 +72,7 @@ void BuildBombTemplate(Node& root) {
 
 void BuildStoneTemplate(Node& root) {
     // Tagged like the other thrown objects, so it collects gems and the walls remove it.
-    ThrownTemplates::AddThrownBody(root, "stone", "Ball", 2);
+    ThrownTemplates::AddThrownBody(root, "stone", Tags::kBall, 2);
     ThrownTemplates::AddCircleCollider(root, 0.15f, true);
     auto* stone = root.AddComponent<Stone>();
     stone->m_prefabSegment1 = &kStonePiece1;
@@ -80,13 +81,13 @@ void BuildStoneTemplate(Node& root) {
 }
 
 void BuildSnowBallTemplate(Node& root) {
-    ThrownTemplates::AddThrownBody(root, "snowball", "SnowBall", 1);
+    ThrownTemplates::AddThrownBody(root, "snowball", Tags::kSnowBall, 1);
     ThrownTemplates::AddCircleCollider(root, 0.14f);
     root.AddComponent<SnowBall>()->prefabSmoke = &kSnowBurst;
 }
 
 void BuildPoisonTemplate(Node& root) {
-    ThrownTemplates::AddThrownBody(root, "poison", "Ball", 1);
+    ThrownTemplates::AddThrownBody(root, "poison", Tags::kBall, 1);
     root.AddComponent<BoxCollider>()->SetSize({0.2f, 0.3f});
     root.AddComponent<PoisonBottle>()->prefabSmoke = &kGasCloud;
 }

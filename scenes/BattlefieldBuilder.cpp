@@ -8,6 +8,7 @@
 #include "core/SegmentGround.h"
 #include "core/Wall.h"
 #include "core/WindSimulator.h"
+#include "kinds/Tags.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
 #include "platform/motion/ParticleSystem.h"
@@ -134,7 +135,7 @@ King* BuildKing() {
     grave->SetActive(false);
 
     Node* obj = SpriteObject("King", "king", {0, kKingY, 0}, SortingLayer::Default, kOrderKing);
-    obj->tag = "Ball";
+    obj->tag = Tags::kBall;
     auto* body = obj->AddComponent<Body>();
     body->SetBodyType(BodyType::Static);
     body->SetMass(0.5f);

@@ -9,8 +9,8 @@ class GameUIManager;
 class SoldierManager;
 class ArcadeGameManager;
 
-// What the parts of the match scene hand to each other while it is built: the editor-wired
-// references between managers (singletons are not reachable until the scene wakes).
+// What the parts of the match scene hand to each other while it is built: the references
+// the managers hold to each other (singletons are not reachable until the scene wakes).
 struct GameSceneContext {
     Camera* gameCamera = nullptr;
     MainGame* mainGame = nullptr;

@@ -37,7 +37,7 @@ void GameScenes::RegisterAll() {
 
 Camera* GameScenes::BuildMainCamera() {
     Node* obj = Node::Create("Main Camera");
-    obj->tag = "MainCamera";
+    obj->tag = Camera::kMainTag;
     obj->transform.SetPosition({0, 0, -10});
     auto* camera = obj->AddComponent<Camera>();
     camera->size = Camera::kDefaultSize;

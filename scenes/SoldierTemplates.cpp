@@ -9,6 +9,7 @@
 #include "enemies/SoldierHeavyHelmet.h"
 #include "enemies/SoldierLeap.h"
 #include "kinds/EnemyNames.h"
+#include "kinds/Tags.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Template.h"
@@ -83,7 +84,7 @@ const Template kHeavyPiece4 = Piece("heavyhelmetpiece4");
 template <class T>
 T* BuildSoldier(Node& root, const Look& look, const ControllerPtr& controller) {
     Node* body = Node::Create("Body", &root.transform);
-    body->tag = "Soldier";
+    body->tag = Tags::kSoldier;
     auto* sprite =
         body->AddComponent<SpriteView>(Resources::LoadSprite(std::string(look.sPrefix) + "_rise"));
     sprite->sortingLayerID = SortingLayer::Default;

@@ -9,6 +9,7 @@
 #include "enemies/SorcererFog.h"
 #include "enemies/SorcererWind.h"
 #include "kinds/EnemyNames.h"
+#include "kinds/Tags.h"
 #include "platform/core/Node.h"
 #include "platform/core/Template.h"
 #include "platform/motion/AnimationClip.h"
@@ -104,7 +105,7 @@ template <class T>
 T* BuildSorcerer(Node& root, const Look& look, const ControllerPtr& controller) {
     root.AddComponent<Animator>(controller);
     Node* body = Node::Create("Body", &root.transform);
-    body->tag = "Soldier";
+    body->tag = Tags::kSoldier;
     auto* sprite = body->AddComponent<SpriteView>(Resources::LoadSprite(look.sWalk));
     sprite->sortingLayerID = SortingLayer::Default;
     sprite->sortingOrder = kOrderBody;

@@ -1,6 +1,7 @@
 #include "scenes/ThrownTemplates.h"
 
 #include "core/Segment.h"
+#include "kinds/Tags.h"
 #include "kinds/ThrownNames.h"
 #include "platform/core/Node.h"
 #include "platform/core/Template.h"
@@ -27,13 +28,13 @@ const Template kBigBallPiece3("bigball3",
                               [](Node& root) { ThrownTemplates::BuildPiece(root, "bigball3"); });
 
 const Template kBall(std::string(ThrownNames::kBall), [](Node& root) {
-    ThrownTemplates::AddThrownBody(root, "ball", "Ball", 1);
+    ThrownTemplates::AddThrownBody(root, "ball", Tags::kBall, 1);
     ThrownTemplates::AddCircleCollider(root, 0.14f);
     root.AddComponent<Ball>();
 });
 
 const Template kBigBall(std::string(ThrownNames::kBigBall), [](Node& root) {
-    ThrownTemplates::AddThrownBody(root, "bigball", "Ball", 3);
+    ThrownTemplates::AddThrownBody(root, "bigball", Tags::kBall, 3);
     ThrownTemplates::AddCircleCollider(root, 0.24f);
     auto* bigBall = root.AddComponent<BigBall>();
     bigBall->m_prefabSegment1 = &kBigBallPiece1;
@@ -42,7 +43,7 @@ const Template kBigBall(std::string(ThrownNames::kBigBall), [](Node& root) {
 });
 
 const Template kWood(std::string(ThrownNames::kWood), [](Node& root) {
-    ThrownTemplates::AddThrownBody(root, "wood", "Ball", 2);
+    ThrownTemplates::AddThrownBody(root, "wood", Tags::kBall, 2);
     root.AddComponent<BoxCollider>()->SetSize({0.86f, 0.22f});
     root.AddComponent<Wood>();
 });
@@ -57,7 +58,7 @@ std::vector<const Template*> ThrownTemplates::ByWeapon() {
     return {&kBall, &kBigBall, &kWood, &kBomb, &kStone, &kSnowBall, &kPoison};
 }
 
-void ThrownTemplates::AddThrownBody(Node& root, const char* sSprite, const char* sTag,
+void ThrownTemplates::AddThrownBody(Node& root, const char* sSprite, std::string_view sTag,
                                     float fMass) {
     root.tag = sTag;
     auto* sprite = root.AddComponent<SpriteView>(Resources::LoadSprite(sSprite));
@@ -75,7 +76,7 @@ void ThrownTemplates::AddCircleCollider(Node& root, float fRadius, bool bTrigger
 }
 
 void ThrownTemplates::BuildPiece(Node& root, const char* sSprite) {
-    root.tag = "Segments";
+    root.tag = Tags::kSegments;
     const Sprite* image = Resources::LoadSprite(sSprite);
     auto* sprite = root.AddComponent<SpriteView>(image);
     // In front while flying; the segment ground drops them back once they land.

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 class Node;
@@ -16,7 +17,7 @@ inline constexpr float kGravityScale = 13.72f / 9.81f;
 inline constexpr int kSortingOrder = 6;
 
 // Sprite, tag and a never-sleeping dynamic body; the caller adds the collider.
-void AddThrownBody(Node& root, const char* sSprite, const char* sTag, float fMass);
+void AddThrownBody(Node& root, const char* sSprite, std::string_view sTag, float fMass);
 void AddCircleCollider(Node& root, float fRadius, bool bTrigger = false);
 // A broken piece: sprite, small body and collider, tag "Segments" and a fade before removal.
 void BuildPiece(Node& root, const char* sSprite);

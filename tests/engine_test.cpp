@@ -202,7 +202,7 @@ protected:
     void Update() override { g_events.push_back("dup:Update"); }
 };
 
-TEST_F(EngineTest, ComponentDestroyedInAwakeNeverStarts) {
+TEST_F(EngineTest, ComponentDestroyedInOnCreateNeverStarts) {
     Node* go = Node::Create("a");
     go->AddComponent<SelfRemover>();
     go->AddComponent<Recorder>();
@@ -286,7 +286,7 @@ public:
     bool bFlag = false;
 };
 
-TEST_F(EngineTest, StartCoroutineRunsToTheFirstWaitAtOnce) {
+TEST_F(EngineTest, RunSequenceRunsToTheFirstWaitAtOnce) {
     auto* w = Node::Create("w")->AddComponent<Waiter>();
     w->RunSequence(w->Run(0));
     EXPECT_EQ(w->log, (std::vector<std::string>{"begin"}));
@@ -318,7 +318,7 @@ TEST_F(EngineTest, TimedWaitsFollowTheirClocks) {
     EXPECT_EQ(scaled->log.back(), "end");
 }
 
-TEST_F(EngineTest, ConditionWaitsAndFixedUpdateWait) {
+TEST_F(EngineTest, ConditionWaitsAndNextStep) {
     auto* until = Node::Create("a")->AddComponent<Waiter>();
     auto* whilst = Node::Create("b")->AddComponent<Waiter>();
     auto* fixed = Node::Create("c")->AddComponent<Waiter>();
@@ -355,7 +355,7 @@ TEST_F(EngineTest, SequenceStopsWhenItsObjectIsDeactivatedOrDestroyed) {
     EXPECT_EQ(t.engine().Sequences().Count(), 0u);
 }
 
-TEST_F(EngineTest, InvokeByNameRunsOnScaledTimeAndReachesOverrides) {
+TEST_F(EngineTest, CallLaterByNameRunsOnScaledTimeAndReachesOverrides) {
     auto* r = Node::Create("a")->AddComponent<Recorder>();
     auto* loud = Node::Create("b")->AddComponent<LoudRecorder>();
     t.Frames(1);
@@ -372,7 +372,7 @@ TEST_F(EngineTest, InvokeByNameRunsOnScaledTimeAndReachesOverrides) {
     EXPECT_EQ(Count("loud:Shout"), 0);
 }
 
-TEST_F(EngineTest, CancelInvokeAndUnknownNames) {
+TEST_F(EngineTest, CancelCallLaterAndUnknownNames) {
     auto* r = Node::Create("a")->AddComponent<Recorder>();
     r->CallLater("Ping", 0.1f);
     EXPECT_TRUE(r->IsCallPending("Ping"));
@@ -420,7 +420,7 @@ TEST_F(EngineTest, SystemAddedFirstRunsBeforeTheOthers) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"a", "b", "c", "a", "b", "c"}));
 }
 
-TEST_F(EngineTest, TemplatesNameTheirCloneAndWakeAfterTheTreeIsBuilt) {
+TEST_F(EngineTest, TemplatesNameTheirCloneAndCreateAfterTheTreeIsBuilt) {
     Template tmpl("ball", [](Node& root) {
         root.AddComponent<Recorder>("root");
         Node* child = Node::Create("trail", &root.transform);

@@ -235,7 +235,7 @@ TEST_F(PhysicsTest, AFastBallDoesNotTunnelThroughAThinFloor) {
     }
 }
 
-TEST_F(PhysicsTest, ARigidBodyAddedAtRunTimeFallsAndReportsItsLanding) {
+TEST_F(PhysicsTest, ABodyAddedAtRunTimeFallsAndReportsItsLanding) {
     Floor();
     Node* other = Make("other", {0, 1});
     other->AddComponent<BoxCollider>(Vec2{1, 0.5f});
@@ -249,17 +249,17 @@ TEST_F(PhysicsTest, ARigidBodyAddedAtRunTimeFallsAndReportsItsLanding) {
     ContactLog* log = body->AddComponent<ContactLog>();
     t.PhysicsSteps(20);
     EXPECT_FLOAT_EQ(body->transform.position().y, 3);  // static until it gets a body
-    EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+    EXPECT_EQ(collider->body(), nullptr);
     const int bodies = world().BodyCount();
 
     Body* rb = body->AddComponent<Body>();
-    EXPECT_EQ(collider->attachedRigidbody(), rb);
+    EXPECT_EQ(collider->body(), rb);
     EXPECT_EQ(world().BodyCount(), bodies);  // the static body made way for the new one
     ASSERT_TRUE(StepUntil([&] { return log->enters > 0; }, 2));
     EXPECT_EQ(log->others, std::vector<std::string>{"other"});
     ASSERT_EQ(otherLog->enters, 1);
     EXPECT_EQ(otherLog->lastEnter.node->tag, "FallingSoldier");
-    EXPECT_EQ(otherLog->lastEnter.rigidbody, rb);
+    EXPECT_EQ(otherLog->lastEnter.body, rb);
 }
 
 TEST_F(PhysicsTest, ACollapsingKingEnablesHisColliderAndBecomesDynamic) {
@@ -303,7 +303,7 @@ TEST_F(PhysicsTest, ANeverSleepingBallGetsOneStayPerStepAndTheCountRestartsAfter
     EXPECT_EQ(c.node, floor);
     EXPECT_EQ(c.collider, floor->GetComponent<Collider>());
     EXPECT_EQ(c.otherCollider, ball->GetComponent<Collider>());
-    EXPECT_EQ(c.rigidbody, nullptr);
+    EXPECT_EQ(c.body, nullptr);
     ASSERT_GE(c.contactCount, 1);
     EXPECT_NEAR(c.GetContact(0).normal.y, 1, 1e-4f);  // away from the floor, to the ball
     EXPECT_NEAR(c.GetContact(0).point.y, 0, 0.02f);
@@ -405,7 +405,7 @@ TEST_F(PhysicsTest, ABombDestroyedByItsFirstContactFinishesThatContactAndIsGoneA
     });
     Node* bomb = bombTemplate.Spawn({0, 0.2f, 0});
     Ref<Node> handle = bomb;
-    ASSERT_NE(bomb->GetComponent<Collider>()->attachedRigidbody(), nullptr);
+    ASSERT_NE(bomb->GetComponent<Collider>()->body(), nullptr);
     const int bodies = world().BodyCount();
     t.PhysicsSteps(1);
     // Its first contact reached all its behaviours; its second reached only the survivor.

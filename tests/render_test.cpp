@@ -39,7 +39,7 @@ std::filesystem::path ShotFile(const std::string& sName) {
 
 Camera* MakeCamera(Vec3 pos = {0, 0, -10}) {
     Node* go = Node::Create("Main Camera");
-    go->tag = "MainCamera";
+    go->tag = Camera::kMainTag;
     go->transform.SetPosition(pos);
     Camera* cam = go->AddComponent<Camera>();
     cam->backgroundColor = Color::black();

@@ -83,7 +83,7 @@ protected:
         KeyValueStore::Close();
         GameScenes::BuildPersistentServices();
         Node* cam = Node::Create("Main Camera");
-        cam->tag = "MainCamera";
+        cam->tag = Camera::kMainTag;
         cam->AddComponent<Camera>();
         game = Node::Create("MainGame")->AddComponent<MainGame>();
         manager = Node::Create("SoldierManager")->AddComponent<SoldierManager>();

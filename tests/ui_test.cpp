@@ -505,7 +505,7 @@ TEST_F(UiTest, RenderedTextIsCachedAndNotRasterisedEachFrame) {
 TEST(UiDemoTest, SceneOfSpritesTextAndAButton) {
     TestEngine t;
     Node* cam = Node::Create("Main Camera");
-    cam->tag = "MainCamera";
+    cam->tag = Camera::kMainTag;
     cam->transform.SetPosition({0, 0, -10});
     cam->AddComponent<Camera>();
     for (const char* s : {"sky", "tower", "king", "button"})

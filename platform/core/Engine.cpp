@@ -437,7 +437,7 @@ void Engine::KeepAcrossScenes(Node* pObj) {
 
 // ---- look-ups and scenes -----------------------------------------------------------------
 
-std::vector<Node*> Engine::FindTagged(const std::string& sTag) const {
+std::vector<Node*> Engine::FindTagged(std::string_view sTag) const {
     std::vector<Node*> out;
     for (const auto& o : m_objects)
         if (o->tag == sTag && !o->IsDestroying() && o->activeInTree())

@@ -2,6 +2,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -62,7 +63,7 @@ public:
     void Destroy(Node* pObj, float fSeconds);
     void Destroy(Component* pComp);
     void KeepAcrossScenes(Node* pObj);
-    std::vector<Node*> FindTagged(const std::string& sTag) const;
+    std::vector<Node*> FindTagged(std::string_view sTag) const;
     Node* FindObject(const std::string& sName) const;
     template <class T>
     T* FindFirst() const {

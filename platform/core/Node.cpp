@@ -8,11 +8,11 @@ Node* Node::Create(const std::string& sName, Transform* pParent) {
     return Engine::Current().CreateObject(sName, pParent);
 }
 
-std::vector<Node*> Node::FindTagged(const std::string& sTag) {
+std::vector<Node*> Node::FindTagged(std::string_view sTag) {
     return Engine::Current().FindTagged(sTag);
 }
 
-Node* Node::FindFirstTagged(const std::string& sTag) {
+Node* Node::FindFirstTagged(std::string_view sTag) {
     auto all = FindTagged(sTag);
     return all.empty() ? nullptr : all.front();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,14 +16,16 @@ public:
     // Creates an object in the running engine's scene, under pParent when given.
     static Node* Create(const std::string& sName, Transform* pParent = nullptr);
     // Active objects with the tag.
-    static std::vector<Node*> FindTagged(const std::string& sTag);
-    static Node* FindFirstTagged(const std::string& sTag);
+    static std::vector<Node*> FindTagged(std::string_view sTag);
+    static Node* FindFirstTagged(std::string_view sTag);
     static Node* Find(const std::string& sName);
+
+    static constexpr std::string_view kUntagged = "Untagged";
 
     ~Node() override;
 
     std::string name;
-    std::string tag = "Untagged";
+    std::string tag{kUntagged};
     Transform transform{*this};
 
     bool active() const { return m_bActive; }
@@ -30,7 +33,7 @@ public:
     // engine asks it of every behaviour several times a frame.
     bool activeInTree() const { return m_bActiveInTree; }
     void SetActive(bool bActive);
-    bool HasTag(const std::string& sTag) const { return tag == sTag; }
+    bool HasTag(std::string_view sTag) const { return tag == sTag; }
     bool IsDestroying() const { return m_bDestroyPending; }
 
     template <class T, class... Args>

@@ -8,8 +8,8 @@
 class Node;
 class Transform;
 
-// A named builder of an object tree, what a scene editor would keep as a saved object.
-// Spawn builds it, names the root "name(Clone)" and wakes it.
+// A named builder of an object tree: a soldier, a ball, a gem, built in code each time one is
+// needed. Spawn builds it, names the root "name(Clone)" and wakes it.
 class Template {
 public:
     using Builder = std::function<void(Node& root)>;

@@ -81,7 +81,7 @@ public:
     Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
 
     Transform* parent() const { return m_parent; }
-    // Keeps the world pose by default, as an editor re-parenting would.
+    // Keeps the world pose by default, so a re-parented object stays where it is seen.
     void SetParent(Transform* pParent, bool bWorldPositionStays = true);
     int childCount() const { return static_cast<int>(m_children.size()); }
     Transform* GetChild(int i) const;

@@ -161,5 +161,5 @@ void Body::OnDeactivate() {
 
 void Body::OnRemove() {
     if (m_pWorld)
-        m_pWorld->RemoveRigidbody(*this);
+        m_pWorld->RemoveBody(*this);
 }

@@ -89,8 +89,8 @@ Vec2 Collider::ClosestPoint(Vec2 p) const {
     return best;
 }
 
-Body* Collider::attachedRigidbody() const {
-    return m_pBody ? m_pBody->rigidbody() : nullptr;
+Body* Collider::body() const {
+    return m_pBody ? m_pBody->component() : nullptr;
 }
 
 const std::string& Collider::tag() const {

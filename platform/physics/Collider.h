@@ -34,7 +34,7 @@ public:
     // The point of the shape nearest to p; p itself when p lies inside.
     Vec2 ClosestPoint(Vec2 p) const;
     // The body the shape moves with; null for a static collider without one.
-    Body* attachedRigidbody() const;
+    Body* body() const;
     const std::string& tag() const;
     const std::string& name() const;
     // The shape in world coordinates as convex pieces.

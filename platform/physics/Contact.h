@@ -14,8 +14,8 @@ struct Contact {
     Collider* collider = nullptr;       // the other collider
     Collider* otherCollider = nullptr;  // the receiving object's collider
     Node* node = nullptr;               // the other collider's object
-    Body* rigidbody = nullptr;          // the other collider's body; null when static
-    Body* otherRigidbody = nullptr;     // the receiving collider's body
+    Body* body = nullptr;               // the other collider's body; null when static
+    Body* otherBody = nullptr;          // the receiving collider's body
     // Velocity of the receiving body relative to the other one when the report was made.
     Vec2 relativeVelocity{};
     // Touching points (none in an exit report).

@@ -101,7 +101,7 @@ void ContactDispatcher::CollectReceivers(const Collider& c, std::vector<Behaviou
     out.clear();
     Node& go = c.node();
     AddBehaviours(go, out);
-    if (const Body* rb = c.attachedRigidbody())
+    if (const Body* rb = c.body())
         if (&rb->node() != &go)
             AddBehaviours(rb->node(), out);
 }
@@ -112,8 +112,8 @@ void ContactDispatcher::FillCollision(const Report& r, bool bSideA, Contact& out
     out.collider = other;
     out.otherCollider = own;
     out.node = &other->node();
-    out.rigidbody = other->attachedRigidbody();
-    out.otherRigidbody = own->attachedRigidbody();
+    out.body = other->body();
+    out.otherBody = own->body();
     out.relativeVelocity = bSideA ? r.velocityA - r.velocityB : r.velocityB - r.velocityA;
     out.contactCount = r.count;
     for (int i = 0; i < r.count; ++i) {

@@ -105,15 +105,15 @@ private:
 };
 }  // namespace
 
-PhysicsBody::PhysicsBody(b2World& world, Node& owner, Body* pRigidbody)
-    : m_world(world), m_owner(owner), m_pRigidbody(pRigidbody) {
+PhysicsBody::PhysicsBody(b2World& world, Node& owner, Body* pComponent)
+    : m_world(world), m_owner(owner), m_pComponent(pComponent) {
     const Affine2D pose = Affine2D::WorldOf(owner.transform);
     b2BodyDef def;
     def.position.Set(pose.t.x, pose.t.y);
     def.angle = pose.Angle();
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     def.type = b2_staticBody;
-    if (const Body* rb = pRigidbody) {
+    if (const Body* rb = pComponent) {
         def.type = ToBox2D(rb->m_type);
         def.linearVelocity.Set(rb->m_velocity.x, rb->m_velocity.y);
         def.angularVelocity = rb->m_fAngularVelocity * Math::Deg2Rad;
@@ -131,12 +131,12 @@ PhysicsBody::PhysicsBody(b2World& world, Node& owner, Body* pRigidbody)
     m_syncedPosition = pose.t;
     m_fSyncedAngle = def.angle;
     RememberTransform();
-    if (pRigidbody) {
+    if (pComponent) {
         ApplyMass();
-        if (pRigidbody->m_pendingForce != Vec2{})
+        if (pComponent->m_pendingForce != Vec2{})
             m_pBody->ApplyForceToCenter(
-                {pRigidbody->m_pendingForce.x, pRigidbody->m_pendingForce.y}, true);
-        pRigidbody->m_pendingForce = {};
+                {pComponent->m_pendingForce.x, pComponent->m_pendingForce.y}, true);
+        pComponent->m_pendingForce = {};
     }
 }
 
@@ -162,7 +162,7 @@ void PhysicsBody::SetActive(bool bActive) {
 }
 
 void PhysicsBody::ApplySimulated() {
-    const bool bWanted = m_bActive && (!m_pRigidbody || m_pRigidbody->m_bSimulated);
+    const bool bWanted = m_bActive && (!m_pComponent || m_pComponent->m_bSimulated);
     if (bWanted == m_pBody->IsEnabled())
         return;
     if (bWanted) {
@@ -177,19 +177,19 @@ void PhysicsBody::ApplySimulated() {
 }
 
 void PhysicsBody::ApplyType() {
-    m_pBody->SetType(ToBox2D(m_pRigidbody->m_type));
+    m_pBody->SetType(ToBox2D(m_pComponent->m_type));
     ApplyMass();
 }
 
 // The body weighs exactly the rigid body's mass; the colliders only share it out.
 void PhysicsBody::ApplyMass() {
-    if (!m_pRigidbody || m_pBody->GetType() != b2_dynamicBody)
+    if (!m_pComponent || m_pBody->GetType() != b2_dynamicBody)
         return;
     m_pBody->ResetMassData();
     b2MassData md;
     m_pBody->GetMassData(&md);
-    const float scale = md.mass > 0 ? m_pRigidbody->m_fMass / md.mass : 1;
-    md.mass = m_pRigidbody->m_fMass;
+    const float scale = md.mass > 0 ? m_pComponent->m_fMass / md.mass : 1;
+    md.mass = m_pComponent->m_fMass;
     md.I *= scale;
     m_pBody->SetMassData(&md);
 }
@@ -239,7 +239,7 @@ void PhysicsBody::Detach(Collider& c) {
         --m_iChildColliders;
     c.m_pBody = nullptr;
     ApplyMass();
-    if (m_pRigidbody)
+    if (m_pComponent)
         m_pBody->SetAwake(true);
 }
 
@@ -391,7 +391,7 @@ void PhysicsBody::SyncFromTransform(bool bAnyAsleep) {
 }
 
 void PhysicsBody::WriteBackToTransform() {
-    if (!m_bActive || !m_pRigidbody || m_pBody->GetType() == b2_staticBody ||
+    if (!m_bActive || !m_pComponent || m_pBody->GetType() == b2_staticBody ||
         !m_pBody->IsEnabled() || !m_pBody->IsAwake())
         return;
     const b2Vec2 p = m_pBody->GetPosition();

@@ -19,14 +19,14 @@ class PhysicsBody {
 public:
     static constexpr float kFar = 1e30f;
 
-    PhysicsBody(b2World& world, Node& owner, Body* pRigidbody);
+    PhysicsBody(b2World& world, Node& owner, Body* pComponent);
     ~PhysicsBody();
     PhysicsBody(const PhysicsBody&) = delete;
     PhysicsBody& operator=(const PhysicsBody&) = delete;
 
     b2Body& body() const { return *m_pBody; }
     Node& owner() const { return m_owner; }
-    Body* rigidbody() const { return m_pRigidbody; }
+    Body* component() const { return m_pComponent; }
     const std::vector<Collider*>& colliders() const { return m_colliders; }
     bool active() const { return m_bActive; }
     // The body's frame in world coordinates.
@@ -72,7 +72,7 @@ private:
 
     b2World& m_world;
     Node& m_owner;
-    Body* m_pRigidbody;
+    Body* m_pComponent;
     b2Body* m_pBody = nullptr;
     std::vector<Collider*> m_colliders;
     std::vector<b2Fixture*> m_scratch;

@@ -33,7 +33,7 @@ b2Vec2 ToB2(Vec2 v) {
 }
 
 // The nearest rigid body on the object or a parent that is not being removed.
-Body* NearestRigidbody(const Node& go) {
+Body* NearestBody(const Node& go) {
     for (const Transform* t = &go.transform; t; t = t->parent())
         for (const auto& comp : t->node().components())
             if (auto* rb = dynamic_cast<Body*>(comp.get()))
@@ -157,7 +157,7 @@ void PhysicsWorld::AttachCollider(Collider& c) {
     if (c.m_pBody)
         return;
     PhysicsBody* body = nullptr;
-    if (Body* rb = NearestRigidbody(c.node())) {
+    if (Body* rb = NearestBody(c.node())) {
         body = &BodyOf(*rb);
     } else {
         PhysicsBody*& entry = m_state->staticBodies[&c.node()];
@@ -176,7 +176,7 @@ void PhysicsWorld::DetachCollider(Collider& c) {
     if (!body)
         return;
     body->Detach(c);
-    if (!body->rigidbody() && body->colliders().empty())
+    if (!body->component() && body->colliders().empty())
         DestroyBody(*body);
 }
 
@@ -198,14 +198,14 @@ PhysicsBody& PhysicsWorld::BodyOf(Body& rb) {
 void PhysicsWorld::AdoptColliders(Body& rb) {
     PhysicsBody& body = BodyOf(rb);
     for (Collider* c : rb.node().FindAllInChildren<Collider>(true)) {
-        if (!c->m_pBody || c->m_pBody == &body || NearestRigidbody(c->node()) != &rb)
+        if (!c->m_pBody || c->m_pBody == &body || NearestBody(c->node()) != &rb)
             continue;
         DetachCollider(*c);
         body.Attach(*c);
     }
 }
 
-void PhysicsWorld::RemoveRigidbody(Body& rb) {
+void PhysicsWorld::RemoveBody(Body& rb) {
     PhysicsBody* body = rb.m_pBody;
     if (!body)
         return;
@@ -222,7 +222,7 @@ void PhysicsWorld::RemoveRigidbody(Body& rb) {
 
 void PhysicsWorld::DestroyBody(PhysicsBody& body) {
     State& s = *m_state;
-    if (body.rigidbody())
+    if (body.component())
         std::erase(s.rigidBodies, &body);
     else
         s.staticBodies.erase(&body.owner());

@@ -49,7 +49,7 @@ private:
     PhysicsBody& BodyOf(Body& rb);
     // Moves the colliders that now belong to rb onto its body.
     void AdoptColliders(Body& rb);
-    void RemoveRigidbody(Body& rb);
+    void RemoveBody(Body& rb);
     void DestroyBody(PhysicsBody& body);
     void DispatchContacts();
     void ForgetContacts(const Collider& c);

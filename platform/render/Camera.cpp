@@ -19,7 +19,7 @@ Camera* Camera::main() {
     if (!rs)
         return nullptr;
     for (Camera* c : rs->cameras())
-        if (c->node().HasTag("MainCamera"))
+        if (c->node().HasTag(kMainTag))
             return c;
     return rs->cameras().empty() ? nullptr : rs->cameras().front();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/render/View.h"
@@ -16,7 +18,9 @@ public:
     float size = kDefaultSize;
     Color backgroundColor = Color::Hex("#8fd3ff");
 
-    // The camera tagged "MainCamera", else the first active one; null when there is none.
+    static constexpr std::string_view kMainTag = "MainCamera";
+
+    // The camera tagged kMainTag, else the first active one; null when there is none.
     static Camera* main();
     // The view of the main camera, or of a default camera at the origin when there is none.
     static View MainView();
