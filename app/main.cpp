@@ -23,6 +23,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Resources.h"
+#include "platform/window/Window.h"
 #include "scenes/GameScenes.h"
 #include "tools/autoplay/InputRecorder.h"
 #include "tools/autoplay/InputReplayer.h"
@@ -82,6 +83,7 @@ bool RunHeadless(Engine& engine, const AppOptions& o, InputReplayer* replay) {
 bool RunWindow(Engine& engine, const AppOptions& o, InputReplayer* replay) {
     const double kMaxFrame = 0.1;  // a stall (a dragged window) is not simulated as one jump
     RenderSystem* render = engine.GetSystem<RenderSystem>();
+    Window* window = engine.GetSystem<Window>();
     FramePacer pacer;
     unsigned long long drawn = render->framesDrawn();
     double last = Clock::Seconds();
@@ -98,7 +100,7 @@ bool RunWindow(Engine& engine, const AppOptions& o, InputReplayer* replay) {
         } else {
             const bool bInput = !Input::FrameEvents().empty() || Input::Held();
             const double now = Clock::Seconds();
-            render->WaitForEvent(pacer.AfterFrame(now, bDrawn, bInput) - (now - last));
+            window->WaitForEvent(pacer.AfterFrame(now, bDrawn, bInput) - (now - last));
         }
         const double now = Clock::Seconds();
         dt = std::min(now - last, kMaxFrame);

@@ -14,6 +14,7 @@
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/SaveRetry.h"
 #include "platform/ui/UiInput.h"
+#include "platform/window/Window.h"
 
 std::unique_ptr<Engine> Platform::CreateEngine(const PlatformOptions& options) {
     // Phones keep the game upright whichever way they are held.
@@ -25,8 +26,9 @@ std::unique_ptr<Engine> Platform::CreateEngine(const PlatformOptions& options) {
     engine->AddSystem(std::make_unique<PhysicsWorld>());
     engine->AddSystem(std::make_unique<TweenSystem>());
     engine->AddSystem(std::make_unique<AnimatorSystem>());
-    engine->AddSystem(std::make_unique<RenderSystem>(!options.bHeadless, options.iWindowWidth,
-                                                     options.iWindowHeight, options.renderer));
+    Window* window = engine->AddSystem(
+        std::make_unique<Window>(!options.bHeadless, options.iWindowWidth, options.iWindowHeight));
+    engine->AddSystem(std::make_unique<RenderSystem>(window, options.renderer));
     Device::AttachOverlay(*engine->GetSystem<RenderSystem>());
     if (options.bPhysicsDebug)
         PhysicsDebugOverlay::Attach(*engine->GetSystem<RenderSystem>());

@@ -24,6 +24,7 @@
 #include "platform/render/SvgBands.h"
 #include "platform/render/TextureCache.h"
 #include "platform/services/Resources.h"
+#include "platform/window/Window.h"
 #include "tests/support/FrameCapture.h"
 #include "tests/support/FrameTest.h"
 #include "tests/support/TestEngine.h"
@@ -818,8 +819,7 @@ TEST(PortraitWindowTest, DefaultWindowFitsTheDisplaysHeightInTheGamesShape) {
         {0, 0, 450, 800},        // no display known
     };
     for (const Case& c : cases) {
-        const RenderSystem::WindowSize size =
-            RenderSystem::PortraitWindowSize(c.usableW, c.usableH);
+        const Window::Size size = Window::PortraitSize(c.usableW, c.usableH);
         EXPECT_EQ(size.width, c.w) << c.usableW << "x" << c.usableH;
         EXPECT_EQ(size.height, c.h) << c.usableW << "x" << c.usableH;
     }

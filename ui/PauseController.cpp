@@ -5,7 +5,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
-#include "platform/services/AppFocus.h"
+#include "platform/window/AppFocus.h"
 #include "ui/SceneLoader.h"
 #include "ui/UIFadeTransition.h"
 

@@ -40,7 +40,10 @@ Engine::~Engine() {
     FlushDestroyed();
     m_objects.clear();
     m_systemFound.clear();
-    m_systems.clear();
+    // Last added, first gone: a system may lean on those added before it (drawing on the
+    // window it draws in).
+    while (!m_systems.empty())
+        m_systems.pop_back();
     s_pCurrent = nullptr;
 }
 

@@ -3,7 +3,7 @@
 class Component;
 
 // A service the loop drives at fixed points of each frame (physics, animation, drawing ...).
-// Systems run in the order they were added.
+// Systems run in the order they were added and are torn down in the reverse order.
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;

@@ -12,7 +12,6 @@
 #include <cstring>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
@@ -22,9 +21,9 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
-#include "platform/services/AppFocus.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiInput.h"
+#include "platform/window/Window.h"
 
 namespace {
 uint8_t Channel(float v) {
@@ -34,15 +33,6 @@ uint8_t Channel(float v) {
 // The bars beside a portrait game in a wide window: the outline colour of the art.
 constexpr uint8_t kBarR = 0x2b, kBarG = 0x21, kBarB = 0x18;
 
-// The largest centred area of the output no wider than the reference screen's shape.
-SDL_Rect PortraitArea(int iWidth, int iHeight) {
-    const long widest =
-        static_cast<long>(iHeight) * Screen::kReferenceWidth / Screen::kReferenceHeight;
-    if (iWidth <= widest)
-        return {0, 0, iWidth, iHeight};
-    const int w = static_cast<int>(std::max(1L, widest));
-    return {(iWidth - w) / 2, 0, w, iHeight};
-}
 // What draws for the current OpenGL context ("llvmpipe (LLVM 15.0.6, 256 bits)"), empty
 // when the renderer is not an OpenGL one.
 std::string GraphicsDriver() {
@@ -61,61 +51,29 @@ bool RenderSystem::DrawsOnTheProcessor(const std::string& sGraphicsDriver) {
     return false;
 }
 
-RenderSystem::WindowSize RenderSystem::PortraitWindowSize(int iUsableWidth, int iUsableHeight) {
-    constexpr int kFallbackWidth = 450, kFallbackHeight = 800;
-    constexpr int kSmallest = 160;
-    if (iUsableWidth < kSmallest || iUsableHeight < kSmallest)
-        return {kFallbackWidth, kFallbackHeight};
-    int h = iUsableHeight * 9 / 10;
-    int w = h * Screen::kReferenceWidth / Screen::kReferenceHeight;
-    if (w > iUsableWidth) {
-        w = iUsableWidth;
-        h = w * Screen::kReferenceHeight / Screen::kReferenceWidth;
+RenderSystem::RenderSystem(Window* pWindow, RendererChoice renderer) {
+    if (pWindow && pWindow->isOpen()) {
+        m_pWindow = pWindow;
+        CreateWindowRenderer(renderer);
     }
-    return {w, h};
-}
-
-RenderSystem::RenderSystem(bool bWindow, int iWindowWidth, int iWindowHeight,
-                           RendererChoice renderer) {
-    AppFocus::Reset();
-    if (bWindow)
-        OpenWindow(iWindowWidth, iWindowHeight, renderer);
 }
 
 RenderSystem::~RenderSystem() {
+    if (m_pWindow) {
+        m_pWindow->OnExposed({});
+        m_pWindow->OnTexturesLost({});
+    }
     DestroyTarget();
-    if (m_bVideoStarted)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void RenderSystem::OpenWindow(int iWidth, int iHeight, RendererChoice renderer) {
-    // Touch arrives as finger events; mouse events made up from touches would double taps.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error(std::string("Cannot start video: ") + SDL_GetError());
-        return;
-    }
-    m_bVideoStarted = true;
-    if (iWidth <= 0 || iHeight <= 0) {
-        SDL_Rect usable{};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
-            usable = {};
-        const WindowSize fit = PortraitWindowSize(usable.w, usable.h);
-        iWidth = fit.width;
-        iHeight = fit.height;
-    }
-    m_pWindow = SDL_CreateWindow("Crown Keep", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 iWidth, iHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!m_pWindow) {
-        Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
-        return;
-    }
+void RenderSystem::CreateWindowRenderer(RendererChoice renderer) {
+    SDL_Window* window = m_pWindow->handle();
     // The offscreen driver has no GPU: draw in software there.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool bSoftwareOnly = driver && std::strcmp(driver, "offscreen") == 0;
     if (!bSoftwareOnly && renderer != RendererChoice::Software) {
         m_pRenderer =
-            SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         const std::string gpu = m_pRenderer ? GraphicsDriver() : "";
         if (renderer == RendererChoice::Automatic && DrawsOnTheProcessor(gpu)) {
             Log::Line("The graphics driver (" + gpu +
@@ -128,11 +86,11 @@ void RenderSystem::OpenWindow(int iWidth, int iHeight, RendererChoice renderer) 
         // Straight on the window's surface (a GPU-backed one would only load graphics
         // drivers for nothing).
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        m_pRenderer = SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_SOFTWARE);
+        m_pRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!m_pRenderer) {
         Log::Error(std::string("Cannot draw in the window: ") + SDL_GetError());
-        SDL_DestroyWindow(m_pWindow);
+        m_pWindow->Close();
         m_pWindow = nullptr;
         return;
     }
@@ -140,7 +98,13 @@ void RenderSystem::OpenWindow(int iWidth, int iHeight, RendererChoice renderer) 
     if (SDL_GetRendererInfo(m_pRenderer, &info) == 0)
         Log::Line(std::string("Drawing with the ") + info.name + " renderer");
     ResetCaches();
-    UpdateScreenSize();
+    m_pWindow->MeasureOutput();
+    m_pWindow->OnExposed([this] { m_bRedraw = true; });
+    m_pWindow->OnTexturesLost([this] {
+        // They are made again as they are drawn.
+        Log::Line("Render: the textures were lost; drawing them again");
+        ResetCaches();
+    });
 }
 
 void RenderSystem::EnableOffscreen() {
@@ -203,140 +167,6 @@ void RenderSystem::DestroyTarget() {
     if (m_pOffscreen)
         SDL_FreeSurface(m_pOffscreen);
     m_pOffscreen = nullptr;
-    if (m_pWindow)
-        SDL_DestroyWindow(m_pWindow);
-    m_pWindow = nullptr;
-}
-
-void RenderSystem::UpdateScreenSize() {
-    int w = 0, h = 0;
-    if (m_pRenderer && SDL_GetRendererOutputSize(m_pRenderer, &w, &h) == 0 && w > 0 && h > 0) {
-        m_iOutputWidth = w;
-        m_iOutputHeight = h;
-        const SDL_Rect area = PortraitArea(w, h);
-        m_gameArea = {area.x, area.y, area.w, area.h};
-        Screen::width = m_gameArea.w;
-        Screen::height = m_gameArea.h;
-    }
-}
-
-void RenderSystem::QueuePointer(Input::PointerEventType type, float fX, float fY) {
-    const float w = float(Screen::width), h = float(Screen::height);
-    const bool bInside = fX >= 0 && fX < w && fY >= 0 && fY < h;
-    const bool bEndsPress = type == Input::PointerEventType::Release && m_bPressed;
-    if (!bInside && !bEndsPress)
-        return;
-    if (type == Input::PointerEventType::Press)
-        m_bPressed = true;
-    else if (type == Input::PointerEventType::Release)
-        m_bPressed = false;
-    fX = std::clamp(fX, 0.f, w - 1);
-    fY = std::clamp(fY, 0.f, h - 1);
-    Input::Queue({type, {fX, h - fY}});
-}
-
-void RenderSystem::WaitForEvent(double fSeconds) {
-    if (fSeconds <= 0)
-        return;
-    const Uint64 end = SDL_GetTicks64() + Uint64(std::lround(fSeconds * 1000.0));
-    // SDL's wait sleeps until an event only with these drivers; with the others it would look
-    // every millisecond, where looking every 60th of a second is as prompt to the eye.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    for (const char* sleeper : {"x11", "wayland", "windows", "cocoa"})
-        if (driver && std::strcmp(driver, sleeper) == 0) {
-            if (const Uint64 now = SDL_GetTicks64(); now < end)
-                SDL_WaitEventTimeout(nullptr, int(end - now));
-            return;
-        }
-    for (Uint64 now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) {
-        SDL_PumpEvents();
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
-            return;
-        SDL_Delay(Uint32(std::min<Uint64>(end - now, 16)));
-    }
-}
-
-void RenderSystem::OnPollInput() {
-    if (!m_pWindow)
-        return;
-    UpdateScreenSize();
-    int winW = 1, winH = 1;
-    SDL_GetWindowSize(m_pWindow, &winW, &winH);
-    // Window points to output pixels (high-DPI windows have more), then into the game's area.
-    const float outW = float(m_iOutputWidth), outH = float(m_iOutputHeight);
-    const float sx = outW / float(std::max(1, winW));
-    const float sy = outH / float(std::max(1, winH));
-    auto pointer = [&](Input::PointerEventType type, float x, float y) {
-        QueuePointer(type, x - float(m_gameArea.x), y - float(m_gameArea.y));
-    };
-    auto fromWindow = [&](Input::PointerEventType type, float x, float y) {
-        pointer(type, x * sx, y * sy);
-    };
-    auto fromTouch = [&](Input::PointerEventType type, float x, float y) {
-        pointer(type, x * outW, y * outH);
-    };
-    using T = Input::PointerEventType;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                Engine::Current().quitRequested = true;
-                break;
-            case SDL_WINDOWEVENT:
-                // Shown again, resized, uncovered: what the window holds may be gone.
-                m_bRedraw = true;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                    AppFocus::SetWindowFocused(false);
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                    AppFocus::SetWindowFocused(true);
-                // A browser tab out of sight.
-                else if (e.window.event == SDL_WINDOWEVENT_HIDDEN)
-                    AppFocus::SetInBackground(true);
-                else if (e.window.event == SDL_WINDOWEVENT_SHOWN)
-                    AppFocus::SetInBackground(false);
-                break;
-            case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET:
-                // The system dropped every texture (a phone's app back from the background,
-                // a lost graphics device): they are made again as they are drawn.
-                Log::Line("Render: the textures were lost; drawing them again");
-                ResetCaches();
-                break;
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_AC_BACK && e.key.repeat == 0)
-                    Input::PressBack();
-                break;
-            case SDL_APP_WILLENTERBACKGROUND:
-            case SDL_APP_DIDENTERBACKGROUND:
-                AppFocus::SetInBackground(true);
-                break;
-            case SDL_APP_WILLENTERFOREGROUND:
-            case SDL_APP_DIDENTERFOREGROUND:
-                AppFocus::SetInBackground(false);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    fromWindow(e.type == SDL_MOUSEBUTTONDOWN ? T::Press : T::Release,
-                               float(e.button.x), float(e.button.y));
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    fromWindow(T::Move, float(e.motion.x), float(e.motion.y));
-                break;
-            case SDL_FINGERDOWN:
-                fromTouch(T::Press, e.tfinger.x, e.tfinger.y);
-                break;
-            case SDL_FINGERMOTION:
-                fromTouch(T::Move, e.tfinger.x, e.tfinger.y);
-                break;
-            case SDL_FINGERUP:
-                fromTouch(T::Release, e.tfinger.x, e.tfinger.y);
-                break;
-            default:
-                break;
-        }
-    }
 }
 
 void RenderSystem::Register(Renderer* pRenderer) {
@@ -445,9 +275,10 @@ void RenderSystem::DrawFrame() {
         // Clearing ignores the viewport: the bars first, then the game's area over them.
         SDL_SetRenderDrawColor(m_pRenderer, kBarR, kBarG, kBarB, 255);
         SDL_RenderClear(m_pRenderer);
-        viewport[0] = m_gameArea.x;
-        viewport[1] = m_gameArea.y;
-        const SDL_Rect area{m_gameArea.x, m_gameArea.y, m_gameArea.w, m_gameArea.h};
+        const Window::PixelArea& game = m_pWindow->gameArea();
+        viewport[0] = game.x;
+        viewport[1] = game.y;
+        const SDL_Rect area{game.x, game.y, game.w, game.h};
         SDL_RenderSetViewport(m_pRenderer, &area);
     }
     m_list.Forget(m_textures->retired());
@@ -475,8 +306,8 @@ void RenderSystem::WriteScreenshot() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_pRenderer, &w, &h);
     if (m_pWindow) {
-        w = m_gameArea.w;
-        h = m_gameArea.h;
+        w = m_pWindow->gameArea().w;
+        h = m_pWindow->gameArea().h;
     }
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     bool bOk = shot && SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_RGBA32,

@@ -5,11 +5,9 @@
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
-#include "platform/core/Input.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RendererChoice.h"
 
-struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 class Camera;
@@ -17,39 +15,28 @@ class DrawContext;
 class Renderer;
 class TextCache;
 class TextureCache;
+class Window;
 
-// The window and everything drawn in it. Each frame: clear to the main camera's background,
-// the world renderers through the camera (by sorting layer, order, creation), the interface
-// canvases (by sorting order), then overlays other services add (notices, the ad video).
+// Everything drawn in the window. Each frame: clear to the main camera's background, the world
+// renderers through the camera (by sorting layer, order, creation), the interface canvases (by
+// sorting order), then overlays other services add (notices, the ad video). The game's area of
+// a wide window is drawn between dark bars.
 // Headless runs have no window and draw nothing, unless an offscreen target is asked for
-// (screenshots in tests and on machines without a display). The window's focus and the app's
-// trips to the background are reported to AppFocus.
-// The game is portrait: a window wider than the reference screen's shape draws the game in a
-// centred portrait area between dark bars, and the screen the game sees is that area.
+// (screenshots in tests and on machines without a display).
 class RenderSystem : public EngineSystem {
 public:
     using Overlay = std::function<void(DrawContext&)>;
 
-    // With bWindow, opens a resizable portrait window of about the given size (points); a
-    // size of 0 fits the display (PortraitWindowSize).
-    RenderSystem(bool bWindow, int iWindowWidth, int iWindowHeight,
-                 RendererChoice renderer = RendererChoice::Automatic);
-    // The default window on a display whose usable area is that size: in the reference
-    // screen's shape, nine tenths of the usable height (room for the title bar), never wider
-    // than the display; a small fixed size when the display is unknown.
-    struct WindowSize {
-        int width = 0, height = 0;
-    };
-    static WindowSize PortraitWindowSize(int iUsableWidth, int iUsableHeight);
+    // Draws in the window when one is open (closing it when no renderer can be made there).
+    explicit RenderSystem(Window* pWindow, RendererChoice renderer = RendererChoice::Automatic);
     ~RenderSystem() override;
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
-    void OnPollInput() override;
     void OnRender() override;
     void OnSceneLoaded() override;
 
-    bool hasWindow() const { return m_pWindow != nullptr; }
+    bool hasWindow() const { return m_pWindow && m_pRenderer; }
     // Draws every frame into a memory surface of the screen size, with the software renderer.
     void EnableOffscreen();
     // The next drawn frame is written to the file as PNG (starts offscreen drawing in
@@ -74,10 +61,6 @@ public:
 
     // Frames drawn so far (a window whose frame did not change is not drawn again).
     unsigned long long framesDrawn() const { return m_framesDrawn; }
-    // Waits up to fSeconds for the window's next event (a touch, a key, a resize), which is
-    // left for the next frame to take; returns at once when one is waiting. Never spins: where
-    // SDL cannot sleep until an event, it looks every 60th of a second.
-    void WaitForEvent(double fSeconds);
     // How long the last frame took to gather and draw, in milliseconds.
     double lastDrawMs() const { return m_fLastDrawMs; }
     // The last frame's draw list, and the renderer it is made on.
@@ -92,30 +75,16 @@ public:
     TextCache* texts() const { return m_texts.get(); }
 
 private:
-    void OpenWindow(int iWidth, int iHeight, RendererChoice renderer);
+    void CreateWindowRenderer(RendererChoice renderer);
     void CreateOffscreenTarget();
     void ResetCaches();
     void DestroyTarget();
-    void UpdateScreenSize();
-    // Queues a pointer event at window pixels (y down, relative to the drawing area's
-    // origin): events over the bars are dropped, but the release of a press made over the
-    // game is kept at the area's edge, so that press always ends.
-    void QueuePointer(Input::PointerEventType type, float fX, float fY);
     void WriteScreenshot();
     void DrawFrame();
 
-    // Output pixels, y down, as the renderer counts them.
-    struct PixelArea {
-        int x = 0, y = 0, w = 0, h = 0;
-    };
-
-    SDL_Window* m_pWindow = nullptr;
+    Window* m_pWindow = nullptr;  // null headless or when drawing in it failed
     SDL_Renderer* m_pRenderer = nullptr;
     SDL_Surface* m_pOffscreen = nullptr;
-    int m_iOutputWidth = 1, m_iOutputHeight = 1;  // the drawable, in pixels
-    PixelArea m_gameArea;                         // the game's part of the output
-    bool m_bPressed = false;                      // a press over the game is down
-    bool m_bVideoStarted = false;
     bool m_bOffscreen = false;
     std::unique_ptr<TextureCache> m_textures;
     std::unique_ptr<TextCache> m_texts;

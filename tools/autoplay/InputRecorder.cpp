@@ -3,8 +3,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
-#include "platform/services/AppFocus.h"
 #include "platform/services/Device.h"
+#include "platform/window/AppFocus.h"
 #include "tools/autoplay/RunFingerprint.h"
 
 InputRecorder::InputRecorder(uint64_t seed, const std::string& sFile)

@@ -7,8 +7,8 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
-#include "platform/services/AppFocus.h"
 #include "platform/services/Device.h"
+#include "platform/window/AppFocus.h"
 #include "tools/autoplay/RunFingerprint.h"
 
 InputReplayer::InputReplayer(RunRecord record) : m_record(std::move(record)) {
