@@ -7,6 +7,11 @@ cd "$(dirname "$0")/.."
 deb="$(ls build/release/crownkeep_*.deb)"
 dpkg --dry-run -i "$deb" >/dev/null
 dpkg-deb -f "$deb" Depends | grep -q 'libsqlite3-0 (>= 3.37)'
+# Box2D is built into the program (tools/box2d/build.sh): the system's is neither used nor needed.
+if dpkg-deb -f "$deb" Depends | grep -q box2d; then
+  echo "check-package: the package depends on a system Box2D" >&2
+  exit 1
+fi
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"

@@ -1,32 +1,32 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game and its tests need, when any is missing; with --web
-# also what the browser build and its test need (and Debian's source packages in apt).
+# also what the browser build and its test need. Apt is given Debian's source packages.
 # As root it runs apt-get; otherwise it prints the exact command and stops.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang clang-format libclang-rt-14-dev python3
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libbox2d-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonttools dpkg-dev desktop-file-utils appstream
 )
 if [ "${1:-}" = "--web" ]; then
   packages+=(emscripten nodejs tcl vorbis-tools chromium)
   # Some nodejs builds carry npm themselves and conflict with Debian's.
   command -v npm >/dev/null || packages+=(npm)
-  # The browser libraries are built from Debian's sources: apt needs their index too.
-  sources=/etc/apt/sources.list.d/crownkeep-src.sources
-  if ! grep -rqs "^Types:.*deb-src\|^deb-src" /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    if [ "$(id -u)" -ne 0 ]; then
-      echo "No deb-src entry in apt's sources: as root, run $0 --web" >&2
-      exit 1
-    fi
-    sed -n '/^Types: deb$/,/^$/p' /etc/apt/sources.list.d/debian.sources |
-      sed 's/^Types: deb$/Types: deb-src/' >"$sources"
-    [ -s "$sources" ] || printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" \
-      "Suites: bookworm bookworm-updates" "Components: main" \
-      "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" >"$sources"
-    apt-get update
+fi
+# Box2D, and the browser's libraries, are built from Debian's sources: apt needs their index too.
+sources=/etc/apt/sources.list.d/crownkeep-src.sources
+if ! grep -rqs "^Types:.*deb-src\|^deb-src" /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "No deb-src entry in apt's sources: as root, run $0" >&2
+    exit 1
   fi
+  sed -n '/^Types: deb$/,/^$/p' /etc/apt/sources.list.d/debian.sources |
+    sed 's/^Types: deb$/Types: deb-src/' >"$sources"
+  [ -s "$sources" ] || printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" \
+    "Suites: bookworm bookworm-updates" "Components: main" \
+    "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" >"$sources"
+  apt-get update
 fi
 missing=()
 for p in "${packages[@]}"; do

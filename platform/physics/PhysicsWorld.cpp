@@ -12,17 +12,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
 
-#ifdef CROWNKEEP_SILENT_STEP_CLOCK
-// Box2D times every step and island for its profile, which nothing here reads; these take the
-// place of its clock (the program's own definitions win over the shared library's), so a step
-// no longer reads the wall clock dozens of times. The simulation is untouched.
-b2Timer::b2Timer() = default;
-void b2Timer::Reset() {}
-float b2Timer::GetMilliseconds() const {
-    return 0.f;
-}
-#endif
-
 namespace {
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
