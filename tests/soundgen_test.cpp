@@ -78,6 +78,17 @@ TEST(SpectrumProfileTest, CentroidSharesAndLikeness) {
     EXPECT_LT(low.Similarity(high), 0.01);
 }
 
+TEST(SpectrumProfileTest, TheAttackCountsAsMuchAsTheRest) {
+    // A 1 kHz strike at the first sample, then an equal 200 Hz one later on: half the power
+    // is in the mid band, however the analysis frames fall.
+    const int iRate = 22050;
+    std::vector<double> s = Sine(1000, 0.5, 0.03, iRate);
+    s.resize(static_cast<size_t>(0.2 * iRate), 0.0);
+    const std::vector<double> low = Sine(200, 0.5, 0.03, iRate);
+    s.insert(s.end(), low.begin(), low.end());
+    EXPECT_NEAR(SpectrumProfile(s, iRate).Share(300, 3000), 0.5, 0.03);
+}
+
 TEST(SynthesizerLevelTest, EachKindIsMadeToItsLoudness) {
     for (const auto& [sKind, kind] : {std::pair{"ui", Recipe::Kind::Ui},
                                       {"combat", Recipe::Kind::Combat},

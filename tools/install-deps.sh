@@ -4,7 +4,7 @@
 # As root it runs apt-get; otherwise it prints the exact command and stops.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config clang clang-format libclang-rt-14-dev python3
+  build-essential cmake pkg-config clang clang-format libclang-rt-14-dev python3 python3-numpy
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonttools dpkg-dev desktop-file-utils appstream

@@ -12,8 +12,13 @@ public:
     static constexpr double kMaxTruePeakDb = -3.0;         // headroom for the mixer
     static constexpr double kMaxShareAbove5k = 1.0 / 3.0;  // harshness on small speakers
     static constexpr double kMinMidShare = 0.4;  // combat, 300 Hz - 3 kHz: what a phone plays
-    static constexpr double kMaxContactLikeness = 0.85;  // against another kind of contact
-    static constexpr double kMaxAttackSeconds = 0.005;   // UI and combat: no lag after the act
+    static constexpr double kMaxContactLikeness = 0.85;  // any two contact sounds
+    // The one sound made bigger than its kind (the bomb) may sit this far over the target.
+    static constexpr double kBiggestLiftDb = 3.0;
+    // An effect must carry on a phone speaker, which plays little under 400 Hz.
+    static constexpr double kSpeakerCutHz = 400.0;
+    static constexpr double kMaxSpeakerLossDb = 6.0;
+    static constexpr double kMaxAttackSeconds = 0.005;  // UI and combat: no lag after the act
 
     static double TargetLufs(Recipe::Kind kind) {
         switch (kind) {
@@ -27,6 +32,11 @@ public:
                 return -24.0;  // 9 dB under combat
         }
         return -15.0;
+    }
+    // What the synthesiser makes a recipe's sound to: its kind's target, lifted for the
+    // biggest sound, plus its own trim.
+    static double RecipeTargetLufs(const Recipe& recipe) {
+        return TargetLufs(recipe.kind) + (recipe.biggest ? kBiggestLiftDb : 0.0) + recipe.trimDb;
     }
     // Longest a sound of the kind may last (music: any loop length).
     static double MaxSeconds(Recipe::Kind kind) {

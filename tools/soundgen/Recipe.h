@@ -84,8 +84,9 @@ struct Recipe {
     std::string file;  // as named in messages
     int rate = 22050;
     Kind kind = Kind::Combat;
-    double trimDb = 0.0;  // against the kind's loudness target
-    std::string contact;  // combat: what kind of contact it marks ("ground", "wood" ...)
+    double trimDb = 0.0;   // against the kind's loudness target
+    std::string contact;   // combat: what kind of contact it marks ("ground", "wood" ...)
+    bool biggest = false;  // the one sound that stands over its kind (the bomb)
     uint64_t seed = 1;
     double length = 0.0;     // 0: as long as the voices ring
     double tempo = 0.0;      // beats per minute; needed by tracks

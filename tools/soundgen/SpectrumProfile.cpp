@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstddef>
 #include <numbers>
 
 namespace {
 
-constexpr size_t kFrame = 2048;
-constexpr size_t kHop = 1024;
+constexpr size_t kFrame = 8192;
+// A quarter frame: squared Hann windows a quarter apart sum to a constant, so every sample's
+// power counts alike.
+constexpr size_t kHop = kFrame / 4;
 
 // In-place radix-2 transform; the frame size is a power of two.
 void Transform(std::vector<std::complex<double>>& data) {
@@ -48,11 +51,14 @@ SpectrumProfile::SpectrumProfile(const std::vector<double>& samples, int iRate)
         window[i] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / kFrame);
     }
     std::vector<std::complex<double>> frame(kFrame);
-    // Frames overlap by half and the last one is padded, so every sample counts alike.
-    for (size_t start = 0; start < samples.size(); start += kHop) {
+    // The first frame starts all but a hop before the sound and the last is padded, so the
+    // attack counts as much as the rest.
+    const auto iCount = static_cast<std::ptrdiff_t>(samples.size());
+    for (auto start = static_cast<std::ptrdiff_t>(kHop) - static_cast<std::ptrdiff_t>(kFrame);
+         start < iCount; start += static_cast<std::ptrdiff_t>(kHop)) {
         for (size_t i = 0; i < kFrame; ++i) {
-            const size_t at = start + i;
-            frame[i] = at < samples.size() ? samples[at] * window[i] : 0.0;
+            const std::ptrdiff_t at = start + static_cast<std::ptrdiff_t>(i);
+            frame[i] = at >= 0 && at < iCount ? samples[static_cast<size_t>(at)] * window[i] : 0.0;
         }
         Transform(frame);
         for (size_t b = 0; b < m_power.size(); ++b) {

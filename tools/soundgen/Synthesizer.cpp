@@ -110,7 +110,7 @@ void Synthesizer::Finish(const Recipe& recipe, std::vector<double>& mix) {
     }
     // Loudness, not peak, decides the level: a dense hit and a thin tick of the same kind then
     // sound alike in strength. The peak is only checked, for the mixer's headroom.
-    const double fTarget = LevelPlan::TargetLufs(recipe.kind) + recipe.trimDb;
+    const double fTarget = LevelPlan::RecipeTargetLufs(recipe);
     const double fScale =
         std::pow(10.0, (fTarget - LoudnessMeter::LoudestWindow(mix, recipe.rate)) / 20.0);
     for (double& s : mix) {

@@ -5,9 +5,11 @@
 // Each <name>.snd in recipe-dir says what its sound is for; <wav-dir>/<name>.wav is measured as
 // it ships: loudness (loudest 100 ms, K-weighted), true peak, spectral centroid, the share of
 // power a phone speaker plays well (300 Hz - 3 kHz) and the harsh share above 5 kHz, the attack
-// (time to -6 dB of the peak), the duration, and for the sounds of a contact how alike they are
-// to the nearest sound of another contact. Music is checked for its level under the combat
-// effects and for a seamless loop. Any limit missed is listed and the exit status is 1.
+// (time to -6 dB of the peak), the duration, the loudness an effect loses through a phone
+// speaker's 400 Hz cut, and for the sounds of a contact how alike they are to the nearest other
+// contact sound; then the likeness of every pair of contact sounds. Music is checked for its
+// level under the combat effects and for a seamless loop; the biggest sound for standing over
+// every other. Any limit missed is listed and the exit status is 1.
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +25,7 @@
 #include "LoudnessMeter.h"
 #include "RecipeParser.h"
 #include "SpectrumProfile.h"
+#include "StateVariableFilter.h"
 #include "WavReader.h"
 
 namespace fs = std::filesystem;
@@ -35,7 +38,8 @@ struct Row {
     WavReader::Sound sound;
     std::unique_ptr<SpectrumProfile> spectrum;
     double loudness = 0, truePeak = 0, attack = 0, seconds = 0;
-    double likeness = 0;  // to the nearest sound of another contact; 0 when not a contact
+    double speakerLoss = 0;  // dB lost through the speaker's cut
+    double likeness = 0;     // to the nearest other contact sound; 0 when not a contact
     std::string likest;
 };
 
@@ -55,6 +59,39 @@ bool SeamlessLoop(const std::vector<double>& s) {
         fLargest = std::max(fLargest, std::abs(s[i] - s[i - 1]));
     }
     return s.size() > 1 && std::abs(s.front() - s.back()) <= fLargest;
+}
+
+// The loudness a sound loses on a small speaker: through a two-pole high-pass at its cut.
+double SpeakerLoss(const std::vector<double>& s, int iRate, double fLoudness) {
+    StateVariableFilter filter(StateVariableFilter::Mode::Highpass, 0.7071);
+    filter.SetCutoff(LevelPlan::kSpeakerCutHz, iRate);
+    std::vector<double> cut(s.size());
+    std::transform(s.begin(), s.end(), cut.begin(), [&](double x) { return filter.Process(x); });
+    return fLoudness - LoudnessMeter::LoudestWindow(cut, iRate);
+}
+
+// Every pair of contact sounds, in percent, so a recipe's nearest neighbours show at a glance.
+void PrintLikeness(const std::vector<const Row*>& lstContact) {
+    if (lstContact.empty()) {
+        return;
+    }
+    std::printf("\nlikeness of contact sounds, %% (limit %.0f)\n%-18s",
+                LevelPlan::kMaxContactLikeness * 100, "");
+    for (size_t j = 0; j < lstContact.size(); ++j) {
+        std::printf(" %5zu", j + 1);
+    }
+    std::printf("\n");
+    for (size_t i = 0; i < lstContact.size(); ++i) {
+        std::printf("%2zu %-15s", i + 1, lstContact[i]->name.c_str());
+        for (const Row* other : lstContact) {
+            if (other == lstContact[i]) {
+                std::printf("     -");
+            } else {
+                std::printf(" %5.1f", lstContact[i]->spectrum->Similarity(*other->spectrum) * 100);
+            }
+        }
+        std::printf("\n");
+    }
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -96,12 +133,30 @@ int Run(const fs::path& recipeDir, const fs::path& wavDir) {
         row.attack = LoudnessMeter::AttackSeconds(s, row.sound.rate);
         row.seconds = static_cast<double>(s.size()) / row.sound.rate;
         row.spectrum = std::make_unique<SpectrumProfile>(s, row.sound.rate);
+        if (row.recipe.kind != Recipe::Kind::Music) {
+            row.speakerLoss = SpeakerLoss(s, row.sound.rate, row.loudness);
+        }
         lstRow.push_back(std::move(row));
     }
+    std::vector<const Row*> lstContact;
+    const Row* pBiggest = nullptr;
+    int iBiggest = 0;
+    for (const Row& row : lstRow) {
+        if (!row.recipe.contact.empty()) {
+            lstContact.push_back(&row);
+        }
+        if (row.recipe.biggest) {
+            pBiggest = &row;
+            ++iBiggest;
+        }
+    }
+    if (iBiggest > 1) {
+        lstFault.push_back("more than one sound says it is the biggest");
+    }
     for (Row& a : lstRow) {
-        for (const Row& b : lstRow) {
-            if (a.recipe.contact.empty() || b.recipe.contact.empty() ||
-                a.recipe.contact == b.recipe.contact) {
+        for (const Row* pB : lstContact) {
+            const Row& b = *pB;
+            if (a.recipe.contact.empty() || &a == &b) {
                 continue;
             }
             const double fLike = a.spectrum->Similarity(*b.spectrum);
@@ -119,11 +174,11 @@ int Run(const fs::path& recipeDir, const fs::path& wavDir) {
     }
     const double fCombat = Median(lstCombat);
 
-    std::printf("%-15s %-6s %6s %6s %6s %7s %5s %5s %6s %-18s %s\n", "sound", "kind", "secs",
-                "LUFS", "tpeak", "centre", "mid", ">5k", "attack", "likest or margin",
+    std::printf("%-15s %-6s %6s %6s %6s %7s %5s %5s %6s %5s %-22s %s\n", "sound", "kind", "secs",
+                "LUFS", "tpeak", "centre", "mid", ">5k", "attack", "hp400", "likest or margin",
                 "limits missed");
-    std::printf("%-15s %-6s %6s %6s %6s %7s %5s %5s %6s\n", "", "", "s", "", "dBFS", "Hz", "%", "%",
-                "ms");
+    std::printf("%-15s %-6s %6s %6s %6s %7s %5s %5s %6s %5s\n", "", "", "s", "", "dBFS", "Hz", "%",
+                "%", "ms", "dB");
     for (const Row& row : lstRow) {
         const Recipe::Kind kind = row.recipe.kind;
         const double fMid = row.spectrum->Share(300.0, 3000.0);
@@ -140,7 +195,7 @@ int Run(const fs::path& recipeDir, const fs::path& wavDir) {
                 lstMiss.push_back("the loop clicks");
             }
         } else {
-            const double fTarget = LevelPlan::TargetLufs(kind);
+            const double fTarget = LevelPlan::RecipeTargetLufs(row.recipe) - row.recipe.trimDb;
             if (std::abs(row.loudness - fTarget) > LevelPlan::kToleranceDb) {
                 std::snprintf(sText, sizeof sText, "loudness %+.1f dB off %.0f",
                               row.loudness - fTarget, fTarget);
@@ -158,6 +213,15 @@ int Run(const fs::path& recipeDir, const fs::path& wavDir) {
                 row.attack > LevelPlan::kMaxAttackSeconds) {
                 lstMiss.push_back("slow attack");
             }
+            if (row.speakerLoss > LevelPlan::kMaxSpeakerLossDb) {
+                std::snprintf(sText, sizeof sText, "loses %.1f dB through %.0f Hz", row.speakerLoss,
+                              LevelPlan::kSpeakerCutHz);
+                lstMiss.push_back(sText);
+            }
+        }
+        if (pBiggest && &row != pBiggest && kind != Recipe::Kind::Music &&
+            row.loudness >= pBiggest->loudness) {
+            lstMiss.push_back("as loud as " + pBiggest->name + ", the biggest");
         }
         if (row.truePeak > LevelPlan::kMaxTruePeakDb) {
             lstMiss.push_back("true peak over -3");
@@ -173,8 +237,9 @@ int Run(const fs::path& recipeDir, const fs::path& wavDir) {
         // The contact's nearest neighbour, or for music its margin under the combat effects.
         std::string sLike;
         if (!row.recipe.contact.empty()) {
-            sLike = row.recipe.contact + ": " + row.likest + " " +
-                    std::to_string(static_cast<int>(row.likeness * 100)) + "%";
+            std::snprintf(sText, sizeof sText, "%s: %s %.1f%%", row.recipe.contact.c_str(),
+                          row.likest.c_str(), row.likeness * 100);
+            sLike = sText;
         } else if (kind == Recipe::Kind::Music) {
             std::snprintf(sText, sizeof sText, "%.1f dB under combat", fCombat - row.loudness);
             sLike = sText;
@@ -183,10 +248,10 @@ int Run(const fs::path& recipeDir, const fs::path& wavDir) {
         for (const std::string& m : lstMiss) {
             sMissed += (sMissed.empty() ? "" : "; ") + m;
         }
-        std::printf("%-15s %-6s %6.2f %6.1f %6.1f %7.0f %5.0f %5.0f %6.1f %-18s %s\n",
+        std::printf("%-15s %-6s %6.2f %6.1f %6.1f %7.0f %5.1f %5.1f %6.1f %5.1f %-22s %s\n",
                     row.name.c_str(), LevelPlan::Name(kind), row.seconds, row.loudness,
                     row.truePeak, row.spectrum->Centroid(), fMid * 100, fHigh * 100,
-                    row.attack * 1000, sLike.c_str(), sMissed.c_str());
+                    row.attack * 1000, row.speakerLoss, sLike.c_str(), sMissed.c_str());
         if (!lstMiss.empty()) {
             lstFault.push_back(row.name + ": " + sMissed);
         }
@@ -198,6 +263,7 @@ int Run(const fs::path& recipeDir, const fs::path& wavDir) {
         LevelPlan::TargetLufs(Recipe::Kind::Combat), LevelPlan::TargetLufs(Recipe::Kind::Event),
         LevelPlan::kToleranceDb, LevelPlan::TargetLufs(Recipe::Kind::Music),
         LevelPlan::kMaxTruePeakDb);
+    PrintLikeness(lstContact);
     for (const std::string& fault : lstFault) {
         std::fprintf(stderr, "soundtable: %s\n", fault.c_str());
     }
