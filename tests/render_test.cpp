@@ -319,6 +319,46 @@ TEST(SvgBandsTest, BandsPutTogetherAreTheWholeRaster) {
     EXPECT_FALSE(bands.Open("not a drawing", 100, 100));
 }
 
+// A frame-sized drawing is rasterised a few bands at once: each band lands in its own rows,
+// in every batch.
+TEST(TextureCacheTest, LargeDrawingsRasteriseBandByBandInPlace) {
+    // Ten stripes of ten colours, 600 x 3600 pixels: nine bands of about a megabyte.
+    std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"600\" "
+        "viewBox=\"0 0 100 600\">";
+    for (int i = 0; i < 10; ++i)
+        svg += "<rect x=\"0\" y=\"" + std::to_string(i * 60) +
+               "\" width=\"100\" height=\"60\" fill=\"rgb(" + std::to_string(i * 25) + ",0," +
+               std::to_string(250 - i * 25) + ")\"/>";
+    svg += "</svg>";
+    const Sprite stripes("t_stripes", "t_stripes.svg", Sprite::Format::Svg, {100, 600}, svg);
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, 600, 3600, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        TextureCache cache(renderer);
+        cache.BeginFrame();
+        SDL_Texture* tex = cache.Get(&stripes, {600, 3600});
+        ASSERT_NE(tex, nullptr);
+        int w = 0, h = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+        ASSERT_EQ(w, 600);
+        ASSERT_EQ(h, 3600);
+        EXPECT_TRUE(cache.IsOpaque(tex));
+        SDL_RenderCopy(renderer, tex, nullptr, nullptr);
+        for (int i = 0; i < 10; ++i) {
+            const int y = i * 360 + 180;
+            const uint32_t px =
+                static_cast<const uint32_t*>(target->pixels)[y * target->pitch / 4 + 300];
+            EXPECT_NEAR(int((px >> 16) & 0xff), i * 25, 2) << "stripe " << i;
+            EXPECT_NEAR(int(px & 0xff), 250 - i * 25, 2) << "stripe " << i;
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
 TEST(TextureStepTest, RasterSizesRoundUpToSteps) {
     struct Case {
         float scale;

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/render/Sprite.h"
@@ -14,6 +17,13 @@
 namespace {
 constexpr float kStep = 1.25f;
 constexpr int kMaxPixels = 4096;
+// Bands of a large drawing rasterised at once: a phone's big cores. The browser's build runs
+// on one thread.
+#ifdef __EMSCRIPTEN__
+constexpr int kRasterThreads = 1;
+#else
+constexpr int kRasterThreads = 4;
+#endif
 
 // Every pixel's alpha is full in the first w x h of the surface (32-bit ARGB).
 bool IsOpaqueRows(const SDL_Surface& s, int w, int h) {
@@ -171,23 +181,46 @@ SDL_Texture* TextureCache::RasteriseInBands(const Sprite* pSprite, int iWidth, i
         SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     // About a megabyte a band.
     const int rows = std::max(16, (1 << 20) / (4 * w));
+    const int count = (h + rows - 1) / rows;
+    // Each band is a drawing of its own: a few are rasterised at once (a frame-sized drawing
+    // is most of the first frame's wait), and only those few lie in memory beside the texture.
+    struct Made {
+        SDL_Surface* band = nullptr;
+        SDL_Surface* converted = nullptr;  // may share the band's pixels
+    };
+    std::vector<Made> made(size_t(std::min(count, kRasterThreads)));
+    auto make = [&](int i, Made& m) {
+        const int y = i * rows;
+        m.band = bands.Band(y, std::min(rows, h - y));
+        m.converted = m.band ? InTargetLayout(m.band) : nullptr;
+    };
     bool bOpaque = true;
-    for (int y = 0; tex && y < h; y += rows) {
-        const int n = std::min(rows, h - y);
-        SDL_Surface* band = bands.Band(y, n);
-        SDL_Surface* converted = band ? InTargetLayout(band) : nullptr;
-        const SDL_Rect rect{0, y, w, n};
-        const bool bOk =
-            converted && SDL_UpdateTexture(tex, &rect, converted->pixels, converted->pitch) == 0;
-        if (bOk)
-            bOpaque = bOpaque && IsOpaqueRows(*converted, w, n);
-        if (converted)
-            SDL_FreeSurface(converted);
-        if (band)
-            SDL_FreeSurface(band);
-        if (!bOk) {
-            SDL_DestroyTexture(tex);
-            tex = nullptr;
+    for (int first = 0; tex && first < count; first += int(made.size())) {
+        const int batch = std::min(int(made.size()), count - first);
+        std::vector<std::thread> helpers;
+        for (int k = 1; k < batch; ++k)
+            helpers.emplace_back(make, first + k, std::ref(made[size_t(k)]));
+        make(first, made[0]);
+        for (std::thread& t : helpers)
+            t.join();
+        for (int k = 0; k < batch; ++k) {
+            Made& m = made[size_t(k)];
+            const int y = (first + k) * rows, n = std::min(rows, h - y);
+            const SDL_Rect rect{0, y, w, n};
+            const bool bOk =
+                tex && m.converted &&
+                SDL_UpdateTexture(tex, &rect, m.converted->pixels, m.converted->pitch) == 0;
+            if (bOk)
+                bOpaque = bOpaque && IsOpaqueRows(*m.converted, w, n);
+            if (m.converted)
+                SDL_FreeSurface(m.converted);
+            if (m.band)
+                SDL_FreeSurface(m.band);
+            m = {};
+            if (!bOk && tex) {
+                SDL_DestroyTexture(tex);
+                tex = nullptr;
+            }
         }
     }
     return tex ? Finish(tex, bOpaque) : nullptr;
