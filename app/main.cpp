@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/render/GraphicsProbe.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Resources.h"
@@ -230,6 +232,9 @@ extern "C" int SDL_main(int argc, char** argv);
 #endif
 
 int main(int argc, char** argv) {
+    // A copy of the program asked which graphics driver a window would get.
+    if (argc == 2 && std::strcmp(argv[1], GraphicsProbe::kArgument) == 0)
+        return GraphicsProbe::Report();
     AppOptions options;
     options.platform.bHeadless = false;
     std::string error;

@@ -1,10 +1,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/GraphicsProbe.h"
 #include "platform/render/LineBreaker.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
@@ -263,7 +267,45 @@ TEST(RendererChoiceTest, MesaDriversThatDrawOnTheProcessorAreKnown) {
     for (Case c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
                    Case{"Software Rasterizer (swrast)", true}, Case{"Mesa Intel(R) UHD 620", false},
                    Case{"", false}})
-        EXPECT_EQ(RenderSystem::DrawsOnTheProcessor(c.driver), c.bOnProcessor) << c.driver;
+        EXPECT_EQ(GraphicsProbe::DrawsOnTheProcessor(c.driver), c.bOnProcessor) << c.driver;
+}
+
+// The probe's answer is read from a child: only a child that says which driver in a whole
+// line counts, without waiting for it to end; one that says nothing, half a line, or hangs
+// means no accelerated renderer, at once or after the timeout, never later.
+TEST(RendererChoiceTest, TheProbeTrustsOnlyAChildThatAnswers) {
+    if (!GraphicsProbe::kAvailable)
+        GTEST_SKIP() << "the probe runs in the program itself here";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("probe_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* name;
+        const char* script;
+        bool bAnswers;
+        const char* driver;
+    };
+    for (Case c :
+         {Case{"answers", "echo 'renderer:llvmpipe (LLVM 15)'", true, "llvmpipe (LLVM 15)"},
+          Case{"not OpenGL", "echo renderer:", true, ""},
+          Case{"answers, then hangs", "echo renderer:x; exec sleep 30", true, "x"},
+          Case{"half a line", "printf renderer:x; exit 1", false, ""},
+          Case{"silent", "exit 1", false, ""}, Case{"hangs", "exec sleep 30", false, ""}}) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path program = dir / "probe.sh";
+        std::ofstream(program) << "#!/bin/sh\n" << c.script << "\n";
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        GraphicsProbe probe;
+        ASSERT_TRUE(probe.Start(program.string()));
+        const auto start = std::chrono::steady_clock::now();
+        std::string driver = "stale";
+        EXPECT_EQ(probe.Finish(driver, 0.5), c.bAnswers);
+        EXPECT_EQ(driver, c.driver);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    }
+    GraphicsProbe missing;
+    EXPECT_FALSE(missing.Start((dir / "no such program").string()));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SvgBandsTest, BandsPutTogetherAreTheWholeRaster) {

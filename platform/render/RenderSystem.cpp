@@ -18,6 +18,7 @@
 #include "platform/render/DrawCall.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/GraphicsProbe.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
@@ -33,23 +34,7 @@ uint8_t Channel(float v) {
 // The bars beside a portrait game in a wide window: the outline colour of the art.
 constexpr uint8_t kBarR = 0x2b, kBarG = 0x21, kBarB = 0x18;
 
-// What draws for the current OpenGL context ("llvmpipe (LLVM 15.0.6, 256 bits)"), empty
-// when the renderer is not an OpenGL one.
-std::string GraphicsDriver() {
-    using GetString = const unsigned char* (*)(unsigned);
-    constexpr unsigned kRendererName = 0x1F01;  // GL_RENDERER
-    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = get && SDL_GL_GetCurrentContext() ? get(kRendererName) : nullptr;
-    return name ? reinterpret_cast<const char*>(name) : "";
-}
 }  // namespace
-
-bool RenderSystem::DrawsOnTheProcessor(const std::string& sGraphicsDriver) {
-    for (const char* s : {"llvmpipe", "softpipe", "swrast"})
-        if (sGraphicsDriver.find(s) != std::string::npos)
-            return true;
-    return false;
-}
 
 RenderSystem::RenderSystem(Window* pWindow, RendererChoice renderer) {
     if (pWindow && pWindow->isOpen()) {
@@ -71,16 +56,28 @@ void RenderSystem::CreateWindowRenderer(RendererChoice renderer) {
     // The offscreen driver has no GPU: draw in software there.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool bSoftwareOnly = driver && std::strcmp(driver, "offscreen") == 0;
-    if (!bSoftwareOnly && renderer != RendererChoice::Software) {
+    const bool bTryAccelerated = !bSoftwareOnly && renderer != RendererChoice::Software;
+    // The default choice asks a child which driver a window would get.
+    GraphicsProbe probe;
+    const bool bProbeApart = bTryAccelerated && renderer == RendererChoice::Automatic &&
+                             GraphicsProbe::kAvailable && probe.Start();
+    std::string gpu;
+    bool bAccelerated = bTryAccelerated;
+    if (bProbeApart && !(bAccelerated = probe.Finish(gpu)))
+        Log::Line("No accelerated renderer could be made: the software renderer draws");
+    if (bAccelerated && !(bProbeApart && GraphicsProbe::DrawsOnTheProcessor(gpu))) {
         m_pRenderer =
             SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        const std::string gpu = m_pRenderer ? GraphicsDriver() : "";
-        if (renderer == RendererChoice::Automatic && DrawsOnTheProcessor(gpu)) {
-            Log::Line("The graphics driver (" + gpu +
-                      ") draws on the processor: the software renderer does it cheaper");
+        if (m_pRenderer && !bProbeApart)
+            gpu = GraphicsProbe::CurrentDriver();
+    }
+    // Only the default choice turns it down: --renderer accelerated keeps it.
+    if (renderer == RendererChoice::Automatic && GraphicsProbe::DrawsOnTheProcessor(gpu)) {
+        Log::Line("The graphics driver (" + gpu +
+                  ") draws on the processor: the software renderer does it cheaper");
+        if (m_pRenderer)
             SDL_DestroyRenderer(m_pRenderer);
-            m_pRenderer = nullptr;
-        }
+        m_pRenderer = nullptr;
     }
     if (!m_pRenderer) {
         // Straight on the window's surface (a GPU-backed one would only load graphics

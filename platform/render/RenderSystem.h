@@ -67,9 +67,6 @@ public:
     const DrawList& drawList() const { return m_list; }
     SDL_Renderer* renderer() const { return m_pRenderer; }
 
-    // Whether an OpenGL driver of that name draws on the processor (Mesa's software ones).
-    static bool DrawsOnTheProcessor(const std::string& sGraphicsDriver);
-
     // Texture and text caches of the current target (null when nothing is drawn).
     TextureCache* textures() const { return m_textures.get(); }
     TextCache* texts() const { return m_texts.get(); }
