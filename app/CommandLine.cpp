@@ -1,7 +1,5 @@
 #include "app/CommandLine.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -12,6 +10,7 @@
 #include <utility>
 
 #include "platform/core/DecimalNumber.h"
+#include "platform/services/OutputFile.h"
 
 namespace fs = std::filesystem;
 
@@ -28,12 +27,21 @@ struct Option {
     bool (*read)(const std::string& sValue, AppOptions& o, std::string& sWhy);
 };
 
+// A value as a message shows it: quoted, and cut when long, so a pasted file cannot flood the
+// terminal.
+std::string Quote(const std::string& s) {
+    constexpr size_t kShown = 60;
+    if (s.size() <= kShown)
+        return "\"" + s + "\"";
+    return "\"" + s.substr(0, kShown) + "...\" (" + std::to_string(s.size()) + " characters)";
+}
+
 bool ReadWhole(const std::string& s, uint64_t lo, uint64_t hi, uint64_t& out, std::string& sWhy) {
     uint64_t v = 0;
     const char* end = s.data() + s.size();
     const auto [ptr, ec] = std::from_chars(s.data(), end, v);
     if (s.empty() || ec != std::errc() || ptr != end || v < lo || v > hi) {
-        sWhy = "\"" + s + "\" is not a whole number from " + std::to_string(lo) + " to " +
+        sWhy = Quote(s) + " is not a whole number from " + std::to_string(lo) + " to " +
                std::to_string(hi);
         return false;
     }
@@ -45,7 +53,7 @@ bool ReadSeconds(const std::string& s, float& out, std::string& sWhy) {
     double v = 0;
     if (DecimalNumber::Parse(s, v) != DecimalNumber::Result::Ok || !std::isfinite(v) || v < 0 ||
         v > double(CommandLine::kMaxSeconds)) {
-        sWhy = "\"" + s + "\" is not a number of seconds from 0 to " +
+        sWhy = Quote(s) + " is not a number of seconds from 0 to " +
                std::to_string(int(CommandLine::kMaxSeconds));
         return false;
     }
@@ -63,7 +71,7 @@ bool ReadWindowSize(const std::string& s, AppOptions& o, std::string& sWhy) {
                    ignored) ||
         !ReadWhole(s.substr(x + 1), CommandLine::kMinWindowSide, CommandLine::kMaxWindowSide, h,
                    ignored)) {
-        sWhy = "\"" + s + "\" is not a size WxH with each side from " +
+        sWhy = Quote(s) + " is not a size WxH with each side from " +
                std::to_string(CommandLine::kMinWindowSide) + " to " +
                std::to_string(CommandLine::kMaxWindowSide) + " pixels";
         return false;
@@ -102,7 +110,7 @@ const std::array kOptions = {
            "on the processor)",
            [](const std::string& v, AppOptions& o, std::string& sWhy) {
                if (v != "software" && v != "accelerated") {
-                   sWhy = "\"" + v + "\" is not software or accelerated";
+                   sWhy = Quote(v) + " is not software or accelerated";
                    return false;
                }
                o.platform.renderer =
@@ -176,6 +184,48 @@ const std::array kOptions = {
            }},
 };
 
+// Options that do nothing in some company, refused in one place once every word is read: an
+// option that needs another, or one that the other makes moot.
+struct Combination {
+    const char* option;
+    const char* other;
+    bool bNeeds;      // option needs other; else the two exclude each other
+    const char* why;  // said after the refusal
+};
+
+const std::array kCombinations = {
+    Combination{"--matches", "--autoplay", true, "it counts the player in code's matches"},
+    Combination{"--novice", "--autoplay", true, "it says how the player in code plays"},
+    Combination{"--autoplay", "--replay", false, "a replay plays its record's input"},
+    Combination{"--seed", "--replay", false, "a replay takes its record's seed"},
+    Combination{"--window", "--replay", false, "a replay takes its record's screen size"},
+    Combination{"--profile-dir", "--replay", false, "a replay starts from its record's profile"},
+    Combination{"--window", "--headless", false, "a headless run opens no window"},
+    Combination{"--renderer", "--headless", false, "a headless run opens no window"},
+};
+
+// --check-data checks and exits: every other option would be ignored.
+constexpr const char* kAlone = "--check-data";
+
+bool CheckCombinations(const std::vector<std::string>& given, std::string& sError) {
+    auto has = [&](const char* name) {
+        return std::find(given.begin(), given.end(), name) != given.end();
+    };
+    if (has(kAlone) && given.size() > 1) {
+        const std::string& other = given.front() == kAlone ? given[1] : given.front();
+        sError = other + " cannot be combined with " + kAlone + ", which only checks the data";
+        return false;
+    }
+    for (const Combination& c : kCombinations) {
+        if (!has(c.option) || has(c.other) != !c.bNeeds)
+            continue;
+        sError = std::string(c.option) + (c.bNeeds ? " needs " : " cannot be combined with ") +
+                 c.other + " (" + c.why + ")";
+        return false;
+    }
+    return true;
+}
+
 const Option* Find(const std::string& sName) {
     const std::string name = sName == "-h" ? "--help" : sName;
     for (const Option& option : kOptions)
@@ -190,33 +240,6 @@ bool LooksLikeOption(const std::string& s) {
     return s.size() > 1 && s[0] == '-' && !(s[1] >= '0' && s[1] <= '9') && s[1] != '.';
 }
 
-// Whether sFile could be created or overwritten, with the reason if not.
-bool Writable(const std::string& sFile, std::string& sWhy) {
-    std::error_code ec;
-    const fs::path file(sFile);
-    if (fs::is_directory(file, ec)) {
-        sWhy = "is a folder";
-        return false;
-    }
-    if (fs::exists(file, ec)) {
-        if (::access(file.c_str(), W_OK) != 0) {
-            sWhy = "exists and cannot be written";
-            return false;
-        }
-        return true;
-    }
-    const fs::path parent = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    if (!fs::is_directory(parent, ec)) {
-        sWhy = "is in a folder that does not exist (" + parent.string() + ")";
-        return false;
-    }
-    if (::access(parent.c_str(), W_OK | X_OK) != 0) {
-        sWhy = "is in a folder that cannot be written (" + parent.string() + ")";
-        return false;
-    }
-    return true;
-}
-
 fs::path Canonical(const std::string& sFile) {
     std::error_code ec;
     fs::path p = fs::weakly_canonical(fs::absolute(sFile, ec), ec);
@@ -226,12 +249,19 @@ fs::path Canonical(const std::string& sFile) {
 
 bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& options,
                         std::string& sError) {
+    std::vector<std::string> given;
     for (size_t i = 0; i < args.size(); ++i) {
         const Option* option = Find(args[i]);
         if (!option) {
-            sError = "unknown option \"" + args[i] + "\"";
+            sError = "unknown option " + Quote(args[i]);
             return false;
         }
+        // Which of two values was meant cannot be known.
+        if (std::find(given.begin(), given.end(), option->name) != given.end()) {
+            sError = std::string(option->name) + " is given twice";
+            return false;
+        }
+        given.emplace_back(option->name);
         std::string value;
         const bool bHasNext = i + 1 < args.size() && !LooksLikeOption(args[i + 1]);
         if (option->takes == Takes::Value) {
@@ -249,37 +279,40 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& option
             return false;
         }
     }
-    if (options.bAutoplay && !options.sReplay.empty()) {
-        sError = "--autoplay and --replay cannot be combined";
-        return false;
-    }
-    if (options.bNovice && !options.bAutoplay) {
-        sError = "--novice needs --autoplay";
-        return false;
-    }
-    return true;
+    return CheckCombinations(given, sError);
 }
 
 bool CommandLine::CheckOutputs(const AppOptions& o, std::string& sError) {
+    std::error_code ec;
+    const std::string& profile = o.platform.sProfileDir;
+    if (!profile.empty() && fs::exists(profile, ec) && !fs::is_directory(profile, ec)) {
+        sError = "--profile-dir " + Quote(profile) + " is not a folder";
+        return false;
+    }
     const std::array<std::pair<const char*, const std::string*>, 3> outputs = {{
         {"--screenshot", &o.sScreenshot},
         {"--report", &o.sReport},
         {"--record", &o.sRecord},
     }};
+    std::array<OutputFile::Kind, outputs.size()> kinds{};
     for (size_t i = 0; i < outputs.size(); ++i) {
         const auto& [name, file] = outputs[i];
         if (file->empty())
             continue;
         std::string why;
-        if (!Writable(*file, why)) {
-            sError = std::string(name) + " " + *file + " " + why;
+        if (!OutputFile::Check(*file, kinds[i], why)) {
+            sError = std::string(name) + " " + Quote(*file) + " " + why;
             return false;
         }
-        for (size_t j = 0; j < i; ++j)
-            if (!outputs[j].second->empty() && Canonical(*outputs[j].second) == Canonical(*file)) {
+        for (size_t j = 0; j < i; ++j) {
+            const bool bBothOut =
+                kinds[i] == OutputFile::Kind::Standard && kinds[j] == OutputFile::Kind::Standard;
+            if (!outputs[j].second->empty() &&
+                (bBothOut || Canonical(*outputs[j].second) == Canonical(*file))) {
                 sError = std::string(outputs[j].first) + " and " + name + " name the same file";
                 return false;
             }
+        }
         if (!o.sReplay.empty() && Canonical(o.sReplay) == Canonical(*file)) {
             sError = std::string(name) + " would overwrite the record being replayed";
             return false;

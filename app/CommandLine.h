@@ -13,8 +13,9 @@ public:
     // saying which word and why in sError; options then holds what was read before it.
     static bool Parse(const std::vector<std::string>& args, AppOptions& options,
                       std::string& sError);
-    // Refuses output files that cannot be written (a missing or read-only folder, a folder
-    // in the file's place) and two outputs naming the same file.
+    // Refuses output files that cannot be written (a missing or read-only folder, a folder,
+    // a socket or a link to nothing in the file's place; see OutputFile), two outputs naming
+    // the same file, and a --profile-dir that is not a folder.
     static bool CheckOutputs(const AppOptions& options, std::string& sError);
     static std::string Usage();
 

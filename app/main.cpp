@@ -169,9 +169,9 @@ int Run(AppOptions& options) {
     }
     if (!replayed.dataChecksum.empty() && replayed.dataChecksum != RunFingerprint::DataFiles()) {
         std::fprintf(stderr,
-                     "crownkeep: %s was recorded with other data files (checksum %s, now %s); "
-                     "its replay would not repeat it\n",
-                     options.sReplay.c_str(), replayed.dataChecksum.c_str(),
+                     "crownkeep: %s: line %d: was recorded with other data files (checksum %s, "
+                     "now %s); its replay would not repeat it\n",
+                     options.sReplay.c_str(), replayed.dataLine, replayed.dataChecksum.c_str(),
                      RunFingerprint::DataFiles().c_str());
         return kDiverged;
     }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -22,6 +23,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
+#include "platform/services/OutputFile.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiInput.h"
 #include "platform/window/Window.h"
@@ -317,17 +319,19 @@ void RenderSystem::WriteScreenshot() {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 px[y * shot->pitch + x * 4 + 3] = 255;
-        bOk = IMG_SavePNG(shot, file.c_str()) == 0;
-    }
-    if (bOk) {
-        // A full disk can cut the file short without the writer noticing: it is read back.
-        SDL_Surface* back = IMG_Load(file.c_str());
-        bOk = back && back->w == w && back->h == h;
-        if (back)
-            SDL_FreeSurface(back);
-        if (!bOk) {
-            SDL_SetError("the file was cut short (is the disk full?)");
-            std::remove(file.c_str());
+        // Encoded in memory, then written as OutputFile writes: a kill or a full disk never
+        // leaves a cut picture under the name, and a device is never replaced. A PNG is at
+        // most a little larger than its raw pixels.
+        std::string png(size_t(shot->pitch) * size_t(h) + size_t(h) + 65536, '\0');
+        SDL_RWops* out = SDL_RWFromMem(png.data(), int(png.size()));
+        bOk = out && IMG_SavePNG_RW(shot, out, 0) == 0;
+        png.resize(bOk ? size_t(SDL_RWtell(out)) : 0);
+        if (out)
+            SDL_RWclose(out);
+        std::string why;
+        if (bOk && !OutputFile::WriteWhole(file, png, why)) {
+            SDL_SetError("it %s", why.c_str());
+            bOk = false;
         }
     }
     m_bScreenshotWritten = bOk;

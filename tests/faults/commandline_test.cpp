@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -44,14 +45,26 @@ TEST(CommandLineTest, RefusesValuesItCannotTake) {
         {"--matches 99999999999", "not a whole number"},
         {"--report", "--report needs a value (FILE)"},
         {"--headless --frobnicate", "unknown option \"--frobnicate\""},
-        {"--autoplay --replay x.rec", "cannot be combined"},
-        {"--novice", "--novice needs --autoplay"},
         {"--window 450", "--window: \"450\" is not a size WxH"},
         {"--window 450x", "not a size WxH"},
         {"--window x800", "not a size WxH"},
         {"--window 45x800", "not a size WxH"},
         {"--window 450x800x2", "not a size WxH"},
         {"--renderer gpu", "--renderer: \"gpu\" is not software or accelerated"},
+        // Options that would do nothing as given, named with what makes them moot.
+        {"--matches 3", "--matches needs --autoplay"},
+        {"--novice", "--novice needs --autoplay"},
+        {"--autoplay --replay x.rec", "--autoplay cannot be combined with --replay"},
+        {"--replay x.rec --seed 4", "--seed cannot be combined with --replay"},
+        {"--replay x.rec --window 450x800", "--window cannot be combined with --replay"},
+        {"--replay x.rec --profile-dir p", "--profile-dir cannot be combined with --replay"},
+        {"--headless --window 450x800", "--window cannot be combined with --headless"},
+        {"--renderer software --headless", "--renderer cannot be combined with --headless"},
+        {"--check-data --report r.json", "--report cannot be combined with --check-data"},
+        {"--screenshot s.png --check-data d", "--screenshot cannot be combined with --check-data"},
+        {"--seed 3 --seed 4", "--seed is given twice"},
+        {"--headless --headless", "--headless is given twice"},
+        {"-h --help", "--help is given twice"},
     };
     for (const Case& c : cases) {
         AppOptions options;
@@ -66,28 +79,44 @@ TEST(CommandLineTest, ReadsEveryOptionItKnows) {
     std::string error;
     ASSERT_TRUE(CommandLine::Parse(
         Words("--headless --seed 18446744073709551615 --seconds 2.5 --autoplay --matches 3 "
-              "--report r.json --record r.rec --check-data --physics-debug --profile-dir p "
-              "--window 1280x720 --renderer software --novice"),
+              "--report r.json --record r.rec --physics-debug --profile-dir p --novice"),
         o, error))
         << error;
-    EXPECT_TRUE(o.platform.bHeadless && o.bAutoplay && o.bCheckData && o.platform.bPhysicsDebug &&
-                o.bNovice);
+    EXPECT_TRUE(o.platform.bHeadless && o.bAutoplay && o.platform.bPhysicsDebug && o.bNovice);
     EXPECT_EQ(o.platform.seed, 18446744073709551615ull);
     EXPECT_FLOAT_EQ(o.fSeconds, 2.5f);
     EXPECT_EQ(o.iMatches, 3);
     EXPECT_EQ(o.sReport, "r.json");
     EXPECT_EQ(o.sRecord, "r.rec");
-    EXPECT_EQ(o.sCheckDataDir, "");  // the next word was an option, not its folder
     EXPECT_EQ(o.platform.sProfileDir, "p");
-    EXPECT_EQ(o.platform.iWindowWidth, 1280);
-    EXPECT_EQ(o.platform.iWindowHeight, 720);
-    EXPECT_EQ(o.platform.renderer, RendererChoice::Software);
+
+    AppOptions window;
+    ASSERT_TRUE(CommandLine::Parse(Words("--window 1280x720 --renderer software"), window, error));
+    EXPECT_EQ(window.platform.iWindowWidth, 1280);
+    EXPECT_EQ(window.platform.iWindowHeight, 720);
+    EXPECT_EQ(window.platform.renderer, RendererChoice::Software);
     ASSERT_TRUE(CommandLine::Parse(Words("--renderer accelerated"), o, error));
     EXPECT_EQ(o.platform.renderer, RendererChoice::Accelerated);
 
-    AppOptions withDir;
-    ASSERT_TRUE(CommandLine::Parse(Words("--check-data some/dir"), withDir, error));
-    EXPECT_EQ(withDir.sCheckDataDir, "some/dir");
+    for (const auto& [line, dir] :
+         {std::pair{"--check-data", ""}, std::pair{"--check-data some/dir", "some/dir"}}) {
+        AppOptions check;
+        ASSERT_TRUE(CommandLine::Parse(Words(line), check, error)) << error;
+        EXPECT_TRUE(check.bCheckData);
+        EXPECT_EQ(check.sCheckDataDir, dir);
+    }
+}
+
+TEST(CommandLineTest, CutsLongValuesInItsMessages) {
+    const std::string huge(100000, '7');
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {"--seed", huge + "x"}, {"-" + huge}, {"--window", huge + "x"}}) {
+        AppOptions options;
+        std::string error;
+        EXPECT_FALSE(CommandLine::Parse(words, options, error));
+        EXPECT_LT(error.size(), 200u) << error.substr(0, 300);
+        EXPECT_NE(error.find("(100001 characters)"), std::string::npos) << error.substr(0, 300);
+    }
 }
 
 TEST(CommandLineTest, UsageListsEveryOption) {

@@ -3,10 +3,16 @@
 // game on a profile in use. Each ends with a clear line and the right exit status.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -39,11 +45,13 @@ protected:
         KeyValueStore::SetDirectory("");
         fs::remove_all(m_dir);
     }
-    // Runs the program; answers its exit status, its error output kept in m_sLog.
-    int Run(const std::string& sArgs) {
+    // Runs the program; answers its exit status, its error output kept in m_sLog. Its standard
+    // output goes to sOut (in the scratch folder), else nowhere.
+    int Run(const std::string& sArgs, const std::string& sOut = {}) {
         const fs::path log = m_dir / "stderr.txt";
         const std::string command = "SDL_VIDEODRIVER=offscreen '" + m_program.string() + "' " +
-                                    sArgs + " > /dev/null 2> '" + log.string() + "'";
+                                    sArgs + " > '" + (sOut.empty() ? "/dev/null" : sOut) +
+                                    "' 2> '" + log.string() + "'";
         const int status = std::system(command.c_str());
         m_sLog = TextFile::Read(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -60,10 +68,17 @@ TEST_F(ProgramFaultsTest, BadOptionsGetTheUsageAndStatusTwo) {
              "--seed abc", "--seed -5", "--seed --headless", "--seconds inf",
              "--matches 99999999999",
              "--headless --report " + Path("same") + " --record " + Path("same"),
-             "--headless --screenshot " + Path("nowhere/shot.png")}) {
-        SCOPED_TRACE(args);
+             "--headless --screenshot " + Path("nowhere/shot.png"),
+             // Options that would do nothing, or be half ignored.
+             "--headless --matches 3", "--headless --seed 1 --seed 2",
+             "--check-data --report " + Path("r.json"), "--headless --profile-dir " + Path("file"),
+             // A pasted page is not echoed whole.
+             "--headless --seed " + std::string(100000, '9')}) {
+        SCOPED_TRACE(args.substr(0, 80));
+        std::ofstream(Path("file")) << "a file, not a folder";
         EXPECT_EQ(Run(args), 2);
         EXPECT_NE(m_sLog.find("Usage: crownkeep [options]"), std::string::npos) << m_sLog;
+        EXPECT_LT(m_sLog.size(), 400u) << m_sLog.substr(0, 400);
     }
 }
 
@@ -80,6 +95,14 @@ TEST_F(ProgramFaultsTest, AHostileRecordIsRefusedAtOnce) {
         {"a bonus level that cannot be reached",
          "crownkeep-record 1\nseed 3\nprofile BonusLevel1 9\n", "BonusLevel1 is 9, not 0 to 3"},
         {"an infinite frame time", head + "dt inf\nframes 3\nend 3\n", "bad frame time"},
+        {"a number with words after it", head + "frames 32 12 extra\nend 32\n",
+         "line 6: bad frame count"},
+        {"a press below the recorded screen", head + "frame P 0x1p+4 0x1.12128p+16\nend 1\n",
+         "line 6: a pointer event off the 640x1136 screen"},
+        {"a second data line", head + "data 00000000000000aa\ndata 00000000000000ab\n",
+         "line 7: a second data line"},
+        {"a key given twice", head + "profile RoundCount 3\nprofile RoundCount 4\n",
+         "line 7: a second profile RoundCount line"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,6 +110,27 @@ TEST_F(ProgramFaultsTest, AHostileRecordIsRefusedAtOnce) {
         EXPECT_EQ(Run("--headless --replay " + Path("bad.rec")), 2);
         EXPECT_NE(m_sLog.find(c.reason), std::string::npos) << m_sLog;
     }
+}
+
+// A record on a FIFO nobody writes is refused after a bounded wait; one whose writer comes
+// is read whole.
+TEST_F(ProgramFaultsTest, AReplayFromAFifoNeverWaitsForever) {
+    const fs::path fifo = m_dir / "record.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EQ(Run("--headless --replay " + fifo.string()), 2);
+    EXPECT_NE(m_sLog.find("within 5 seconds"), std::string::npos) << m_sLog;
+
+    const std::string record =
+        "crownkeep-record 1\nseed 3\ndt 0x1.111112p-6\nscreen 640 1136\n"
+        "frames 30\nend 30\n";
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        std::ofstream(fifo) << record;
+        _exit(0);
+    }
+    EXPECT_EQ(Run("--headless --replay " + fifo.string()), 0) << m_sLog;
+    ::waitpid(writer, nullptr, 0);
 }
 
 TEST_F(ProgramFaultsTest, AScreenshotCutShortIsAnError) {
@@ -98,10 +142,78 @@ TEST_F(ProgramFaultsTest, AScreenshotCutShortIsAnError) {
         std::ofstream filler(m_dir / "disk" / "filler", std::ios::binary);
         filler << std::string(60 * 1024, 'x');
     }
-    EXPECT_EQ(
-        Run("--headless --seconds 0.1 --screenshot " + (m_dir / "disk" / "shot.png").string()), 1);
+    // The shot before it stays whole: nothing is written under its name until all is.
+    const fs::path shot = m_dir / "disk" / "shot.png";
+    std::ofstream(shot, std::ios::binary) << "the shot before";
+    EXPECT_EQ(Run("--headless --seconds 0.1 --screenshot " + shot.string()), 1);
     EXPECT_NE(m_sLog.find("Cannot write the screenshot"), std::string::npos) << m_sLog;
-    EXPECT_FALSE(fs::exists(m_dir / "disk" / "shot.png"));
+    EXPECT_EQ(TextFile::Read(shot), "the shot before");
+    EXPECT_FALSE(fs::exists(shot.string() + ".part"));
+}
+
+// An output naming something other than a regular file never replaces or deletes it: a
+// device takes the bytes in place, a link keeps pointing at its file, a FIFO is written
+// while someone reads it, and what cannot take them is refused before the run.
+TEST_F(ProgramFaultsTest, OutputsNeverReplaceWhatTheyName) {
+    const fs::path device = m_dir / "null";
+    if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
+        GTEST_SKIP() << "cannot make a device node here (needs root): " << strerror(errno);
+    for (const char* option : {"--report", "--screenshot", "--record"}) {
+        SCOPED_TRACE(option);
+        EXPECT_EQ(Run(std::string("--headless --seconds 0.1 ") + option + " " + device.string()), 0)
+            << m_sLog;
+        EXPECT_TRUE(fs::is_character_file(device));
+    }
+
+    const fs::path target = m_dir / "kept.json", link = m_dir / "link.json";
+    std::ofstream(target) << "old";
+    fs::create_symlink(target, link);
+    EXPECT_EQ(Run("--headless --seconds 0.1 --report " + link.string()), 0) << m_sLog;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(TextFile::Read(target).find("\"matches\""), std::string::npos);
+
+    const fs::path fifo = m_dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EQ(Run("--headless --seconds 0.1 --report " + fifo.string()), 1);
+    EXPECT_NE(m_sLog.find("it is a FIFO that nobody reads"), std::string::npos) << m_sLog;
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(Run("--headless --seconds 0.1 --report " + fifo.string()), 0) << m_sLog;
+    std::string got(65536, '\0');
+    got.resize(size_t(std::max<ssize_t>(0, ::read(reader, got.data(), got.size()))));
+    ::close(reader);
+    EXPECT_NE(got.find("\"matches\""), std::string::npos) << got;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    const fs::path socketFile = m_dir / "socket";
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketFile.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(Run("--headless --seconds 0.1 --record " + socketFile.string()), 2);
+    EXPECT_NE(m_sLog.find("is a socket"), std::string::npos) << m_sLog;
+    ::close(sock);
+    EXPECT_TRUE(fs::is_socket(socketFile));
+}
+
+// "-", or any name of the file standard output already goes to, writes the report to
+// standard output, never over it.
+TEST_F(ProgramFaultsTest, TheReportGoesToStandardOutput) {
+    const std::string out = Path("out.txt");
+    EXPECT_EQ(Run("--headless --seconds 0.1 --report -", out), 0) << m_sLog;
+    EXPECT_EQ(TextFile::Read(out).rfind("{\n  \"seed\": 1,", 0), 0u) << TextFile::Read(out);
+
+    std::ofstream(out, std::ios::trunc).close();
+    const auto inode = [&] {
+        struct stat st {};
+        ::stat(out.c_str(), &st);
+        return st.st_ino;
+    };
+    const ino_t before = inode();
+    EXPECT_EQ(Run("--headless --seconds 0.1 --report " + out, out), 0) << m_sLog;
+    EXPECT_EQ(inode(), before);
+    EXPECT_NE(TextFile::Read(out).find("\"matches\""), std::string::npos);
 }
 
 TEST_F(ProgramFaultsTest, ASecondCopyOnAProfileInUseIsToldAndSavesNothing) {
@@ -115,8 +227,8 @@ TEST_F(ProgramFaultsTest, ASecondCopyOnAProfileInUseIsToldAndSavesNothing) {
         << m_sLog;
     EXPECT_EQ(KeyValueStore::GetInt("RoundCount", -1), 7);
 }
-// Killed after its first match, a run keeps a whole report of that match and a record that
-// replays up to the kill.
+// Killed after its first match, a run keeps a whole report of that match and a record (the
+// part) that replays up to the kill.
 TEST_F(ProgramFaultsTest, AKilledRunKeepsItsReportAndRecord) {
     const std::string report = Path("run.json"), record = Path("run.rec");
     const pid_t pid = fork();
@@ -143,7 +255,9 @@ TEST_F(ProgramFaultsTest, AKilledRunKeepsItsReportAndRecord) {
         << json;
     EXPECT_EQ(json.substr(json.size() - 2), "}\n") << json;
 
-    EXPECT_EQ(Run("--headless --replay " + record), 0) << m_sLog;
+    // The record goes under its name when the run ends; killed, it is the part beside it.
+    EXPECT_FALSE(fs::exists(record));
+    EXPECT_EQ(Run("--headless --replay " + record + ".part"), 0) << m_sLog;
     EXPECT_NE(m_sLog.find("was cut short (its run did not end)"), std::string::npos) << m_sLog;
 }
 }  // namespace

@@ -1,9 +1,10 @@
 #pragma once
-#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/services/OutputFile.h"
 #include "tools/autoplay/RecordWriter.h"
 #include "tools/autoplay/RunRecord.h"
 
@@ -12,7 +13,9 @@
 // rules), the data files' checksum and the profile; then, once input is in each frame, the
 // frame's time, the screen size, the window's focus and the pointer events the frame applied,
 // whoever queued them. Every second of frames it adds the scene's digest and flushes the
-// file, so a run that crashes or is killed leaves a record of all but its last second.
+// file, so a run that crashes or is killed leaves a record of all but its last second. A
+// record file is written as "<file>.part" and renamed in when the run ends; a device, a FIFO
+// or standard output takes the lines as they come.
 class InputRecorder : public EngineSystem {
 public:
     static constexpr long kDigestEvery = 60;  // frames
@@ -28,9 +31,12 @@ public:
 
 private:
     void Check(bool bWritten);
+    // Moves what the writer put in the buffer to the file.
+    bool Drain();
 
     std::string m_sFile;
-    std::ofstream m_file;
+    OutputFile m_file;
+    std::ostringstream m_buffer;
     std::unique_ptr<RecordWriter> m_writer;
     bool m_bFailed = false;
 };

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 
@@ -21,6 +19,7 @@
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/render/Sprite.h"
+#include "platform/services/OutputFile.h"
 #include "platform/ui/Image.h"
 #include "ui/GameOverUI.h"
 #include "ui/GameUIManager.h"
@@ -155,7 +154,11 @@ void MatchObserver::FollowMatch(MainGame& game, Match& match) {
     const bool bWon = title && title->sprite() && title->sprite()->path() == "wintitle";
     match.outcome = bWon ? "won" : "lost";
     match.bOver = true;
-    if (!m_sReportFile.empty())
+    // A file takes each match's report in turn; a stream takes the run's once, at its end.
+    OutputFile::Kind kind = OutputFile::Kind::Replaced;
+    std::string why;
+    if (!m_sReportFile.empty() && OutputFile::Check(m_sReportFile, kind, why) &&
+        kind == OutputFile::Kind::Replaced)
         WriteReport();
 }
 
@@ -194,17 +197,9 @@ std::string MatchObserver::ReportJson() const {
 }
 
 bool MatchObserver::WriteReport() const {
-    // Written beside and renamed over: a kill mid-write leaves the last whole report.
-    const std::string sPart = m_sReportFile + ".part";
-    std::ofstream file(sPart, std::ios::binary | std::ios::trunc);
-    file << ReportJson();
-    file.close();
-    std::error_code error;
-    if (file)
-        std::filesystem::rename(sPart, m_sReportFile, error);
-    if (!file || error) {
-        std::filesystem::remove(sPart, error);
-        Log::Error("Cannot write the report to " + m_sReportFile);
+    std::string why;
+    if (!OutputFile::WriteWhole(m_sReportFile, ReportJson(), why)) {
+        Log::Error("Cannot write the report to " + m_sReportFile + ": it " + why);
         return false;
     }
     Log::Line("Report written: " + m_sReportFile);

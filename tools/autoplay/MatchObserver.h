@@ -42,8 +42,8 @@ public:
     // The summary as JSON: the seed, frames, physics steps and seconds of the run, then one
     // entry per match.
     std::string ReportJson() const;
-    // Replaces the report file with ReportJson whole (never half of one); false (with an
-    // error line) when it cannot.
+    // Writes ReportJson whole to the report file (never half of one, see OutputFile); false
+    // (with an error line) when it cannot.
     bool WriteReport() const;
 
     static const char* EnemyKindName(int iKind);

@@ -1,6 +1,14 @@
 #include "tools/autoplay/RunRecord.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -42,6 +50,55 @@ bool ReadLong(const std::string& sWord, long lo, long hi, long& out) {
 bool ReadLong(std::istream& in, long lo, long hi, long& out) {
     std::string word;
     return bool(in >> word) && ReadLong(word, lo, hi, out);
+}
+
+// A FIFO, a pipe or a device is read whole before the replay starts, within a time and a
+// size: a writer that never comes or never stops is refused, not waited for.
+bool ReadStream(const std::string& sFile, bool bFifo, std::string& text, std::string& sError) {
+    const int fd = ::open(sFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        sError = "cannot open the file";
+        return false;
+    }
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(RunRecord::kMaxStreamSeconds);
+    bool bWritten = !bFifo;  // a FIFO reads as ended before its writer comes
+    char buf[65536];
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            sError = "nothing ended it within " + std::to_string(RunRecord::kMaxStreamSeconds) +
+                     " seconds (a FIFO or pipe without a writer?)";
+            break;
+        }
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, int(left.count())) < 0 && errno != EINTR) {
+            sError = "cannot read the file";
+            break;
+        }
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            bWritten = true;
+            text.append(buf, size_t(n));
+            if (text.size() > RunRecord::kMaxStreamBytes) {
+                sError = "more than " + std::to_string(RunRecord::kMaxStreamBytes >> 20) +
+                         " MB from a stream";
+                break;
+            }
+        } else if (n == 0 && bWritten) {
+            ::close(fd);
+            return true;
+        } else if (n == 0) {
+            // No writer yet: the poll answers at once, so wait a little before looking again.
+            ::usleep(20 * 1000);
+        } else if (errno != EAGAIN && errno != EINTR) {
+            sError = "cannot read the file";
+            break;
+        }
+    }
+    ::close(fd);
+    return false;
 }
 
 std::string Range(long lo, long hi) {
@@ -95,11 +152,23 @@ long RunRecord::FrameCount() const {
 }
 
 bool RunRecord::Load(const std::string& sFile, std::string& sError) {
-    std::ifstream in(sFile, std::ios::binary);
-    if (!in) {
-        sError = "cannot open the file";
+    struct stat st {};
+    if (::stat(sFile.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+        sError = S_ISDIR(st.st_mode) ? "it is a folder" : "cannot open the file";
         return false;
     }
+    if (S_ISREG(st.st_mode)) {
+        std::ifstream in(sFile, std::ios::binary);
+        if (!in) {
+            sError = "cannot open the file";
+            return false;
+        }
+        return Load(in, sError);
+    }
+    std::string text;
+    if (!ReadStream(sFile, S_ISFIFO(st.st_mode), text, sError))
+        return false;
+    std::istringstream in(text);
     return Load(in, sError);
 }
 
@@ -133,6 +202,13 @@ bool RunRecord::Load(std::istream& in, std::string& sError) {
                                         : "more than " + std::to_string(kMaxFrames) + " frames";
     };
     bool bEnded = false, bHasSeed = false;
+    std::vector<std::string> heads;  // the head lines read ("seed", "profile RoundCount"...)
+    auto once = [&](const std::string& sHead) {
+        if (std::find(heads.begin(), heads.end(), sHead) != heads.end())
+            return false;
+        heads.push_back(sHead);
+        return true;
+    };
     std::string line(size_t(kMaxLine), '\0');
     while (true) {
         in.getline(line.data(), kMaxLine);
@@ -147,24 +223,37 @@ bool RunRecord::Load(std::istream& in, std::string& sError) {
         std::istringstream words{std::string(line.c_str())};
         std::string key;
         words >> key;
+        // A line holds its fields and nothing more.
+        auto ended = [&words] {
+            std::string extra;
+            return !(words >> extra);
+        };
+        const bool bHead = key == "seed" || key == "date" || key == "data";
+        if (bHead && !once(key))
+            return fail("a second " + key + " line");
         // The last line of a file cut short may be cut too: only an end line is read there.
         if (bUnterminated && lineNo > 1 && key != "end")
             break;
         if (lineNo == 1) {
             int version = 0;
-            if (key != kMagic || !(words >> version) || version != kVersion)
+            if (key != kMagic || !(words >> version) || version != kVersion || !ended())
                 return fail("not a crownkeep record of version " + std::to_string(kVersion));
         } else if (key == "seed") {
-            bHasSeed = bool(words >> seed);
+            bHasSeed = bool(words >> seed) && ended();
             if (!bHasSeed)
                 return fail("the seed is not a number");
         } else if (key == "date") {
-            words >> date;
+            if (!(words >> date) || !ended())
+                return fail("a date line holds one date");
         } else if (key == "data") {
-            words >> dataChecksum;
+            if (!(words >> dataChecksum) || !ended())
+                return fail("a data line holds one checksum");
+            dataLine = lineNo;
         } else if (key == "profile") {
             std::string name;
             words >> name;
+            if (!once("profile " + name))
+                return fail("a second profile " + name + " line");
             std::string value;
             std::getline(words >> std::ws, value);
             long number = 0;
@@ -192,23 +281,25 @@ bool RunRecord::Load(std::istream& in, std::string& sError) {
                 return fail("unknown profile key " + name);
             }
         } else if (key == "dt") {
-            if (!ReadFloat(words, current.seconds, kMaxFrameSeconds) || current.seconds < 0)
+            if (!ReadFloat(words, current.seconds, kMaxFrameSeconds) || current.seconds < 0 ||
+                !ended())
                 return fail("bad frame time (0 to " + std::to_string(int(kMaxFrameSeconds)) +
                             " seconds)");
         } else if (key == "screen") {
             long w = 0, h = 0;
-            if (!ReadLong(words, 1, kMaxScreenSide, w) || !ReadLong(words, 1, kMaxScreenSide, h))
+            if (!ReadLong(words, 1, kMaxScreenSide, w) || !ReadLong(words, 1, kMaxScreenSide, h) ||
+                !ended())
                 return fail("bad screen size (sides of " + Range(1, kMaxScreenSide) + ")");
             current.screenWidth = int(w);
             current.screenHeight = int(h);
         } else if (key == "focus") {
             long focused = -1;
-            if (!ReadLong(words, 0, 1, focused))
+            if (!ReadLong(words, 0, 1, focused) || !ended())
                 return fail("bad focus (0 or 1)");
             current.bFocused = focused == 1;
         } else if (key == "frames") {
             long count = 0;
-            if (!ReadLong(words, 1, kMaxFrames, count))
+            if (!ReadLong(words, 1, kMaxFrames, count) || !ended())
                 return fail("bad frame count (" + Range(1, kMaxFrames) + ")");
             current.events.clear();
             if (!addFrames(count))
@@ -221,6 +312,12 @@ bool RunRecord::Load(std::istream& in, std::string& sError) {
                 if (!EventType(letter, e.type) || !ReadFloat(words, e.position.x, kMaxPosition) ||
                     !ReadFloat(words, e.position.y, kMaxPosition))
                     return fail("bad pointer event");
+                // A pointer is on the screen it was recorded on.
+                if (e.position.x < 0 || e.position.y < 0 ||
+                    e.position.x > float(current.screenWidth) ||
+                    e.position.y > float(current.screenHeight))
+                    return fail("a pointer event off the " + std::to_string(current.screenWidth) +
+                                "x" + std::to_string(current.screenHeight) + " screen");
                 if (current.events.size() == kMaxEventsPerFrame)
                     return fail("more than " + std::to_string(kMaxEventsPerFrame) +
                                 " events in a frame");
@@ -237,14 +334,15 @@ bool RunRecord::Load(std::istream& in, std::string& sError) {
         } else if (key == "digest") {
             std::string hex;
             uint64_t value = 0;
-            words >> hex;
+            if (!(words >> hex) || !ended())
+                return fail("bad digest");
             const auto [ptr, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
             if (hex.empty() || ec != std::errc() || ptr != hex.data() + hex.size())
                 return fail("bad digest");
             digests.push_back({total, value});
         } else if (key == "end") {
             long count = -1;
-            if (!ReadLong(words, 0, kMaxFrames, count) || count != total)
+            if (!ReadLong(words, 0, kMaxFrames, count) || !ended() || count != total)
                 return fail("the end line counts " +
                             (count < 0 ? std::string("no") : std::to_string(count)) +
                             " frames, the file " + std::to_string(total));

@@ -33,6 +33,9 @@ public:
     static constexpr long kMaxEventFrames = 1000000;  // frames with pointer events
     static constexpr float kMaxPosition = 1e6f;
     static constexpr int kMaxBonusLevel = 3;
+    // A record from a FIFO, a pipe or a device is read whole first, within these.
+    static constexpr int kMaxStreamSeconds = 5;
+    static constexpr size_t kMaxStreamBytes = size_t(64) << 20;
 
     struct Profile {
         int roundCount = -1;
@@ -64,6 +67,7 @@ public:
     uint64_t seed = 1;
     std::string date;
     std::string dataChecksum;  // empty in records made before it was kept
+    int dataLine = 0;          // the line that gives it
     Profile profile;
     std::vector<Frame> frames;
     std::vector<Digest> digests;
