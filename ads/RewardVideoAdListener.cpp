@@ -1,6 +1,5 @@
 #include "ads/RewardVideoAdListener.h"
 
-#include "ads/RewardVideo.h"
 #include "core/SFXPlayer.h"
 #include "platform/core/Log.h"
 

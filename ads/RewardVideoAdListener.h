@@ -1,8 +1,7 @@
 #pragma once
+#include "ads/RewardVideo.h"
 #include "platform/ads/RewardedVideoListener.h"
 #include "platform/core/Object.h"
-
-class RewardVideo;
 
 // Listens to the network's rewarded video for the game's slot: records the reports in flags
 // and silences the game while a video plays. The requester's callback never runs here.

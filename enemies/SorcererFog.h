@@ -1,5 +1,6 @@
 #pragma once
 #include "enemies/Sorcerer.h"
+#include "platform/core/Node.h"
 
 class Fog;
 

@@ -1,32 +1,63 @@
 #!/usr/bin/env python3
 """Checks the #include lines of the game's folders against the ladder they are built in.
 
-Each folder may include the platform, the folders on lower rungs and, without a cycle, the
-folders on its own rung. No game folder includes a library header or the tools. Prints the
-folder graph; exits 1 on any breach.
+The ladder is cmake/ladder.txt, which CMake links the folders by: each folder may include
+the platform and the folders it links, directly or through them. No game folder includes a
+library header, a platform header kept in a `detail/` folder, or the tools. The README's
+table of rungs must list the same folders on the same rungs. Prints the folder graph; exits 1
+on any breach.
 """
 import os
 import re
 import sys
 
-RUNGS = [
-    ["kinds"],
-    ["data"],
-    ["core"],
-    ["enemies", "projectiles", "ads", "ui", "arcade"],
-    ["scenes"],
-]
-RUNG = {folder: level for level, folders in enumerate(RUNGS) for folder in folders}
 QUOTED = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 ANGLED = re.compile(r"^\s*#\s*include\s*<([^>]+)>")
 LIBRARY = re.compile(r"^(SDL|SDL2/|box2d/|sqlite3)")
+PRIVATE = re.compile(r"^platform/(.+/)?detail/")
+README_ROW = re.compile(r"^\s*\|\s*(\d+)\s*\|(.*?)\|")
+README_FOLDER = re.compile(r"`([a-z]+)/`")
 
 
-def scan(root):
+def read_ladder(path):
+    """[(rung, folder, [links])] in the file's order, and the faults of the file itself."""
+    ladder, faults = [], []
+    rungs = {}
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            words = line.split("#")[0].split()
+            if not words:
+                continue
+            where = f"{os.path.basename(path)}:{number}"
+            if len(words) < 2 or not words[0].isdigit():
+                faults.append(f"{where}: expected 'rung folder links...'")
+                continue
+            rung, folder, links = int(words[0]), words[1], words[2:]
+            for link in links:
+                if link not in rungs:
+                    faults.append(f"{where}: {folder} links {link}, which no line above lists")
+                elif rungs[link] > rung:
+                    faults.append(f"{where}: {folder} links {link}, a higher rung")
+            rungs[folder] = rung
+            ladder.append((rung, folder, links))
+    return ladder, faults
+
+
+def reachable(ladder):
+    """{folder: the folders it links, directly or through them}."""
+    reach = {}
+    for _, folder, links in ladder:
+        reach[folder] = set(links)
+        for link in links:
+            reach[folder] |= reach.get(link, set())
+    return reach
+
+
+def scan(root, folders, reach):
     """{folder: {included folder: [(file, line number), ...]}} and the breaches found."""
-    graph = {folder: {} for folder in RUNG}
+    graph = {folder: {} for folder in folders}
     breaches = []
-    for folder in RUNG:
+    for folder in folders:
         for base, _, names in os.walk(os.path.join(root, folder)):
             for name in sorted(names):
                 if not name.endswith((".h", ".cpp")):
@@ -41,58 +72,58 @@ def scan(root):
                         quoted = QUOTED.match(line)
                         if not quoted:
                             continue
-                        target = quoted.group(1).split("/")[0]
+                        included = quoted.group(1)
+                        target = included.split("/")[0]
                         if target == "tools":
                             breaches.append(f"{where}:{number}: reaches the tools")
-                        elif target in RUNG and target != folder:
+                        elif PRIVATE.match(included):
+                            breaches.append(f"{where}:{number}: {included} is private to the platform")
+                        elif target in graph and target != folder:
                             graph[folder].setdefault(target, []).append((where, number))
-                            if RUNG[target] > RUNG[folder]:
+                            if target not in reach[folder]:
                                 breaches.append(
-                                    f"{where}:{number}: {folder} includes {target}, a higher rung")
+                                    f"{where}:{number}: {folder} includes {target}, which it does not link")
     return graph, breaches
 
 
-def find_cycle(graph):
-    """One cycle as a list of folders, or None."""
-    state = {}
-    path = []
-
-    def visit(node):
-        state[node] = "open"
-        path.append(node)
-        for nxt in sorted(graph[node]):
-            if state.get(nxt) == "open":
-                return path[path.index(nxt):] + [nxt]
-            if nxt not in state:
-                found = visit(nxt)
-                if found:
-                    return found
-        state[node] = "done"
-        path.pop()
-        return None
-
-    for node in sorted(graph):
-        if node not in state:
-            found = visit(node)
-            if found:
-                return found
-    return None
+def readme_rungs(path):
+    """{rung: set of folders} from the README's table of rungs (platform is rung 0)."""
+    rungs = {}
+    inside = False
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if re.match(r"^\s*\|\s*rung\s*\|", line):
+                inside = True
+            elif inside and not line.strip().startswith("|"):
+                break
+            elif inside and (row := README_ROW.match(line)):
+                rungs[int(row.group(1))] = set(README_FOLDER.findall(row.group(2)))
+    return rungs
 
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
-    graph, breaches = scan(root)
-    for level, folders in reversed(list(enumerate(RUNGS))):
-        for folder in folders:
-            uses = ", ".join(f"{t} ({len(graph[folder][t])})" for t in sorted(graph[folder]))
-            print(f"rung {level}  {folder:12} -> {uses or '(platform only)'}")
-    cycle = find_cycle(graph)
-    if cycle:
-        example = graph[cycle[0]][cycle[1]][0]
-        breaches.append(f"cycle {' -> '.join(cycle)} (first edge at {example[0]}:{example[1]})")
+    ladder, breaches = read_ladder(os.path.join(root, "cmake", "ladder.txt"))
+    folders = [folder for _, folder, _ in ladder]
+    reach = reachable(ladder)
+    graph, found = scan(root, folders, reach)
+    breaches += found
+    for rung, folder, links in reversed(ladder):
+        uses = ", ".join(f"{t} ({len(graph[folder][t])})" for t in sorted(graph[folder]))
+        print(f"rung {rung}  {folder:12} links {' '.join(links) or '(platform)':20} "
+              f"-> {uses or '(platform only)'}")
+    wanted = {0: {"platform"}}
+    for rung, folder, _ in ladder:
+        wanted.setdefault(rung, set()).add(folder)
+    told = readme_rungs(os.path.join(root, "README.md"))
+    if told != wanted:
+        for rung in sorted(set(told) | set(wanted)):
+            if told.get(rung) != wanted.get(rung):
+                breaches.append(f"README.md: rung {rung} lists {sorted(told.get(rung, []))}, "
+                                f"the ladder {sorted(wanted.get(rung, []))}")
     for breach in breaches:
         print("layering: " + breach, file=sys.stderr)
-    print("layering: " + ("%d problem(s)" % len(breaches) if breaches else "no cycle, ladder kept"))
+    print("layering: " + ("%d problem(s)" % len(breaches) if breaches else "ladder kept"))
     return 1 if breaches else 0
 
 

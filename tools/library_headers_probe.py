@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Shows that the game's folders cannot reach the libraries: compiles a one-line probe that
-includes a library header with the exact flags of one source of each folder (from the build's
+"""Shows that the game's folders cannot reach the libraries nor the platform's private headers
+(its detail/ folders): compiles a one-line probe that includes such a header with the exact flags of one source of each folder (from the build's
 compile_commands.json) and expects the build to stop at that header. A control probe that
 includes a platform header must compile.
 
@@ -14,7 +14,8 @@ import sys
 import tempfile
 
 FOLDERS = ["data", "core", "enemies", "projectiles", "ads", "ui", "arcade", "scenes", "app"]
-LIBRARY_HEADERS = ["SDL.h", "SDL2/SDL.h", "SDL_image.h", "box2d/box2d.h", "sqlite3.h"]
+LIBRARY_HEADERS = ["<SDL.h>", "<SDL2/SDL.h>", "<SDL_image.h>", "<box2d/box2d.h>", "<sqlite3.h>",
+                   '"platform/physics/detail/PhysicsBody.h"']
 GUARD_MESSAGE = "belongs to the platform"
 
 
@@ -64,12 +65,12 @@ def main():
             problems.append(f"{folder}: the control probe does not compile:\n{errors}")
             continue
         for header in LIBRARY_HEADERS:
-            status, errors = compile_probe(entry, f"#include <{header}>\n")
+            status, errors = compile_probe(entry, f"#include {header}\n")
             if status == 0:
-                problems.append(f"{folder}: <{header}> compiles")
+                problems.append(f"{folder}: {header} compiles")
             elif GUARD_MESSAGE not in errors:
-                problems.append(f"{folder}: <{header}> fails, but not at the guard:\n{errors}")
-        print(f"{folder}: the library headers stop the build")
+                problems.append(f"{folder}: {header} fails, but not at the guard:\n{errors}")
+        print(f"{folder}: the library and private platform headers stop the build")
     for problem in problems:
         print("library headers: " + problem, file=sys.stderr)
     return 1 if problems else 0

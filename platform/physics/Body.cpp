@@ -4,8 +4,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
-#include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/PhysicsBody.h"
 
 namespace {
 constexpr float kMinMass = 1e-4f;

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "platform/core/Node.h"
-#include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/PhysicsBody.h"
 
 void Collider::SetIsTrigger(bool bTrigger) {
     if (m_bTrigger == bTrigger)

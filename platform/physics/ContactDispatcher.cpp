@@ -1,4 +1,4 @@
-#include "platform/physics/ContactDispatcher.h"
+#include "platform/physics/detail/ContactDispatcher.h"
 
 #include <algorithm>
 

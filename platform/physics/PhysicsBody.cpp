@@ -1,4 +1,4 @@
-#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/detail/PhysicsBody.h"
 
 #include <algorithm>
 #include <cmath>

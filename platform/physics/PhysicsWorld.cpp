@@ -8,9 +8,9 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/ContactDispatcher.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/detail/ContactDispatcher.h"
+#include "platform/physics/detail/PhysicsBody.h"
 
 namespace {
 constexpr int kVelocityIterations = 8;
