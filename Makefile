@@ -2,10 +2,14 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: play test deps release debug asan bench soak package web web-serve clean
+.PHONY: play test deps dev-deps release debug asan bench soak package web web-serve clean
 
+# What building and playing need; dev-deps adds the tests', benchmarks' and package's tools.
 deps:
 	@bash tools/install-deps.sh
+
+dev-deps: deps
+	@bash tools/install-deps.sh --dev
 
 release: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCROWNKEEP_TESTS=OFF $(CMAKE_FLAGS)
@@ -14,21 +18,21 @@ release: deps
 play: release
 	./build/release/crownkeep
 
-debug: deps
+debug: dev-deps
 	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
 	cmake --build build/debug -j $(JOBS)
 
 test: debug
 	cd build/debug && ctest --output-on-failure -j $(JOBS)
 
-asan: deps
+asan: dev-deps
 	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCROWNKEEP_SANITIZE=ON -DCROWNKEEP_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build/asan -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
 
 # Speed and memory figures (they print, never pass or fail), on an optimised build.
 BENCHES = match_bench physics_bench physics_match_bench startup_bench frame_bench audio_bench
-bench: deps
+bench: dev-deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCROWNKEEP_TESTS=OFF -DCROWNKEEP_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build build/release -j $(JOBS) --target crownkeep $(BENCHES)
 	rm -f build/release/bench.json
@@ -39,7 +43,7 @@ soak: asan
 	bash tools/soak.sh build/asan 30
 
 # A Debian package of the release build (build/release/crownkeep_*.deb).
-package: release
+package: release dev-deps
 	cd build/release && cpack
 
 # The browser build: build/web/ holds the page (index.html, crownkeep.js, .wasm, .data).

@@ -17,4 +17,5 @@ struct AppOptions {
     std::string sReport;
     std::string sRecord;
     std::string sReplay;
+    std::string sLog;
 };

@@ -177,6 +177,12 @@ const std::array kOptions = {
                o.sReplay = v;
                return true;
            }},
+    Option{"--log", Takes::Value, "FILE",
+           "write the game's log to FILE (warnings and errors also go to\nstandard error)",
+           [](const std::string& v, AppOptions& o, std::string&) {
+               o.sLog = v;
+               return true;
+           }},
     Option{"--help", Takes::Nothing, "", "this text",
            [](const std::string&, AppOptions& o, std::string&) {
                o.bHelp = true;
@@ -289,10 +295,11 @@ bool CommandLine::CheckOutputs(const AppOptions& o, std::string& sError) {
         sError = "--profile-dir " + Quote(profile) + " is not a folder";
         return false;
     }
-    const std::array<std::pair<const char*, const std::string*>, 3> outputs = {{
+    const std::array<std::pair<const char*, const std::string*>, 4> outputs = {{
         {"--screenshot", &o.sScreenshot},
         {"--report", &o.sReport},
         {"--record", &o.sRecord},
+        {"--log", &o.sLog},
     }};
     std::array<OutputFile::Kind, outputs.size()> kinds{};
     for (size_t i = 0; i < outputs.size(); ++i) {

@@ -249,6 +249,10 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
+    if (!options.sLog.empty() && !Log::OpenFile(options.sLog)) {
+        std::fprintf(stderr, "crownkeep: cannot write the log %s\n", options.sLog.c_str());
+        return 1;
+    }
     // Whatever escapes the game is reported in one line, never as an abort.
     try {
         return Run(options);

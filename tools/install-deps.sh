@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game and its tests need, when any is missing; with --web
-# also what the browser build and its test need. Apt is given Debian's source packages.
+# Installs the Debian packages that building and playing the game need, when any is missing;
+# with --dev also what the tests, the benchmarks, the fuzzers and the package's checks need;
+# with --web what the browser build and its test need. Apt is given Debian's source packages.
 # As root it runs apt-get; otherwise it prints the exact command and stops.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config clang clang-format libclang-rt-14-dev python3 python3-numpy
+  build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk fonttools dpkg-dev desktop-file-utils appstream
+  libsqlite3-dev fonts-noto-cjk fonttools dpkg-dev
 )
+if [ "${1:-}" = "--dev" ]; then
+  packages+=(clang clang-format libclang-rt-14-dev python3 python3-numpy libgtest-dev
+    libgmock-dev libbenchmark-dev desktop-file-utils appstream lintian)
+fi
 if [ "${1:-}" = "--web" ]; then
-  packages+=(emscripten nodejs tcl vorbis-tools chromium)
+  packages+=(emscripten nodejs tcl vorbis-tools chromium python3 brotli librsvg2-bin)
   # Some nodejs builds carry npm themselves and conflict with Debian's.
   command -v npm >/dev/null || packages+=(npm)
 fi

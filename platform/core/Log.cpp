@@ -9,12 +9,16 @@ std::vector<Log::Entry>& Sink() {
     return *lines;
 }
 bool g_bEcho = true;
+std::FILE* g_pFile = nullptr;
 // The sink is for tests and diagnostics; a long soak must not grow it without bound.
 constexpr size_t kMaxLines = 20000;
 }  // namespace
 
 void Log::Line(const std::string& sText) {
     Write(Level::Info, sText);
+}
+void Log::Notice(const std::string& sText) {
+    Write(Level::Notice, sText);
 }
 void Log::Warning(const std::string& sText) {
     Write(Level::Warning, sText);
@@ -24,16 +28,38 @@ void Log::Error(const std::string& sText) {
 }
 
 void Log::Write(Level level, const std::string& sText) {
-    if (g_bEcho) {
-        const char* prefix = level == Level::Error     ? "[error] "
-                             : level == Level::Warning ? "[warn] "
-                                                       : "";
+    const char* prefix = level == Level::Error     ? "[error] "
+                         : level == Level::Warning ? "[warn] "
+                                                   : "";
+    if (g_bEcho && level != Level::Info)
         std::fprintf(stderr, "%s%s\n", prefix, sText.c_str());
-    }
+    if (g_pFile)
+        std::fprintf(g_pFile, "%s%s\n", prefix, sText.c_str());
     auto& lines = Sink();
     if (lines.size() >= kMaxLines)
         lines.erase(lines.begin(), lines.begin() + kMaxLines / 2);
     lines.push_back({level, sText});
+}
+
+bool Log::OpenFile(const std::string& sFile) {
+    CloseFile();
+    if (sFile == "-") {
+        g_pFile = stdout;
+        return true;
+    }
+    g_pFile = std::fopen(sFile.c_str(), "w");
+    if (!g_pFile)
+        return false;
+    std::setvbuf(g_pFile, nullptr, _IOLBF, 0);
+    return true;
+}
+
+void Log::CloseFile() {
+    if (g_pFile == stdout)
+        std::fflush(stdout);
+    else if (g_pFile)
+        std::fclose(g_pFile);
+    g_pFile = nullptr;
 }
 
 const std::vector<Log::Entry>& Log::Entries() {

@@ -2,18 +2,27 @@
 #include <string>
 #include <vector>
 
-// Debug log: every line goes to standard error and to an in-memory sink that tests read.
+// The game's log. Debug lines go to the log file (--log) and to an in-memory sink that tests
+// read; notices (what the person who started the program asked for, done), warnings and
+// errors also reach standard error.
 class Log {
 public:
-    enum class Level { Info, Warning, Error };
+    enum class Level { Info, Notice, Warning, Error };
     struct Entry {
         Level level;
         std::string text;
     };
 
     static void Line(const std::string& sText);
+    static void Notice(const std::string& sText);
     static void Warning(const std::string& sText);
     static void Error(const std::string& sText);
+
+    // Writes every line from now on to sFile as well (replacing what it held; "-" is standard
+    // output), each line flushed as it is written so a crash loses none; false if it cannot
+    // be opened.
+    static bool OpenFile(const std::string& sFile);
+    static void CloseFile();
 
     static const std::vector<Entry>& Entries();
     static bool Contains(const std::string& sFragment);

@@ -336,7 +336,7 @@ void RenderSystem::WriteScreenshot() {
     }
     m_bScreenshotWritten = bOk;
     if (bOk)
-        Log::Line("Screenshot written: " + file + " (" +
+        Log::Notice("Screenshot written: " + file + " (" +
                   std::to_string(std::lround(double(SDL_GetPerformanceCounter() - read) * 1000.0 /
                                              double(SDL_GetPerformanceFrequency()))) +
                   " ms to write)");

@@ -65,6 +65,7 @@ TEST(CommandLineTest, RefusesValuesItCannotTake) {
         {"--seed 3 --seed 4", "--seed is given twice"},
         {"--headless --headless", "--headless is given twice"},
         {"-h --help", "--help is given twice"},
+        {"--log", "--log needs a value (FILE)"},
     };
     for (const Case& c : cases) {
         AppOptions options;
@@ -79,7 +80,8 @@ TEST(CommandLineTest, ReadsEveryOptionItKnows) {
     std::string error;
     ASSERT_TRUE(CommandLine::Parse(
         Words("--headless --seed 18446744073709551615 --seconds 2.5 --autoplay --matches 3 "
-              "--report r.json --record r.rec --physics-debug --profile-dir p --novice"),
+              "--report r.json --record r.rec --physics-debug --profile-dir p --log l.txt "
+              "--novice"),
         o, error))
         << error;
     EXPECT_TRUE(o.platform.bHeadless && o.bAutoplay && o.platform.bPhysicsDebug && o.bNovice);
@@ -89,6 +91,7 @@ TEST(CommandLineTest, ReadsEveryOptionItKnows) {
     EXPECT_EQ(o.sReport, "r.json");
     EXPECT_EQ(o.sRecord, "r.rec");
     EXPECT_EQ(o.platform.sProfileDir, "p");
+    EXPECT_EQ(o.sLog, "l.txt");
 
     AppOptions window;
     ASSERT_TRUE(CommandLine::Parse(Words("--window 1280x720 --renderer software"), window, error));

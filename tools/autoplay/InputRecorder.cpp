@@ -54,7 +54,7 @@ bool InputRecorder::Finish() {
     Check(m_writer->Close() && Drain() && m_file.Finish());
     if (m_bFailed)
         return false;
-    Log::Line("Record written: " + m_sFile + " (" + std::to_string(m_writer->frameCount()) +
+    Log::Notice("Record written: " + m_sFile + " (" + std::to_string(m_writer->frameCount()) +
               " frames)");
     return true;
 }

@@ -202,6 +202,6 @@ bool MatchObserver::WriteReport() const {
         Log::Error("Cannot write the report to " + m_sReportFile + ": it " + why);
         return false;
     }
-    Log::Line("Report written: " + m_sReportFile);
+    Log::Notice("Report written: " + m_sReportFile);
     return true;
 }
