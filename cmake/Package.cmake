@@ -2,7 +2,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME crownkeep)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_CONTACT "The Crown Keep developers <crownkeep@example.com>")
+set(CPACK_PACKAGE_CONTACT "${CROWNKEEP_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Portrait action game: keep the king on his tower")
 set(CPACK_PACKAGE_DESCRIPTION
   "Soldiers climb the king's tower in waves; throw balls, bombs and logs from its top to keep\nthem off, collect their gems, level up and beat your best time.")

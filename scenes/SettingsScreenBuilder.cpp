@@ -14,16 +14,38 @@
 #include "ui/SettingsPanel.h"
 
 namespace {
-// "panel_menu" (520 x 600): the title on top, two switch rows, the language row, Close.
-constexpr Vec2 kPanelSize{520, 600};
-constexpr float kTitleY = 230;
-constexpr float kMusicY = 120, kEffectsY = 20;
-constexpr float kLanguageLabelY = -72, kLanguageY = -140;
-constexpr float kCloseY = -232;
+// "panel_menu": the title, one row per setting, Close. The panel is as tall as its rows, so a
+// new setting is one more row here and its builder below.
+enum Row {
+    kTitleRow,
+    kMusicRow,
+    kEffectsRow,
+    kLanguageLabelRow,
+    kLanguageRow,
+    kPolicyRow,
+    kCloseRow,
+    kRowCount
+};
+constexpr float kRowHeight[kRowCount] = {130, 100, 100, 70, 80, 100, 120};
+constexpr float kPanelWidth = 520;
+constexpr float PanelHeight() {
+    float h = 0;
+    for (float row : kRowHeight)
+        h += row;
+    return h;
+}
+// A row's centre, from the panel's centre.
+constexpr float RowY(Row row) {
+    float y = PanelHeight() / 2;
+    for (int i = 0; i < row; ++i)
+        y -= kRowHeight[i];
+    return y - kRowHeight[row] / 2;
+}
 constexpr float kLabelX = -100, kLabelW = 250;
 constexpr float kSwitchX = 130;
 constexpr Vec2 kSwitchSize{160, 70};
 constexpr Vec2 kButtonSize{240, 80};
+constexpr Vec2 kPolicySize{320, 70};
 constexpr float kLanguageX = 115;
 constexpr Vec2 kLanguageSize{200, 66};
 constexpr float kGearSize = 64;
@@ -72,38 +94,46 @@ SettingsPanel* SettingsScreenBuilder::Build(Transform* pCanvas, LoginScene* pLog
     // The dim takes every tap meant for the screen behind it.
     UIElements::AddDim(root, 0.6f);
     auto* settings = root->AddComponent<SettingsPanel>();
-    Node* panel = UIElements::Centred("Panel", &root->transform, {0, 0}, kPanelSize);
+    Node* panel =
+        UIElements::Centred("Panel", &root->transform, {0, 0}, {kPanelWidth, PanelHeight()});
     UIElements::AddImage(panel, "panel_menu", true);
     Transform* p = &panel->transform;
 
-    Text* title =
-        UIElements::AddText(UIElements::Centred("Title", p, {0, kTitleY}, {kPanelSize.x - 40, 70}),
-                            "", 46, UIElements::Ink());
+    Text* title = UIElements::AddText(
+        UIElements::Centred("Title", p, {0, RowY(kTitleRow)}, {kPanelWidth - 40, 70}), "", 46,
+        UIElements::Ink());
     title->wrap = false;
     Localize(title, TextKeys::Settings);
 
     Image* image = nullptr;
     LocalizedText* caption = nullptr;
     BuildSwitch(
-        p, "MusicSwitch", TextKeys::SettingMusic, kMusicY, [settings] { settings->OnMusicClick(); },
-        &image, &caption);
+        p, "MusicSwitch", TextKeys::SettingMusic, RowY(kMusicRow),
+        [settings] { settings->OnMusicClick(); }, &image, &caption);
     settings->musicButton = image;
     settings->musicCaption = caption;
     BuildSwitch(
-        p, "EffectsSwitch", TextKeys::SettingEffects, kEffectsY,
+        p, "EffectsSwitch", TextKeys::SettingEffects, RowY(kEffectsRow),
         [settings] { settings->OnEffectsClick(); }, &image, &caption);
     settings->effectsButton = image;
     settings->effectsCaption = caption;
 
-    Text* language = UIElements::AddText(
-        UIElements::Centred("LanguageLabel", p, {0, kLanguageLabelY}, {kPanelSize.x - 60, 50}), "",
-        32, UIElements::Ink());
+    Text* language =
+        UIElements::AddText(UIElements::Centred("LanguageLabel", p, {0, RowY(kLanguageLabelRow)},
+                                                {kPanelWidth - 60, 50}),
+                            "", 32, UIElements::Ink());
     language->wrap = false;
     Localize(language, TextKeys::SettingLanguage);
-    BuildLanguageButtons(p, kLanguageY, pLogin);
+    BuildLanguageButtons(p, RowY(kLanguageRow), pLogin);
+
+    Text* policyCaption = nullptr;
+    UIElements::CaptionedButton("PolicyButton", p, {0, RowY(kPolicyRow)}, kPolicySize,
+                                "button_blue", 30, &policyCaption,
+                                [settings] { settings->OnPolicyClick(); });
+    Localize(policyCaption, TextKeys::PrivacyDetail);
 
     Text* closeCaption = nullptr;
-    UIElements::CaptionedButton("CloseButton", p, {0, kCloseY}, kButtonSize, "button", 34,
+    UIElements::CaptionedButton("CloseButton", p, {0, RowY(kCloseRow)}, kButtonSize, "button", 34,
                                 &closeCaption, [settings] { settings->Close(); });
     Localize(closeCaption, TextKeys::SettingClose);
     root->SetActive(false);

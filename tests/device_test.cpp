@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/services/Device.h"
+#include "platform/services/Resources.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -46,12 +48,23 @@ TEST_F(DeviceTest, ToastShowsForTwoSecondsOfRealTimeEvenWhilePaused) {
     EXPECT_EQ(Device::LastToast(), "暂无法播放广告，未加载完成");
 }
 
-TEST_F(DeviceTest, WebPagesAreRecordedHeadlessAndOtherAddressesRefused) {
-    Device::OpenURL("https://crownkeep.example.com/privacy");
-    EXPECT_EQ(Device::LastOpenedURL(), "https://crownkeep.example.com/privacy");
-    Device::OpenURL("file:///etc/passwd");
-    EXPECT_EQ(Device::LastOpenedURL(), "https://crownkeep.example.com/privacy");
-    EXPECT_TRUE(Log::Contains("not opening 'file:///etc/passwd'"));
+TEST_F(DeviceTest, WebPagesAndShippedPagesOpenAndOtherAddressesAreRefused) {
+    Device::OpenURL("https://crownkeep.test/privacy");
+    EXPECT_EQ(Device::LastOpenedURL(), "https://crownkeep.test/privacy");
+    // The shipped policy opens from the game's files, as a file address the browser reads.
+    const std::string page =
+        std::filesystem::absolute(Resources::AssetFolder() + "/policy/privacy.html")
+            .lexically_normal()
+            .string();
+    Device::OpenURL("policy/privacy.html");
+    EXPECT_EQ(Device::LastOpenedURL(), "file://" + page);
+    for (const char* refused : {"file:///etc/passwd", "/etc/passwd", "../policy/privacy.html",
+                                "policy/../../x.html", "javascript:alert(1)", "policy/gone.html"}) {
+        Log::Clear();
+        Device::OpenURL(refused);
+        EXPECT_EQ(Device::LastOpenedURL(), "file://" + page) << refused;
+        EXPECT_TRUE(Log::Contains(std::string("'") + refused + "'")) << refused;
+    }
 }
 
 TEST_F(DeviceTest, QuitAsksTheEngineToStop) {

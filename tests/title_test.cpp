@@ -135,9 +135,16 @@ TEST_F(TitleTest, DenyQuitsWithoutStoringAnything) {
     EXPECT_TRUE(login().InPrivacyShow());
 }
 
+// A publisher's address as it stands, or the shipped page from the game's files.
+static bool OpenedThePolicy() {
+    const std::string opened = Device::LastOpenedURL();
+    return opened == CROWNKEEP_PRIVACY_URL ||
+           (opened.starts_with("file://") && opened.ends_with("/" CROWNKEEP_PRIVACY_URL));
+}
+
 TEST_F(TitleTest, DetailsOpensThePolicyPageAndKeepsThePanel) {
     TapElement("DetailButton");
-    EXPECT_EQ(Device::LastOpenedURL(), CROWNKEEP_PRIVACY_URL);
+    EXPECT_TRUE(OpenedThePolicy()) << Device::LastOpenedURL();
     EXPECT_TRUE(panel().active());
     EXPECT_TRUE(login().InPrivacyShow());
     EXPECT_FALSE(KeyValueStore::HasKey("PrivacyAgreed"));
@@ -259,6 +266,10 @@ TEST_F(TitleTest, SettingsSwitchMusicAndEffectsAndKeepTheChoice) {
 
     TapElement("EffectsSwitch");
     EXPECT_EQ(KeyValueStore::GetInt("EffectsOn", -1), 0);
+    // The same policy as the title's privacy panel, and the panel stays open.
+    TapElement("PolicyButton");
+    EXPECT_TRUE(OpenedThePolicy()) << Device::LastOpenedURL();
+    EXPECT_TRUE(settings.active());
     const int clicks = Played("sound/click");
     TapElement("CloseButton");
     EXPECT_FALSE(settings.active());

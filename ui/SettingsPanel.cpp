@@ -3,6 +3,7 @@
 #include "core/SFXPlayer.h"
 #include "kinds/TextKeys.h"
 #include "platform/core/Node.h"
+#include "platform/services/Device.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Image.h"
 #include "ui/LocalizedText.h"
@@ -54,6 +55,11 @@ void SettingsPanel::OnEffectsClick() {
     // Heard only when switched on: the click says the effects are back.
     PlayClick();
     ShowSwitches();
+}
+
+void SettingsPanel::OnPolicyClick() {
+    PlayClick();
+    Device::OpenURL(CROWNKEEP_PRIVACY_URL);
 }
 
 void SettingsPanel::ShowSwitches() {

@@ -6,8 +6,8 @@ class Image;
 class LocalizedText;
 
 // The player's settings, opened by a gear on the title and in the pause menu: music on or
-// off, sound effects on or off and the language (its own buttons). Every change takes effect
-// at once and is kept in the profile.
+// off, sound effects on or off, the language (its own buttons) and the privacy policy. Every change
+// takes effect at once and is kept in the profile.
 class SettingsPanel : public Behaviour {
     CK_BEHAVIOUR(SettingsPanel, Behaviour)
 
@@ -22,6 +22,8 @@ public:
     void Close();
     void OnMusicClick();
     void OnEffectsClick();
+    // The privacy policy in the system browser, as from the title's privacy panel.
+    void OnPolicyClick();
 
 protected:
     void OnActivate() override;

@@ -22,15 +22,13 @@ void AdsSdk::Init(const std::string& sAppId) {
         Log::Error("AdsSdk: no advertising service in this engine");
         return;
     }
-    if (sAppId.empty()) {
-        Log::Error("AdsSdk: an application id is needed to initialise");
-        return;
-    }
     if (sdk->m_bInitialised && sdk->m_sAppId == sAppId)
         return;
     sdk->m_sAppId = sAppId;
     sdk->m_bInitialised = true;
-    Log::Line("AdsSdk: initialised for application " + sAppId);
+    // Without a publisher's id the offers are the stand-in's alone.
+    Log::Line(sAppId.empty() ? "AdsSdk: initialised with the stand-in offers only"
+                             : "AdsSdk: initialised for application " + sAppId);
 }
 
 bool AdsSdk::IsInitialised() {

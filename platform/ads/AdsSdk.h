@@ -24,7 +24,8 @@ class AdsSdk : public EngineSystem {
 public:
     void OnDispatchInput() override;
 
-    // Initialises the network for the application; again with the same id changes nothing.
+    // Initialises the network for the application (an empty id: no publisher's, the stand-in
+    // offers only); again with the same id changes nothing.
     static void Init(const std::string& sAppId);
     static bool IsInitialised();
     static std::string AppId();

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -12,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/Resources.h"
 
 namespace {
 // The toast fades out over its last this many seconds.
@@ -27,6 +30,31 @@ struct DeviceState {
 DeviceState& State() {
     static DeviceState s;
     return s;
+}
+
+// A page the game ships: a relative address inside its files ("policy/privacy.html"), with
+// no scheme and no way out of them.
+bool IsShippedPage(const std::string& s) {
+    if (s.empty() || s.front() == '/' || s.find(':') != std::string::npos ||
+        s.find('\\') != std::string::npos)
+        return false;
+    for (const auto& part : std::filesystem::path(s))
+        if (part == "..")
+            return false;
+    return true;
+}
+
+// A file's address for the system browser: every byte outside the plain ones escaped.
+std::string FileAddress(const std::filesystem::path& file) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || std::strchr("/-._~", c))
+            url += char(c);
+        else
+            url += {'%', kHex[c >> 4], kHex[c & 15]};
+    }
+    return url;
 }
 
 bool IsEightDigits(const std::string& s) {
@@ -55,16 +83,30 @@ void Device::SetFixedDate(const std::string& sDate) {
 }
 
 void Device::OpenURL(const std::string& sUrl) {
-    if (!sUrl.starts_with("https://") && !sUrl.starts_with("http://")) {
+    std::string url = sUrl;
+    if (IsShippedPage(sUrl)) {
+#ifndef __EMSCRIPTEN__
+        // The page is one of the game's files; in a browser its address is relative to the
+        // game's own page as it stands.
+        std::error_code ec;
+        const std::filesystem::path file =
+            std::filesystem::absolute(std::filesystem::path(Resources::AssetFolder()) / sUrl, ec);
+        if (ec || !std::filesystem::is_regular_file(file, ec)) {
+            Log::Error("Device: the game's page '" + sUrl + "' is missing from its files");
+            return;
+        }
+        url = FileAddress(file.lexically_normal());
+#endif
+    } else if (!sUrl.starts_with("https://") && !sUrl.starts_with("http://")) {
         Log::Error("Device: not opening '" + sUrl + "', only web pages are opened");
         return;
     }
-    State().sLastUrl = sUrl;
+    State().sLastUrl = url;
     Engine* e = Engine::CurrentOrNull();
     if (!e || e->headless())
         return;
-    if (SDL_OpenURL(sUrl.c_str()) != 0)
-        Log::Error("Device: cannot open " + sUrl + " (" + SDL_GetError() + ")");
+    if (SDL_OpenURL(url.c_str()) != 0)
+        Log::Error("Device: cannot open " + url + " (" + SDL_GetError() + ")");
 }
 
 const std::string& Device::LastOpenedURL() {

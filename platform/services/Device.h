@@ -17,8 +17,10 @@ public:
     // Anything but eight digits logs an error and changes nothing.
     static void SetFixedDate(const std::string& sDate);
 
-    // Opens an http or https page in the system browser (never through a shell). Headless
-    // runs only remember it. Other addresses log an error.
+    // Opens an http or https page, or a page the game ships (a relative address inside its
+    // files, opened from them), in the system browser (never through a shell). Headless runs
+    // only remember the address opened. Other addresses, and a shipped page that is missing,
+    // log an error.
     static void OpenURL(const std::string& sUrl);
     static const std::string& LastOpenedURL();
 
