@@ -337,9 +337,9 @@ void RenderSystem::WriteScreenshot() {
     m_bScreenshotWritten = bOk;
     if (bOk)
         Log::Notice("Screenshot written: " + file + " (" +
-                  std::to_string(std::lround(double(SDL_GetPerformanceCounter() - read) * 1000.0 /
-                                             double(SDL_GetPerformanceFrequency()))) +
-                  " ms to write)");
+                    std::to_string(std::lround(double(SDL_GetPerformanceCounter() - read) * 1000.0 /
+                                               double(SDL_GetPerformanceFrequency()))) +
+                    " ms to write)");
     else
         Log::Error("Cannot write the screenshot " + file + ": " + SDL_GetError());
     if (shot)

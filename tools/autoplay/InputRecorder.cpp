@@ -55,6 +55,6 @@ bool InputRecorder::Finish() {
     if (m_bFailed)
         return false;
     Log::Notice("Record written: " + m_sFile + " (" + std::to_string(m_writer->frameCount()) +
-              " frames)");
+                " frames)");
     return true;
 }
