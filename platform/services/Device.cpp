@@ -44,6 +44,7 @@ bool IsShippedPage(const std::string& s) {
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 // A file's address for the system browser: every byte outside the plain ones escaped.
 std::string FileAddress(const std::filesystem::path& file) {
     static const char* kHex = "0123456789ABCDEF";
@@ -56,6 +57,7 @@ std::string FileAddress(const std::filesystem::path& file) {
     }
     return url;
 }
+#endif
 
 bool IsEightDigits(const std::string& s) {
     return s.size() == 8 &&
