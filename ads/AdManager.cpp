@@ -2,6 +2,7 @@
 
 #include "ads/RewardVideo.h"
 #include "platform/ads/AdsSdk.h"
+#include "platform/ads/RewardedVideo.h"
 #include "platform/core/Node.h"
 
 CK_METHODS(AdManager, CK_METHOD(AdManager, InitSDK))
@@ -11,10 +12,12 @@ void AdManager::Start() {
 }
 
 void AdManager::InitSDK() {
+    // Once a run: the title that Home brings back finds the network started and its video
+    // loading or loaded.
+    if (m_rewardVideo)
+        return;
     AdsSdk::Init(CROWNKEEP_AD_APP_ID);
-    // One slot for the whole run, however often the first scene starts.
-    if (!m_rewardVideo)
-        m_rewardVideo = node().AddComponent<RewardVideo>();
+    m_rewardVideo = node().AddComponent<RewardVideo>();
     m_rewardVideo->Load();
 }
 
@@ -24,4 +27,10 @@ bool AdManager::ShowRewardVideoAd(std::function<void()> callback) {
     // Asked before InitSDK: there is no video, as with one that has not loaded.
     RewardVideo::ShowNotLoadedNotice();
     return false;
+}
+
+void AdManager::CloseRewardVideoAd() {
+    if (RewardVideo* slot = m_rewardVideo.get())
+        if (RewardedVideo* ad = slot->ad(); ad && ad->IsShowing())
+            ad->Close();
 }

@@ -18,6 +18,8 @@ public:
     void InitSDK();
     // True when a video is being shown; the callback runs once, only after its reward.
     bool ShowRewardVideoAd(std::function<void()> callback);
+    // Ends a video on screen as its close button does (the reward only if it was earned).
+    void CloseRewardVideoAd();
 
 protected:
     void Start() override;

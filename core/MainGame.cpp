@@ -103,14 +103,13 @@ bool MainGame::IsPointerOverUIObject() const {
 }
 
 void MainGame::AddExp(int iAdd) {
-    // A gem still on its way when the match ends raises no level: a bonus choice would freeze
-    // the king's fall and the results.
-    if (gameOver)
-        return;
     playerConfig.m_iExpValue += iAdd;
     const int full = playerConfig.m_iExpFullRange;
     if (playerConfig.m_iExpValue >= full) {
-        LevelUp(playerConfig.m_iExpValue - full);
+        // A gem still on its way when the match ends fills the bar but raises no level: a
+        // bonus choice would freeze the king's fall and the results.
+        if (!gameOver)
+            LevelUp(playerConfig.m_iExpValue - full);
         SetExpBar(1);
     } else {
         SetExpBar(static_cast<float>(playerConfig.m_iExpValue) / static_cast<float>(full));
@@ -121,6 +120,7 @@ void MainGame::LevelUp(int iInitialExp) {
     playerConfig.LevelUp(iInitialExp);
     if (playerConfig.m_iPlayerLevel <= 1)
         return;
+    panelInCharge.OpenBonusChoice();
     if (MatchScreens* screens = MatchScreens::Current())
         screens->ShowChooseBonusPanel();
     if (SFXPlayer* sfx = SFXPlayer::Instance())

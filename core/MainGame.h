@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "core/PanelInCharge.h"
 #include "core/PlayerConfig.h"
 #include "platform/core/Object.h"
 #include "platform/core/SingletonBehaviour.h"
@@ -39,6 +40,8 @@ private:
 
 public:
     PlayerConfig playerConfig;
+    // Which screen is in front of this match (the bonus choice, the pause menu, ...).
+    PanelInCharge panelInCharge;
 
     // Where thrown objects start, and the factor from the tapped world point to the throw.
     static constexpr float kSpawnY = 3.5f;

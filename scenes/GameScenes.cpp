@@ -15,8 +15,10 @@
 #include "scenes/TitleSceneBuilder.h"
 
 void GameScenes::BuildPersistentServices() {
-    Node::Create("GlobalConfig")->AddComponent<GlobalConfig>();
-
+    if (!GlobalConfig::Instance())
+        Node::Create("GlobalConfig")->AddComponent<GlobalConfig>();
+    if (SFXPlayer::Instance())
+        return;
     Node* sfx = Node::Create("SFXPlayer");
     auto* player = sfx->AddComponent<SFXPlayer>();
     player->musicSource = sfx->AddComponent<AudioSource>();

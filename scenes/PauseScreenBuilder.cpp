@@ -15,6 +15,7 @@
 #include "ui/GameUIManager.h"
 #include "ui/LocalizedText.h"
 #include "ui/PauseController.h"
+#include "ui/SettingsPanel.h"
 #include "ui/UIFadeTransition.h"
 
 namespace {
@@ -77,8 +78,9 @@ UIFadeTransition* BuildPausePanel(Transform* pCanvas, PauseController* controlle
     MenuButton(p, "HomeBtn", TextKeys::PauseHome, kHomeY, "button_blue",
                [controller] { controller->OnHomeBtnClick(); });
     // Above the menu, so it covers it while open.
+    controller->settingsPanel = SettingsScreenBuilder::Build(pCanvas);
     SettingsScreenBuilder::BuildGear(p, {1, 1}, {-kGearInset, -kGearInset},
-                                     SettingsScreenBuilder::Build(pCanvas));
+                                     controller->settingsPanel.get());
     root->SetActive(false);
     return fade;
 }

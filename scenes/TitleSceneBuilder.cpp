@@ -15,6 +15,7 @@
 #include "ui/DataLoadNotice.h"
 #include "ui/LocalizedText.h"
 #include "ui/LoginScene.h"
+#include "ui/SettingsPanel.h"
 #include "ui/StoreNotice.h"
 
 namespace {
@@ -120,8 +121,11 @@ void BuildBackground(Transform* pCanvas) {
 void TitleSceneBuilder::Build() {
     // The holder loads its tables before the title reads its first caption: Starts run in the
     // order things were built.
+    // Home brings the title back: what carries over from its first build is found, not built
+    // again.
     GameScenes::BuildPersistentServices();
-    Node::Create("AdManager")->AddComponent<AdManager>();
+    if (!AdManager::Instance())
+        Node::Create("AdManager")->AddComponent<AdManager>();
     GameScenes::BuildMainCamera();
 
     Node* canvas = UIElements::Canvas("TitleCanvas", 0);
@@ -150,8 +154,9 @@ void TitleSceneBuilder::Build() {
     SettingsScreenBuilder::BuildLanguageButtons(c, kLanguageY, login);
     BuildDataNotice(c);
     BuildStoreNotice(c);
+    login->m_settingsPanel = SettingsScreenBuilder::Build(c, login);
     SettingsScreenBuilder::BuildGear(&gearSlot->transform, {1, 1}, {-kGearMargin, -kGearMargin},
-                                     SettingsScreenBuilder::Build(c, login));
+                                     login->m_settingsPanel.get());
     login->m_objSettingsButton = gearSlot;
 
     ScreensBuilder::BuildSceneLoader();

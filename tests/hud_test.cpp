@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "tests/support/ScreensFixture.h"
+#include "ui/ChooseBonusPanel.h"
 #include "ui/GameHudUI.h"
 #include "ui/GameUIManager.h"
 #include "ui/HudProgress.h"
@@ -178,6 +179,22 @@ TEST_F(HudTest, ExperienceBarFollowsTheGains) {
     EXPECT_FLOAT_EQ(hud.ExpProgress(), 1);
     screens.ui().HideChooseBonusPanel();
     EXPECT_FLOAT_EQ(hud.ExpProgress(), 0.1f);
+
+    // A gem that lands after the end still counts on the bar, but raises no level: no
+    // choice, no cue, the king's fall runs on.
+    screens.game().ResumeGame();
+    screens.RealSeconds(0.6f);
+    screens.game().GameOver();
+    screens.game().AddExp(60);
+    EXPECT_FLOAT_EQ(hud.ExpProgress(), 0.4f);
+    screens.game().AddExp(500);
+    screens.t.Frames(1);
+    EXPECT_FLOAT_EQ(hud.ExpProgress(), 1);
+    EXPECT_EQ(screens.player().m_iExpValue, 580);
+    EXPECT_EQ(screens.player().m_iPlayerLevel, 2);
+    EXPECT_FALSE(screens.bonusPanel().node().active());
+    EXPECT_EQ(screens.SoundCount("levelup"), 1);
+    EXPECT_EQ(Time::scale, 1);
 }
 
 // Beside the clock: the level and the wave of the table, in the player's language.

@@ -233,17 +233,22 @@ TEST_F(MatchTest, GameOverCountsTheFinishedMatch) {
 }
 
 // What was under way when the match ended must not bring the match back to life: a gem that
-// still reaches the king raises no level (no bonus choice freezing the fall and the results),
-// and a thrown object that lands afterwards does not show the launch indicator again.
+// still reaches the king adds its experience but raises no level (no bonus choice freezing
+// the fall and the results), and a thrown object that lands afterwards does not show the
+// launch indicator again.
 TEST_F(MatchTest, AfterTheEndNothingUnderWayLevelsUpOrShowsTheIndicator) {
     Tap({1, 1});
     ASSERT_EQ(Balls().size(), 1u);
     const int level = pc.m_iPlayerLevel;
+    const int exp = pc.m_iExpValue;
     game.GameOver();
 
+    Log::Clear();
     game.AddExp(pc.m_iExpFullRange * 2);
     match.t.Frames(1);
+    EXPECT_EQ(pc.m_iExpValue, exp + pc.m_iExpFullRange * 2);
     EXPECT_EQ(pc.m_iPlayerLevel, level);
+    EXPECT_FALSE(Log::Contains("Level Up!"));
     EXPECT_EQ(Time::scale, 1);
     EXPECT_FALSE(game.IsPaused());
 

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/MainGame.h"
+#include "platform/ads/AdsSdk.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scenes.h"
+#include "platform/core/Sequence.h"
 #include "platform/core/Time.h"
+#include "platform/services/KeyValueStore.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/window/AppFocus.h"
@@ -16,6 +21,7 @@
 #include "ui/ChooseBonusButton.h"
 #include "ui/ChooseBonusPanel.h"
 #include "ui/GameHudUI.h"
+#include "ui/GameUIManager.h"
 #include "ui/HudProgress.h"
 #include "ui/PauseController.h"
 #include "ui/UIFadeTransition.h"
@@ -112,7 +118,7 @@ TEST_F(PauseTest, MatchResumedWhileOutOfSightPausesAgainBehindTheMenu) {
     AppFocus::SetInBackground(true);
     screens.t.Frames(1);
     // A bonus granted while away (an advert's reward) lifts the bonus choice's pause.
-    screens.game().ResumeGame();
+    screens.card(0).OnClickProc();
     screens.t.Frames(1);
     EXPECT_TRUE(Frozen());
     EXPECT_TRUE(panel.active());
@@ -121,19 +127,154 @@ TEST_F(PauseTest, MatchResumedWhileOutOfSightPausesAgainBehindTheMenu) {
     EXPECT_TRUE(Frozen());
 }
 
-// A phone's back key: in a match it pauses behind the menu; pressed again there, it leaves.
-TEST_F(PauseTest, BackKeyPausesTheMatchThenLeavesTheGame) {
+// Focus loss, the back key and a level-up in every order within one frame: the first is
+// seen as the frame starts, the others come later in it, after the pause check has run (the
+// window's events arrive then for the next frame; a gem's flight ends in the sequence phase).
+// Whatever the order, the bonus choice is in charge, the menu never shows over it, nothing
+// quits, the clock stands still, and Resume cannot set time running under the choice.
+enum class Happening { FocusLoss, Back, LevelUp };
+const char* NameOf(Happening h) {
+    return h == Happening::FocusLoss ? "focus loss" : h == Happening::Back ? "back" : "level-up";
+}
+
+Sequence InTheFrame(std::vector<std::function<void()>> later) {
+    co_await NextFrame();
+    for (const auto& happen : later)
+        happen();
+}
+
+TEST(PauseOrderTest, FocusLossBackAndLevelUpInOneFrameLeaveTheBonusChoiceInCharge) {
+    std::vector<Happening> order = {Happening::FocusLoss, Happening::Back, Happening::LevelUp};
+    std::sort(order.begin(), order.end());
+    do {
+        for (size_t atStart : {size_t{1}, size_t{2}}) {
+            ScreensFixture match;
+            PauseController& controller = *match.ctx.canvas->GetComponent<PauseController>();
+            Node& menu = controller.pausePanel->node();
+            std::string sTrace;
+            auto happen = [&](Happening h) -> std::function<void()> {
+                switch (h) {
+                    case Happening::FocusLoss:
+                        return [] { AppFocus::SetWindowFocused(false); };
+                    case Happening::Back:
+                        return [] { Input::PressBack(); };
+                    case Happening::LevelUp:
+                        return [&match] { match.LevelUp(); };
+                }
+                return {};
+            };
+            std::vector<std::function<void()>> later;
+            for (size_t i = 0; i < order.size(); ++i) {
+                sTrace += std::string(i == atStart ? " | " : i ? ", " : "") + NameOf(order[i]);
+                if (i < atStart)
+                    happen(order[i])();
+                else
+                    later.push_back(happen(order[i]));
+            }
+            SCOPED_TRACE(sTrace);
+            match.game().RunSequence(InTheFrame(later));
+            match.t.Frames(1);
+            // The clock may have run in that frame, before the pause: never after it.
+            const float fClock = match.player().m_fTime;
+            match.t.Frames(2);
+
+            EXPECT_TRUE(match.bonusPanel().node().active());
+            EXPECT_FALSE(controller.IsPanelOpen());
+            EXPECT_FALSE(menu.active());
+            EXPECT_EQ(Time::scale, 0);
+            EXPECT_FALSE(match.t.engine().quitRequested);
+            controller.OnResumeBtnClick();
+            match.t.Frames(30);
+            EXPECT_EQ(Time::scale, 0);
+            EXPECT_EQ(match.player().m_fTime, fClock);
+
+            // Back in sight, the player picks: the match runs and no menu was left behind.
+            AppFocus::SetWindowFocused(true);
+            match.RealSeconds(1);
+            match.TapElement(match.card(0).node());
+            match.t.Frames(2);
+            EXPECT_EQ(Time::scale, 1);
+            EXPECT_FALSE(menu.active());
+            EXPECT_GT(match.player().m_fTime, fClock);
+            AppFocus::Reset();
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+// A phone's back key on each screen of the match scene, through the frame's input. It never
+// quits the game from here.
+TEST_F(PauseTest, BackKeyDoesWhatTheScreenInFrontAllows) {
     Engine& engine = screens.t.engine();
-    Input::PressBack();
-    screens.t.Frames(2);
+    auto back = [&] {
+        Input::PressBack();
+        screens.t.Frames(2);
+        EXPECT_FALSE(engine.quitRequested);
+    };
+    // The running match pauses behind the menu; on the menu it resumes.
+    back();
     EXPECT_TRUE(Frozen());
+    EXPECT_TRUE(panel.active());
+    back();
+    EXPECT_FALSE(pause.IsPanelOpen());
+    EXPECT_EQ(Time::scale, 1);
+
+    // Over the menu, the settings close first.
+    back();
+    screens.RealSeconds(0.5f);
+    screens.TapElement(*Child(panel, "Panel/SettingsButton"));
+    Node& settings = *Child(*screens.ctx.canvas, "SettingsPanel");
+    ASSERT_TRUE(settings.active());
+    back();
+    EXPECT_FALSE(settings.active());
     EXPECT_TRUE(pause.IsPanelOpen());
-    EXPECT_FALSE(engine.quitRequested);
-    Input::PressBack();
+    EXPECT_TRUE(Frozen());
+    back();
+    EXPECT_EQ(Time::scale, 1);
+
+    // The bonus choice cannot be closed: it stays, the match stays paused.
+    screens.RealSeconds(0.5f);
+    screens.LevelUp();
     screens.t.Frames(1);
-    EXPECT_FALSE(engine.quitRequested) << "left before the frame that could take it ended";
+    back();
+    EXPECT_TRUE(BonusPanelShown());
+    EXPECT_FALSE(pause.IsPanelOpen());
+    EXPECT_TRUE(Frozen());
+
+    // A video over it closes as its close button would: no reward, the choice stays.
+    screens.RealSeconds(1);
+    ChooseBonusButton& card = screens.card(0);
+    card.Initialize(card.iBonusID(), true);
+    const int picks = screens.player().GetSelectedBonusCount(card.iBonusID());
+    screens.TapElement(card.node());
+    screens.RealSeconds(1);
+    ASSERT_TRUE(AdsSdk::IsShowing());
+    back();
+    screens.RealSeconds(0.5f);
+    EXPECT_FALSE(AdsSdk::IsShowing());
+    EXPECT_EQ(screens.player().GetSelectedBonusCount(card.iBonusID()), picks);
+    EXPECT_TRUE(BonusPanelShown());
+    EXPECT_TRUE(Frozen());
+    screens.card(1).OnClickProc();
+    screens.t.Frames(2);
+
+    // After the end, back waits for the results (the record is stored when they come), then
+    // goes home with the match already counted.
+    int titleBuilds = 0;
+    Scenes::Register("TitleScene", [&titleBuilds] { ++titleBuilds; });
+    screens.game().KingFall();
+    screens.game().GameOver();
+    back();
+    screens.RealSeconds(1);
+    EXPECT_EQ(titleBuilds, 0);
+    screens.ui().ShowGameOverUITitle(false);
+    screens.ui().ShowGameOverUI();
     screens.t.Frames(1);
-    EXPECT_TRUE(engine.quitRequested);
+    EXPECT_EQ(KeyValueStore::GetInt("RoundCount", 0), 1);
+    back();
+    back();  // a second press does not start the cover again
+    screens.RealSeconds(0.6f);
+    EXPECT_EQ(titleBuilds, 1);
+    EXPECT_EQ(KeyValueStore::GetInt("RoundCount", 0), 1);
 }
 
 TEST_F(PauseTest, PauseButtonOpensThePanelAndResumeClosesIt) {
@@ -182,7 +323,7 @@ TEST_F(PauseTest, PauseButtonIsGoneUnderTheBonusChoiceAndAfterTheEnd) {
     EXPECT_FALSE(pause.IsPanelOpen());
     EXPECT_FALSE(panel.active());
 
-    screens.game().ResumeGame();
+    screens.card(0).OnClickProc();
     screens.t.Frames(2);
     EXPECT_TRUE(button.active());
     screens.game().GameOver();

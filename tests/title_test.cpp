@@ -16,6 +16,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scenes.h"
@@ -25,9 +26,11 @@
 #include "platform/services/Resources.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "scenes/GameScenes.h"
 #include "scenes/TitleSceneBuilder.h"
 #include "tests/support/TestEngine.h"
 #include "ui/LoginScene.h"
+#include "ui/PauseController.h"
 
 namespace {
 std::filesystem::path TestRoot() {
@@ -329,4 +332,58 @@ TEST_F(TitleTest, DataWithoutWavesIsNamedAndStartsNoMatch) {
         EXPECT_TRUE(Log::Contains("no match can be played"));
         EXPECT_FALSE(KeyValueStore::HasKey("RoundCount"));
     }
+}
+
+// The back key on the title: it closes the settings over it, and otherwise leaves the game
+// (behind the privacy panel too, storing nothing).
+TEST_F(TitleTest, BackClosesTheSettingsThenLeavesTheGame) {
+    Input::PressBack();
+    t->Frames(1);
+    EXPECT_TRUE(t->engine().quitRequested);
+    EXPECT_FALSE(KeyValueStore::HasKey("PrivacyAgreed"));
+
+    Launch();
+    TapElement("AgreeButton");
+    TapElement("SettingsButton");
+    Node& settings = Find("SettingsPanel");
+    ASSERT_TRUE(settings.active());
+    Input::PressBack();
+    t->Frames(1);
+    EXPECT_FALSE(settings.active());
+    EXPECT_FALSE(t->engine().quitRequested);
+    Input::PressBack();
+    t->Frames(1);
+    EXPECT_TRUE(t->engine().quitRequested);
+}
+
+// Home brings the title back over what carried over from its first build: the holder, the
+// sound player and the ad gateway are found, not built again, and the network is started once
+// a run, so the video loaded on the first title is still there after the third return.
+TEST_F(TitleTest, HomeAndBackThreeTimesBuildsNothingTwice) {
+    GameScenes::RegisterAll();
+    TapElement("AgreeButton");
+    t->Seconds(1);
+    RewardVideo* slot = AdManager::Instance()->m_rewardVideo.get();
+    ASSERT_TRUE(slot && slot->IsReady());
+    Engine& engine = t->engine();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        TapElement("StartButton");
+        t->Seconds(1);
+        ASSERT_EQ(engine.ActiveSceneName(), GameScenes::kGameScene);
+        PauseController& pause = *FindFirst<PauseController>();
+        pause.OnPauseBtnClick();
+        t->Seconds(0.3f);
+        pause.OnHomeBtnClick();
+        t->Seconds(0.6f);
+        ASSERT_EQ(engine.ActiveSceneName(), GameScenes::kTitleScene);
+        EXPECT_EQ(AdManager::Instance()->m_rewardVideo.get(), slot);
+        EXPECT_TRUE(slot->IsReady());
+    }
+    EXPECT_EQ(Log::Count("Multiple instances"), 0);
+    EXPECT_EQ(Log::Count("AdsSdk: initialised"), 1);
+    EXPECT_EQ(engine.FindAll<GlobalConfig>().size(), 1u);
+    EXPECT_EQ(engine.FindAll<SFXPlayer>().size(), 1u);
+    EXPECT_EQ(engine.FindAll<AdManager>().size(), 1u);
+    EXPECT_EQ(Played("sound/login"), 4);
 }

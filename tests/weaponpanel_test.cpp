@@ -11,6 +11,7 @@
 #include "platform/ui/UiRect.h"
 #include "tests/support/ScreensFixture.h"
 #include "ui/GameHudUI.h"
+#include "ui/PauseController.h"
 #include "ui/UIHudBonusCount.h"
 #include "ui/WeaponPanel.h"
 #include "ui/WeaponPanelButton.h"
@@ -117,6 +118,24 @@ TEST_F(WeaponPanelTest, TappingASlotSwapsItWithTheWeaponInHandAndBack) {
     // An empty slot does nothing.
     PickChest();
     Tap(1);
+    EXPECT_EQ(player.m_weapon, (IdCount{2, 8}));
+}
+
+// A panel opening over the match is still clear in its first frames: a tap on a slot then is
+// the panel's, and the weapon in hand stays.
+TEST_F(WeaponPanelTest, SlotsDoNotSwapUnderAPanelOpeningInFront) {
+    PickWeapon(2);
+    PickChest();
+    PauseController& pause = *screens.ctx.canvas->GetComponent<PauseController>();
+    pause.OnPauseBtnClick();
+    Tap(0);
+    EXPECT_EQ(player.m_weapon, (IdCount{2, 8}));
+    pause.OnResumeBtnClick();
+    screens.RealSeconds(0.5f);
+
+    screens.LevelUp();
+    screens.t.Frames(1);
+    Tap(0);
     EXPECT_EQ(player.m_weapon, (IdCount{2, 8}));
 }
 

@@ -71,6 +71,8 @@ void GameOverUI::ShowPanel() {
     UIFadeTransition* panel = m_panel.get();
     if (!panel)
         return;
+    if (MainGame* game = MainGame::Instance())
+        game->panelInCharge.ShowResults();
     panel->node().SetActive(true);
     panel->ShowIn();
 }

@@ -48,6 +48,8 @@ void GameUIManager::HideChooseBonusPanel() {
     if (ChooseBonusPanel* panel = chooseBonusPanel.get())
         panel->Hide();
     MainGame* game = MainGame::Instance();
+    if (game)
+        game->panelInCharge.CloseBonusChoice();
     GameHudUI* hud = gameHudUI.get();
     if (game && hud && game->ExpFullRange() != 0)
         hud->ChangeExpProgress(static_cast<float>(game->ExpValue()) /
@@ -74,6 +76,8 @@ void GameUIManager::ResumeMatchNextFrame() {
 
 Sequence GameUIManager::ResumeAfterFrame() {
     co_await NextFrame();
-    if (MainGame* game = MainGame::Instance())
+    if (MainGame* game = MainGame::Instance()) {
+        game->panelInCharge.CloseBonusChoice();
         game->ResumeGame();
+    }
 }

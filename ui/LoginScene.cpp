@@ -5,12 +5,14 @@
 #include "data/GlobalConfig.h"
 #include "kinds/TextKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/services/Device.h"
 #include "platform/ui/Text.h"
 #include "ui/SceneLoader.h"
+#include "ui/SettingsPanel.h"
 
 CK_METHODS(LoginScene, CK_METHOD(LoginScene, OnClick), CK_METHOD(LoginScene, OnAgreePrivacyClick),
            CK_METHOD(LoginScene, OnDenyPrivacyClick), CK_METHOD(LoginScene, OnPrivacyDetailClick))
@@ -37,6 +39,15 @@ void LoginScene::Start() {
 void LoginScene::RefreshCaption() {
     if (Text* caption = m_txtBtn.get())
         caption->SetText(GlobalConfig::Language(TextKeys::StartGame));
+}
+
+void LoginScene::Update() {
+    if (!Input::TakeBack())
+        return;
+    if (SettingsPanel* settings = m_settingsPanel.get(); settings && settings->node().active())
+        settings->Close();
+    else
+        Device::Quit();
 }
 
 void LoginScene::StepUpdate() {

@@ -4,6 +4,7 @@
 #include "platform/core/Object.h"
 
 class Node;
+class SettingsPanel;
 class Text;
 
 // The title screen: the bobbing title, the title music, the start button into the match, and
@@ -18,6 +19,8 @@ public:
     Ref<Node> m_objPrivacyPanel;
     // The settings gear: there once the privacy terms are agreed to.
     Ref<Node> m_objSettingsButton;
+    // The settings it opens (the back key closes them).
+    Ref<SettingsPanel> m_settingsPanel;
 
 private:
     float m_fTimeCounter = 0;
@@ -46,6 +49,8 @@ public:
 
 protected:
     void Start() override;
+    // The back key on the title leaves the game, once the settings over it are closed.
+    void Update() override;
     void StepUpdate() override;
 
 private:

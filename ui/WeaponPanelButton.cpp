@@ -62,7 +62,9 @@ bool WeaponPanelButton::IsEmpty() const {
 
 void WeaponPanelButton::OnClick() {
     MainGame* game = MainGame::Instance();
-    if (IsEmpty() || !game)
+    // A slot swaps only in the running match: under a panel opening in front of it (its dim
+    // still clear in the first frames) the tap is the panel's.
+    if (IsEmpty() || !game || !game->panelInCharge.Is(PanelInCharge::Panel::None))
         return;
     PlayerConfig& player = game->playerConfig;
     if (itemIndex < 0 || itemIndex >= player.WeaponListCount())

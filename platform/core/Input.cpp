@@ -1,11 +1,7 @@
 #include "platform/core/Input.h"
 
-#include "platform/core/Engine.h"
-
 const std::vector<Input::PointerEvent>& Input::BeginFrame() {
-    // A back press nobody took last frame (there was nothing to pause) leaves the game.
-    if (Engine* engine = Engine::CurrentOrNull(); engine && s_bBack)
-        engine->quitRequested = true;
+    // A back press is for the frame it arrives in; one that no screen took is dropped.
     s_bBack = std::exchange(s_bBackQueued, false);
     s_frame.swap(s_queue);
     s_queue.clear();

@@ -32,9 +32,9 @@ public:
     static void DropQueued() { s_queue.clear(); }
     static void Reset();
 
-    // The system's back key (a phone's back button), queued like the pointer's events. A
-    // screen that acts on it takes it in the frame it arrives; one nobody took leaves the
-    // game at the start of the next.
+    // The system's back key (a phone's back button), queued like the pointer's events. The
+    // screen in front takes it in the frame it arrives (the title leaves the game, the match
+    // scene does what its panel allows); one nobody took is dropped, never a quit.
     static void PressBack() { s_bBackQueued = true; }
     static bool TakeBack() { return std::exchange(s_bBack, false); }
 
