@@ -18,9 +18,11 @@
 #include "platform/ads/AdsSdk.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scenes.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Sprite.h"
@@ -364,6 +366,36 @@ TEST_F(ArcadeTest, SkipSlidesOutAndStartsTheMatch) {
     EXPECT_EQ(game().playerConfig.m_weapon, IdCount::DefaultBall());
     EXPECT_EQ(Played("sound/bg0") + Played("sound/bg1"), 1);
     EXPECT_TRUE(ledge.enabled());
+}
+
+// The back key in the arcade, before the drop: nothing leaves, nothing pauses, and the board
+// waits for the player; once the match runs, back pauses it.
+TEST_F(ArcadeTest, BackDoesNothingUntilTheDrop) {
+    OpenMatch(2);
+    auto back = [this] {
+        Input::PressBack();
+        t.Frames(2);
+        EXPECT_FALSE(t.engine().quitRequested);
+        EXPECT_TRUE(Shown());
+        EXPECT_FALSE(game().IsGameStart());
+        EXPECT_EQ(Time::scale, 1);
+    };
+    t.Seconds(1);
+    back();
+    StartSwing();
+    back();
+    EXPECT_TRUE(arcade().IsBallAvailable());
+
+    // Dropped, the prize plays out and the match starts; from then on back pauses it.
+    t.Tap({320, 300});
+    t.Frames(1);
+    for (int i = 0; i < 40 && !game().IsGameStart(); ++i)
+        t.Seconds(0.5f);
+    ASSERT_TRUE(game().IsGameStart());
+    Input::PressBack();
+    t.Frames(2);
+    EXPECT_EQ(Time::scale, 0);
+    EXPECT_FALSE(t.engine().quitRequested);
 }
 
 // Drops the ball from x and runs until it settles: every drop ends in exactly one slot.
