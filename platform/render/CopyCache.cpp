@@ -11,8 +11,10 @@ CopyCache::~CopyCache() {
 
 void CopyCache::Clear() {
     for (auto& [key, e] : m_entries)
-        if (e.pTexture)
+        if (e.pTexture) {
             SDL_DestroyTexture(e.pTexture);
+            ++m_released;
+        }
     m_entries.clear();
     m_bytes = 0;
 }
@@ -107,6 +109,7 @@ void CopyCache::Release(Entry& e) {
         return;
     SDL_DestroyTexture(e.pTexture);
     e.pTexture = nullptr;
+    ++m_released;
     m_bytes -= size_t(e.w) * size_t(e.h) * 4;
 }
 

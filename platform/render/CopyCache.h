@@ -41,6 +41,8 @@ public:
     void Forget(const std::vector<SDL_Texture*>& gone);
     size_t size() const { return m_entries.size(); }
     size_t bytes() const { return m_bytes; }
+    // Kept copies let go so far (their addresses may come back for new ones).
+    uint64_t released() const { return m_released; }
 
 private:
     // The texture, its part, the drawn size in whole pixels, the angle step and the mirroring.
@@ -66,4 +68,5 @@ private:
     std::vector<Entry*> m_oldest;  // kept between frames: making room allocates nothing
     uint64_t m_frame = 0;
     size_t m_bytes = 0;  // of the kept textures
+    uint64_t m_released = 0;
 };

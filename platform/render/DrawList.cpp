@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Log.h"
 
@@ -43,6 +44,38 @@ size_t HiddenStart(const std::vector<DrawCall>& calls, const int viewport[4]) {
     return 0;
 }
 
+// The part of the target a call may touch (x0, y0, x1, y1), a pixel wider each way for the
+// edges of scaled and turned copies.
+void Touches(const DrawCall& c, float box[4]) {
+    if (c.kind == DrawCall::Kind::Triangles) {
+        box[0] = box[2] = c.vertices[0].x;
+        box[1] = box[3] = c.vertices[0].y;
+        for (const DrawCall::Vertex& v : c.vertices) {
+            box[0] = std::min(box[0], v.x);
+            box[1] = std::min(box[1], v.y);
+            box[2] = std::max(box[2], v.x);
+            box[3] = std::max(box[3], v.y);
+        }
+    } else if (c.angle != 0) {
+        // Turned about its centre: within the circle through its corners.
+        const float r = 0.5f * std::hypot(c.dst[2], c.dst[3]);
+        const float cx = c.dst[0] + 0.5f * c.dst[2], cy = c.dst[1] + 0.5f * c.dst[3];
+        box[0] = cx - r;
+        box[1] = cy - r;
+        box[2] = cx + r;
+        box[3] = cy + r;
+    } else {
+        box[0] = c.dst[0];
+        box[1] = c.dst[1];
+        box[2] = c.dst[0] + c.dst[2];
+        box[3] = c.dst[1] + c.dst[3];
+    }
+    box[0] -= 1;
+    box[1] -= 1;
+    box[2] += 1;
+    box[3] += 1;
+}
+
 void SetViewport(SDL_Renderer* r, const int viewport[4]) {
     const SDL_Rect area{viewport[0], viewport[1], viewport[2], viewport[3]};
     SDL_RenderSetViewport(r, &area);
@@ -62,6 +95,7 @@ void DrawList::Reset() {
     m_last.clear();
     m_letGoAt = SIZE_MAX;
     m_copies.Clear();
+    m_lastMade.clear();
 }
 
 std::vector<DrawCall>& DrawList::Begin() {
@@ -118,7 +152,7 @@ void DrawList::Rename(SDL_Texture* from, SDL_Texture* to) {
             c.pTexture = to;
 }
 
-void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bSoftware,
+void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bSoftware, bool bOverLast,
                       const std::function<SDL_Texture*(SDL_Texture*)>& wake) {
     m_keptOnly.clear();
     const size_t shared = std::min(SharedStart(m_calls, m_last), m_letGoAt);
@@ -146,7 +180,9 @@ void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bSoftware,
                 c.pTexture = wake(c.pTexture);
         if (bSoftware)
             m_copies.Apply(r, m_made);
-        Make(r, m_made.data(), m_made.size());
+        if (ClipToChange(r, viewport, bOverLast))
+            Make(r, m_made.data(), m_made.size());
+        Made(r);
         return;
     }
     // The kept calls are not made again: their textures may sleep.
@@ -167,11 +203,61 @@ void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bSoftware,
                          m_calls[0].dst[3] >= float(viewport[3]);
     if (bCovers && !m_bCannotKeep && steady >= 2 && steady > m_kept)
         Keep(r, viewport, steady);
-    if (m_kept > 0) {
-        const SDL_Rect all{0, 0, m_iKeptW, m_iKeptH};
-        SDL_RenderCopy(r, m_pKept, &all, &all);
+    if (ClipToChange(r, viewport, bOverLast)) {
+        if (m_kept > 0) {
+            const SDL_Rect all{0, 0, m_iKeptW, m_iKeptH};
+            SDL_RenderCopy(r, m_pKept, &all, &all);
+        }
+        Make(r, m_made.data() + m_kept, m_made.size() - m_kept);
     }
-    Make(r, m_made.data() + m_kept, m_made.size() - m_kept);
+    Made(r);
+}
+
+bool DrawList::ClipToChange(SDL_Renderer* r, const int viewport[4], bool bOverLast) {
+    // A kept copy let go may have left its address to another one.
+    const bool bCopiesGone = m_copies.released() != m_iCopiesReleased;
+    m_iCopiesReleased = m_copies.released();
+    if (!bOverLast || bCopiesGone || m_lastMade.empty())
+        return true;
+    // Where no call that covers a pixel changed, nor came or went, the pixel is as it was.
+    float area[4] = {0, 0, 0, 0};
+    bool bChanged = false;
+    const size_t n = std::max(m_made.size(), m_lastMade.size());
+    for (size_t i = 0; i < n; ++i) {
+        const bool bNow = i < m_made.size(), bLast = i < m_lastMade.size();
+        if (bNow && bLast && m_made[i] == m_lastMade[i])
+            continue;
+        for (const DrawCall* c : {bNow ? &m_made[i] : nullptr, bLast ? &m_lastMade[i] : nullptr}) {
+            if (!c)
+                continue;
+            float box[4];
+            Touches(*c, box);
+            if (!bChanged) {
+                std::copy(box, box + 4, area);
+                bChanged = true;
+                continue;
+            }
+            area[0] = std::min(area[0], box[0]);
+            area[1] = std::min(area[1], box[1]);
+            area[2] = std::max(area[2], box[2]);
+            area[3] = std::max(area[3], box[3]);
+        }
+    }
+    const int x0 = std::max(0, int(std::floor(area[0])));
+    const int y0 = std::max(0, int(std::floor(area[1])));
+    const int x1 = std::min(viewport[2], int(std::ceil(area[2])));
+    const int y1 = std::min(viewport[3], int(std::ceil(area[3])));
+    if (x1 <= x0 || y1 <= y0)
+        return false;
+    const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+    if (clip.w < viewport[2] || clip.h < viewport[3])
+        SDL_RenderSetClipRect(r, &clip);
+    return true;
+}
+
+void DrawList::Made(SDL_Renderer* r) {
+    SDL_RenderSetClipRect(r, nullptr);
+    m_lastMade.swap(m_made);
 }
 
 void DrawList::Keep(SDL_Renderer* r, const int viewport[4], size_t count) {

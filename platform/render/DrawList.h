@@ -40,8 +40,10 @@ public:
     // Makes the frame's calls on the renderer's target, whose drawing area (viewport) is
     // w x h pixels at the given place of the output (x, y, w, h). bSoftware: the software
     // renderer, whose turned, mirrored and stretched copies are kept (CopyCache).
+    // bOverLast: the target still shows the last frame made (a software window's surface), so
+    // only the part where calls changed is made again.
     // wake: the texture to draw for one the calls hold (TextureCache::Wake).
-    void Submit(SDL_Renderer* pRenderer, const int viewport[4], bool bSoftware,
+    void Submit(SDL_Renderer* pRenderer, const int viewport[4], bool bSoftware, bool bOverLast,
                 const std::function<SDL_Texture*(SDL_Texture*)>& wake);
     // When the last Submit kept more calls drawn: the textures only those calls drew, which
     // the frame needs no longer (each once).
@@ -62,9 +64,16 @@ public:
 
 private:
     void Keep(SDL_Renderer* pRenderer, const int viewport[4], size_t count);
+    // Over the last frame, limits drawing to where the calls as made differ from its calls;
+    // false when nothing that shows differs.
+    bool ClipToChange(SDL_Renderer* pRenderer, const int viewport[4], bool bOverLast);
+    // After a frame is made: drawing is unlimited again, and its calls are the last made.
+    void Made(SDL_Renderer* pRenderer);
 
     std::vector<DrawCall> m_calls, m_last;
-    std::vector<DrawCall> m_made;  // the calls as made, kept copies in place
+    std::vector<DrawCall> m_made;      // the calls as made, kept copies in place
+    std::vector<DrawCall> m_lastMade;  // the last frame's, on the target now
+    uint64_t m_iCopiesReleased = 0;
     std::vector<SDL_Texture*> m_keptOnly;
     CopyCache m_copies;
     SDL_Texture* m_pKept = nullptr;

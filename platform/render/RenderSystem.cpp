@@ -268,12 +268,16 @@ void RenderSystem::DrawFrame() {
     // A window showing what it showed is left alone: an idle screen costs little.
     if (m_pWindow && !bLetGo && !m_bRedraw && m_sScreenshot.empty() && m_list.SameAsLast())
         return;
+    // The software renderer draws straight on the window's pixels, which keep the last frame
+    // until the window loses them: only what changed is drawn again.
+    const bool bOverLast = m_pWindow && m_bSoftware && !m_bRedraw && !bLetGo;
     m_bRedraw = false;
     int viewport[4] = {0, 0, Screen::width, Screen::height};
     if (m_pWindow) {
         // Clearing ignores the viewport: the bars first, then the game's area over them.
         SDL_SetRenderDrawColor(m_pRenderer, kBarR, kBarG, kBarB, 255);
-        SDL_RenderClear(m_pRenderer);
+        if (!bOverLast)
+            SDL_RenderClear(m_pRenderer);
         const Window::PixelArea& game = m_pWindow->gameArea();
         viewport[0] = game.x;
         viewport[1] = game.y;
@@ -284,7 +288,7 @@ void RenderSystem::DrawFrame() {
     m_list.Forget(m_texts->retired());
     m_textures->ClearRetired();
     m_texts->ClearRetired();
-    m_list.Submit(m_pRenderer, viewport, m_bSoftware,
+    m_list.Submit(m_pRenderer, viewport, m_bSoftware, bOverLast,
                   [&](SDL_Texture* t) { return m_textures->Wake(t); });
     // What only the kept still start draws (the sky, the tower) need not be held twice.
     for (SDL_Texture* t : m_list.keptOnly())

@@ -1,0 +1,150 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/render/DrawCall.h"
+#include "platform/render/DrawList.h"
+
+namespace {
+constexpr int kW = 120, kH = 200;
+
+// Two software targets fed the same frames: one drawn over its last frame, one drawn whole.
+class DrawListTest : public ::testing::Test {
+protected:
+    struct Target {
+        SDL_Surface* pSurface = nullptr;
+        SDL_Renderer* pRenderer = nullptr;
+        SDL_Texture* pSprite = nullptr;
+        DrawList list;
+    };
+
+    void SetUp() override {
+        for (Target* t : {&m_over, &m_whole}) {
+            t->pSurface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+            ASSERT_NE(t->pSurface, nullptr);
+            t->pRenderer = SDL_CreateSoftwareRenderer(t->pSurface);
+            ASSERT_NE(t->pRenderer, nullptr);
+            SDL_SetRenderDrawBlendMode(t->pRenderer, SDL_BLENDMODE_BLEND);
+            // A sprite of a gradient with a soft edge: blending shows where it was drawn.
+            std::vector<uint32_t> px(20 * 30);
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 20; ++x)
+                    px[size_t(y * 20 + x)] = (uint32_t(x == 0 ? 128 : 255) << 24) |
+                                             (uint32_t(x * 12) << 16) | (uint32_t(y * 8) << 8) |
+                                             0x40u;
+            t->pSprite = SDL_CreateTexture(t->pRenderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, 20, 30);
+            ASSERT_NE(t->pSprite, nullptr);
+            SDL_UpdateTexture(t->pSprite, nullptr, px.data(), 20 * 4);
+            SDL_SetTextureBlendMode(t->pSprite, SDL_BLENDMODE_BLEND);
+        }
+    }
+    void TearDown() override {
+        for (Target* t : {&m_over, &m_whole}) {
+            t->list.Reset();
+            SDL_DestroyTexture(t->pSprite);
+            SDL_DestroyRenderer(t->pRenderer);
+            SDL_FreeSurface(t->pSurface);
+        }
+    }
+
+    // A frame: the background, a sprite at (x, y) turned by the angle, a translucent dim over
+    // everything, and a small panel on it (when bPanel).
+    static void Gather(std::vector<DrawCall>& calls, SDL_Texture* pSprite, float x, float y,
+                       double angle, bool bPanel) {
+        DrawCall& bg = calls.emplace_back();
+        bg.kind = DrawCall::Kind::Fill;
+        bg.dst[2] = kW;
+        bg.dst[3] = kH;
+        bg.color = {90, 160, 220, 255};
+        bg.bBlend = false;
+        DrawCall& sprite = calls.emplace_back();
+        sprite.pTexture = pSprite;
+        sprite.src[2] = 20;
+        sprite.src[3] = 30;
+        sprite.dst[0] = x;
+        sprite.dst[1] = y;
+        sprite.dst[2] = 20;
+        sprite.dst[3] = 30;
+        sprite.angle = angle;
+        sprite.color = {255, 255, 255, 255};
+        DrawCall& dim = calls.emplace_back();
+        dim.kind = DrawCall::Kind::Fill;
+        dim.dst[2] = kW;
+        dim.dst[3] = kH;
+        dim.color = {20, 15, 13, 153};
+        if (bPanel) {
+            DrawCall& panel = calls.emplace_back();
+            panel.kind = DrawCall::Kind::Fill;
+            panel.dst[0] = 10;
+            panel.dst[1] = 150;
+            panel.dst[2] = 100;
+            panel.dst[3] = 30;
+            panel.color = {250, 240, 220, 255};
+        }
+    }
+    void Frame(float x, float y, double angle = 0, bool bPanel = true) {
+        const int viewport[4] = {0, 0, kW, kH};
+        for (Target* t : {&m_over, &m_whole}) {
+            Gather(t->list.Begin(), t->pSprite, x, y, angle, bPanel);
+            t->list.Submit(t->pRenderer, viewport, true, t == &m_over,
+                           [](SDL_Texture* p) { return p; });
+        }
+    }
+    static uint32_t Pixel(const Target& t, int x, int y) {
+        return static_cast<const uint32_t*>(t.pSurface->pixels)[y * t.pSurface->pitch / 4 + x];
+    }
+    // Pixels where the two targets differ.
+    int Differing() const {
+        int n = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                n += Pixel(m_over, x, y) != Pixel(m_whole, x, y);
+        return n;
+    }
+
+    Target m_over, m_whole;
+};
+}  // namespace
+
+// A sprite gliding, turning, leaving the dim's edge and a panel going: the frames drawn over
+// the last one come out as the frames drawn whole, pixel for pixel.
+TEST_F(DrawListTest, FramesDrawnOverTheLastAreTheFramesDrawnWhole) {
+    struct Step {
+        float x, y;
+        double angle;
+        bool bPanel;
+    };
+    int frame = 0;
+    for (Step s : {Step{10, 10, 0, true}, Step{11, 10, 0, true}, Step{11, 14.5f, 0, true},
+                   Step{11, 14.5f, 30, true}, Step{60, 100, 30, true}, Step{90, 160, 0, true},
+                   Step{90, 160, 0, false}, Step{-10, -20, 0, false}, Step{-10, -20, 0, false}}) {
+        Frame(s.x, s.y, s.angle, s.bPanel);
+        EXPECT_EQ(Differing(), 0) << "frame " << frame;
+        ++frame;
+    }
+}
+
+// Only what changed is drawn again: a mark left on the target away from the sprite stays, and
+// a frame with nothing changed draws nothing.
+TEST_F(DrawListTest, AFrameOverTheLastDrawsOnlyWhereItChanged) {
+    Frame(10, 10);
+    auto* px = static_cast<uint32_t*>(m_over.pSurface->pixels);
+    const int markX = 100, markY = 120;
+    px[markY * m_over.pSurface->pitch / 4 + markX] = 0xff00ff00u;
+    Frame(12, 10);
+    EXPECT_EQ(Pixel(m_over, markX, markY), 0xff00ff00u);
+    EXPECT_EQ(Differing(), 1);
+    // The sprite's old place and new place are drawn again.
+    px[15 * m_over.pSurface->pitch / 4 + 11] = 0xff00ff00u;
+    Frame(12, 10);
+    EXPECT_EQ(Pixel(m_over, 11, 15), 0xff00ff00u);
+    Frame(30, 10);
+    EXPECT_NE(Pixel(m_over, 11, 15), 0xff00ff00u);
+    // After a reset (the renderer's textures lost) the next frame is drawn whole.
+    m_over.list.Reset();
+    Frame(30, 10);
+    EXPECT_EQ(Differing(), 0);
+}
