@@ -43,7 +43,7 @@ void InputRecorder::Check(bool bWritten) {
 }
 
 bool InputRecorder::Drain() {
-    const bool bOk = m_file.Write(m_buffer.view());
+    const bool bOk = m_file.Write(m_buffer.str());
     m_buffer.str({});
     return bOk;
 }
