@@ -14,6 +14,7 @@ extern char** environ;
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -101,6 +102,35 @@ bool GraphicsProbe::Finish(std::string& sDriver, double fTimeoutSeconds) {
 #else
     return false;
 #endif
+}
+
+std::optional<bool> GraphicsProbe::DisplayRendersDirect() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0)
+        return std::nullopt;
+    // The X library SDL already loaded, asked on a connection of its own.
+    void* x11 = SDL_LoadObject("libX11.so.6");
+    using Open = void* (*)(const char*);
+    using Query = int (*)(void*, const char*, int*, int*, int*);
+    using Close = int (*)(void*);
+    auto open = x11 ? reinterpret_cast<Open>(SDL_LoadFunction(x11, "XOpenDisplay")) : nullptr;
+    auto query = x11 ? reinterpret_cast<Query>(SDL_LoadFunction(x11, "XQueryExtension")) : nullptr;
+    auto close = x11 ? reinterpret_cast<Close>(SDL_LoadFunction(x11, "XCloseDisplay")) : nullptr;
+    void* display = open && query && close ? open(nullptr) : nullptr;
+    std::optional<bool> direct;
+    if (display) {
+        // The two open ones, and a proprietary driver's own (it offers neither).
+        direct = false;
+        for (const char* s : {"DRI3", "DRI2", "NV-GLX"}) {
+            int opcode = 0, event = 0, error = 0;
+            if (query(display, s, &opcode, &event, &error))
+                direct = true;
+        }
+        close(display);
+    }
+    if (x11)
+        SDL_UnloadObject(x11);
+    return direct;
 }
 
 int GraphicsProbe::Report() {

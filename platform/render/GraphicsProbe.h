@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 // Which OpenGL driver would draw in a window, asked of a copy of the program in a process of
@@ -32,6 +33,11 @@ public:
     // driver's name in sDriver (empty when the renderer is not an OpenGL one); false when it
     // could not, failed or took too long.
     bool Finish(std::string& sDriver, double fTimeoutSeconds = kTimeoutSeconds);
+
+    // On an X display: whether it offers a graphics card's direct rendering to its clients;
+    // without it OpenGL can only draw on the processor (a virtual or remote display). Empty
+    // under other video drivers, or when the display cannot be asked.
+    static std::optional<bool> DisplayRendersDirect();
 
     // In the probe: opens a hidden window with an accelerated renderer and prints what draws
     // for it; the exit status.

@@ -58,23 +58,34 @@ void RenderSystem::CreateWindowRenderer(RendererChoice renderer) {
     // The offscreen driver has no GPU: draw in software there.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool bSoftwareOnly = driver && std::strcmp(driver, "offscreen") == 0;
-    const bool bTryAccelerated = !bSoftwareOnly && renderer != RendererChoice::Software;
-    // The default choice asks a child which driver a window would get.
-    GraphicsProbe probe;
-    const bool bProbeApart = bTryAccelerated && renderer == RendererChoice::Automatic &&
-                             GraphicsProbe::kAvailable && probe.Start();
+    const bool bDefault = renderer == RendererChoice::Automatic;
+    bool bAccelerated = !bSoftwareOnly && renderer != RendererChoice::Software;
+    // By default a driver that draws on the processor is turned down before it is ever loaded
+    // here: the display tells, or a child process that loads it (GraphicsProbe).
     std::string gpu;
-    bool bAccelerated = bTryAccelerated;
-    if (bProbeApart && !(bAccelerated = probe.Finish(gpu)))
-        Log::Line("No accelerated renderer could be made: the software renderer draws");
-    if (bAccelerated && !(bProbeApart && GraphicsProbe::DrawsOnTheProcessor(gpu))) {
+    bool bAsked = false;
+    if (bAccelerated && bDefault) {
+        GraphicsProbe probe;
+        if (GraphicsProbe::DisplayRendersDirect() == false) {
+            Log::Line(
+                "The display offers no direct rendering, so OpenGL would draw on the "
+                "processor: the software renderer does it cheaper");
+            bAccelerated = false;
+        } else if (GraphicsProbe::kAvailable && probe.Start()) {
+            bAsked = true;
+            bAccelerated = probe.Finish(gpu);
+            if (!bAccelerated)
+                Log::Line("No accelerated renderer could be made: the software renderer draws");
+        }
+    }
+    if (bAccelerated && !(bAsked && GraphicsProbe::DrawsOnTheProcessor(gpu))) {
         m_pRenderer =
             SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (m_pRenderer && !bProbeApart)
+        if (m_pRenderer && !bAsked)
             gpu = GraphicsProbe::CurrentDriver();
     }
     // Only the default choice turns it down: --renderer accelerated keeps it.
-    if (renderer == RendererChoice::Automatic && GraphicsProbe::DrawsOnTheProcessor(gpu)) {
+    if (bDefault && GraphicsProbe::DrawsOnTheProcessor(gpu)) {
         Log::Line("The graphics driver (" + gpu +
                   ") draws on the processor: the software renderer does it cheaper");
         if (m_pRenderer)
