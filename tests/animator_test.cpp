@@ -13,6 +13,7 @@
 #include "platform/motion/AnimatorController.h"
 #include "platform/render/SpriteView.h"
 #include "platform/services/Resources.h"
+#include "tests/support/ExpectedErrors.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -128,6 +129,7 @@ TEST_F(AnimatorTest, LongStepsAndLoopsFireEveryEventOfEveryPass) {
 }
 
 TEST_F(AnimatorTest, EventReachesSubclassOverrideAndUnknownNamesAreLogged) {
+    const ExpectedErrors expected({"Call Fly has no receiver"});
     auto clip = std::make_shared<AnimationClip>("climb", 0.5f);
     clip->AddEvent(0.1f, "Climb").AddEvent(0.2f, "Fly");
     Make<ArmouredClimber>(OneState(clip));
@@ -189,6 +191,7 @@ TEST_F(AnimatorTest, IntChoosesTheStateAtTheClipsEnd) {
 }
 
 TEST_F(AnimatorTest, PlayRestartsTheNamedStateAndShowsItsFirstPose) {
+    const ExpectedErrors expected({"no state Armor_fly to play"});
     auto c = std::make_shared<AnimatorController>("armor");
     auto left = std::make_shared<AnimationClip>("left", 0.6f, true);
     left->SpriteKey(0, "soldier_climb1");
@@ -251,6 +254,7 @@ TEST_F(AnimatorTest, KeysPoseTheNamedChildLinearlyAndSpritesStep) {
 }
 
 TEST_F(AnimatorTest, BadNamesAreLoggedAndChangeNothing) {
+    const ExpectedErrors expected({"Animator controller fog:", "Animator on 'body':"});
     auto c = std::make_shared<AnimatorController>("fog");
     c->AddParameter("bDisappear", Param::Bool);
     c->AddState("idle", std::make_shared<AnimationClip>("idle", 1.f, true));

@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "tests/support/ExpectedErrors.h"
 #include "tests/support/ScreensFixture.h"
 #include "ui/ChooseBonusButton.h"
 #include "ui/ChooseBonusPanel.h"
@@ -290,6 +291,7 @@ const char* const kNoRows = "<root><TQ7BonusConfig></TQ7BonusConfig></root>";
 }  // namespace
 
 TEST(BonusPanelDamagedDataTest, FewerCandidatesFillWhatTheyCanAndHideTheOtherCards) {
+    const ExpectedErrors expected({"Game data: data/bonusconfig"});
     ScreensFixture screens({kTwoRows});
     screens.LevelUp();
     ChooseBonusPanel& panel = screens.bonusPanel();
@@ -307,6 +309,7 @@ TEST(BonusPanelDamagedDataTest, FewerCandidatesFillWhatTheyCanAndHideTheOtherCar
 }
 
 TEST(BonusPanelDamagedDataTest, NoCandidateKeepsThePanelHiddenAndResumesAtOnce) {
+    const ExpectedErrors expected({"Game data: data/bonusconfig"});
     ScreensFixture screens({kNoRows});
     screens.LevelUp();
     EXPECT_EQ(screens.player().m_iPlayerLevel, 2);

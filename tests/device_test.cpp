@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/services/Device.h"
 #include "platform/services/Resources.h"
+#include "tests/support/ExpectedErrors.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -19,6 +20,7 @@ protected:
 };
 
 TEST_F(DeviceTest, LocalDateIsEightDigitsAndCanBeFixed) {
+    const ExpectedErrors expected({"is not yyyyMMdd"});
     const std::string today = Device::LocalDate();
     ASSERT_EQ(today.size(), 8u);
     for (char c : today)
@@ -49,6 +51,7 @@ TEST_F(DeviceTest, ToastShowsForTwoSecondsOfRealTimeEvenWhilePaused) {
 }
 
 TEST_F(DeviceTest, WebPagesAndShippedPagesOpenAndOtherAddressesAreRefused) {
+    const ExpectedErrors expected({"only web pages are opened", "is missing from its files"});
     Device::OpenURL("https://crownkeep.test/privacy");
     EXPECT_EQ(Device::LastOpenedURL(), "https://crownkeep.test/privacy");
     // The shipped policy opens from the game's files, as a file address the browser reads.

@@ -1,6 +1,9 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeMatch.h"
+#include "tests/support/ExpectedErrors.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -373,6 +377,7 @@ TEST_F(EngineTest, CallLaterByNameRunsOnScaledTimeAndReachesOverrides) {
 }
 
 TEST_F(EngineTest, CancelCallLaterAndUnknownNames) {
+    const ExpectedErrors expected({"NoSuchOperation", "AlsoMissing"});
     auto* r = Node::Create("a")->AddComponent<Recorder>();
     r->CallLater("Ping", 0.1f);
     EXPECT_TRUE(r->IsCallPending("Ping"));
@@ -421,6 +426,7 @@ TEST_F(EngineTest, SystemAddedFirstRunsBeforeTheOthers) {
 }
 
 TEST_F(EngineTest, TemplatesNameTheirCloneAndCreateAfterTheTreeIsBuilt) {
+    const ExpectedErrors expected({"Spawn: the template is missing"});
     Template tmpl("ball", [](Node& root) {
         root.AddComponent<Recorder>("root");
         Node* child = Node::Create("trail", &root.transform);
@@ -499,6 +505,32 @@ TEST_F(EngineTest, TypeLookupsAnswerAsACastWouldEveryTime) {
         EXPECT_EQ(go->GetComponent<Labelled>()->label, 7);
         EXPECT_EQ(TypeMatch<Recorder>::Cast(static_cast<Component*>(nullptr)), nullptr);
     }
+}
+
+// Does its work, then throws: the engine only logs it, so only the test engine can fail it.
+class ThrowsAfterItsWork : public Behaviour {
+    CK_BEHAVIOUR(ThrowsAfterItsWork, Behaviour)
+protected:
+    void Update() override {
+        g_events.push_back("worked");
+        throw std::runtime_error("broken after the work");
+    }
+};
+CK_METHODS(ThrowsAfterItsWork)
+
+void RunAThrowingBehaviour() {
+    TestEngine t;
+    Node::Create("a")->AddComponent<ThrowsAfterItsWork>();
+    t.Frames(1);
+}
+
+TEST(TestEngineTest, AnErrorLineFailsTheTestUnlessTheTestDeclaredIt) {
+    EXPECT_NONFATAL_FAILURE(RunAThrowingBehaviour(),
+                            "unexpected error line: Update of ThrowsAfterItsWork on 'a' failed: "
+                            "broken after the work");
+    const ExpectedErrors expected({"broken after the work"});
+    RunAThrowingBehaviour();
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "worked"), 2);
 }
 
 TEST(RandomTest, RangesAndRepeatability) {

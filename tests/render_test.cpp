@@ -29,6 +29,7 @@
 #include "platform/render/TextureCache.h"
 #include "platform/services/Resources.h"
 #include "platform/window/Window.h"
+#include "tests/support/ExpectedErrors.h"
 #include "tests/support/FrameCapture.h"
 #include "tests/support/FrameTest.h"
 #include "tests/support/TestEngine.h"
@@ -518,6 +519,7 @@ TEST_F(RenderTest, SpritesDrawnAtOneSizeGetATextureOfExactlyThatSize) {
 }
 
 TEST_F(RenderTest, ResourcesLoadByPathAndCacheForTheRun) {
+    const ExpectedErrors expected({"Sprite t_broken: cannot read"});
     const Sprite* tall = Resources::LoadSprite("t_tall");
     ASSERT_NE(tall, nullptr);
     EXPECT_EQ(tall->path(), "t_tall");

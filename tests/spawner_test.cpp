@@ -22,6 +22,7 @@
 #include "platform/services/Resources.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SoldierTemplates.h"
+#include "tests/support/ExpectedErrors.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -258,6 +259,7 @@ TEST_F(SpawnerTest, ARemovedSorcererStopsCountingFiveToNineSecondsLater) {
 }
 
 TEST_F(SpawnerTest, SorcerersTakeTheTwoPlacesAndOnlyOneWindSorcererAtATime) {
+    const ExpectedErrors expected({"SorcererCount 3 is above 2"});
     Start({120}, {{0, 0, {}, 3, {7}}}, true);
     ASSERT_GT(StepsUntilSorcererCountChanges(100), 0);
     EXPECT_TRUE(manager->SorcererWindExist());
@@ -290,6 +292,7 @@ TEST_F(SpawnerTest, SorcerersTakeTheTwoPlacesAndOnlyOneWindSorcererAtATime) {
 }
 
 TEST_F(SpawnerTest, AKindWithoutATemplateOrOutOfRangeIsSkippedWithALogLine) {
+    const ExpectedErrors expected({"Game data: data/battleconfig"});
     Start({30, 30}, {{0, 2, {9}, 2, {6}}, {1, 2, {-1}, 0, {}, true}});
     t.Seconds(3);
     EXPECT_EQ(manager->SoldierCount(), 0);

@@ -28,6 +28,7 @@
 #include "platform/ui/UiRect.h"
 #include "scenes/GameScenes.h"
 #include "scenes/TitleSceneBuilder.h"
+#include "tests/support/ExpectedErrors.h"
 #include "tests/support/TestEngine.h"
 #include "ui/LoginScene.h"
 #include "ui/PauseController.h"
@@ -293,6 +294,7 @@ TEST_F(TitleTest, SettingsSwitchMusicAndEffectsAndKeepTheChoice) {
 }
 
 TEST_F(TitleTest, DamagedDataFileIsNamedOnTheTitleScreen) {
+    const ExpectedErrors expected({"Game data: data/bonusconfig"});
     EXPECT_FALSE(Find("DataNotice").active());
 
     const std::filesystem::path data = TestRoot() / "damaged" / "data";
@@ -314,6 +316,7 @@ TEST_F(TitleTest, DamagedDataFileIsNamedOnTheTitleScreen) {
 // A battle table that cannot be read leaves no waves: the title says so, and Start plays no
 // match (which would be won at once) and stores nothing.
 TEST_F(TitleTest, DataWithoutWavesIsNamedAndStartsNoMatch) {
+    const ExpectedErrors expected({"Game data: data/battleconfig", "no match can be played"});
     const std::filesystem::path data = TestRoot() / "damaged" / "data";
     std::filesystem::create_directories(data);
     const std::string utf16("\xff\xfe<\0b\0>\0<\0/\0b\0>\0", 16);

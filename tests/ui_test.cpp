@@ -22,6 +22,7 @@
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiRect.h"
+#include "tests/support/ExpectedErrors.h"
 #include "tests/support/FrameCapture.h"
 #include "tests/support/FrameTest.h"
 #include "tests/support/TestEngine.h"
@@ -340,6 +341,7 @@ TEST_F(UiTest, CoversOnTopDecideWhetherTapsReachTheButton) {
 }
 
 TEST_F(UiTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
+    const ExpectedErrors expected({"Click handler failed: boom"});
     Node* canvas = MakeCanvas();
     ClickCounter clicks;
     Button* button = clicks.Make(canvas, {0, 0}, {200, 80});

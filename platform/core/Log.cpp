@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 // Never destroyed: objects torn down at exit (the profile store closing) still log.
@@ -10,6 +11,10 @@ std::vector<Log::Entry>& Sink() {
 }
 bool g_bEcho = true;
 std::FILE* g_pFile = nullptr;
+Log::ErrorWatch& Watch() {
+    static auto* watch = new Log::ErrorWatch();
+    return *watch;
+}
 // The sink is for tests and diagnostics; a long soak must not grow it without bound.
 constexpr size_t kMaxLines = 20000;
 }  // namespace
@@ -39,6 +44,8 @@ void Log::Write(Level level, const std::string& sText) {
     if (lines.size() >= kMaxLines)
         lines.erase(lines.begin(), lines.begin() + kMaxLines / 2);
     lines.push_back({level, sText});
+    if (level == Level::Error && Watch())
+        Watch()(sText);
 }
 
 bool Log::OpenFile(const std::string& sFile) {
@@ -83,4 +90,8 @@ void Log::Clear() {
 }
 void Log::SetEcho(bool bEcho) {
     g_bEcho = bEcho;
+}
+Log::ErrorWatch Log::WatchErrors(ErrorWatch watch) {
+    std::swap(Watch(), watch);
+    return watch;
 }

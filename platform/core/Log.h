@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
     static void Clear();
     // Tests and headless benchmarks can keep standard error quiet; the sink still records.
     static void SetEcho(bool bEcho);
+    // Hears every error line as it is written (tests fail on the ones they did not expect);
+    // returns the one it replaces.
+    using ErrorWatch = std::function<void(const std::string&)>;
+    static ErrorWatch WatchErrors(ErrorWatch watch);
 
 private:
     static void Write(Level level, const std::string& sText);

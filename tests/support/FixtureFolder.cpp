@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include <unistd.h>
 
+#include "kinds/BonusType.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Resources.h"
 
@@ -36,6 +38,19 @@ void FixtureFolder::Prepare(const std::string& sFixture, const std::string& sBon
         ("crownkeep_" + sFixture + "_fixture_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "data");
     std::ofstream(root / "data" / "bonusconfig.xml") << sBonusTable;
+    // The shipped texts, and the table's keys as their own texts, so a card shows "n3".
+    for (const char* sLanguage : {"language1.xml", "language2.xml"}) {
+        std::ifstream in(std::filesystem::path(CROWNKEEP_ASSET_DIR) / "data" / sLanguage);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string keys;
+        for (int id = 0; id < static_cast<int>(BonusType::Count); ++id)
+            for (const std::string& key : {"n" + std::to_string(id), "d" + std::to_string(id)})
+                keys += "<item><first>" + key + "</first><second>" + key + "</second></item>\n";
+        const size_t end = text.rfind("</Language>");
+        if (end != std::string::npos)
+            text.insert(end, keys);
+        std::ofstream(root / "data" / sLanguage) << text;
+    }
     Resources::SetRoots(root.string());
     KeyValueStore::SetDirectory((root / "prefs").string());
     KeyValueStore::Close();

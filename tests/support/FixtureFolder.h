@@ -10,8 +10,9 @@ public:
     // each, of the given values. Names and descriptions are the keys "n{id}" and "d{id}".
     static std::string BonusTable(const std::vector<int>& firstLevelValues);
 
-    // Writes the bonus table into a fresh data folder, points Resources at it and opens an
-    // empty player store there (no record, no finished match).
+    // Writes the bonus table into a fresh data folder, with the shipped language files that
+    // also give its keys, points Resources at it and opens an empty player store there (no
+    // record, no finished match).
     static void Prepare(const std::string& sFixture, const std::string& sBonusTable);
     // Resources back to the shipped data, the store closed.
     static void Release();

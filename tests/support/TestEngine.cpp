@@ -2,10 +2,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "tests/support/ExpectedErrors.h"
 
 TestEngine::TestEngine(PlatformOptions options) {
     // No display or sound device is needed, whoever runs the tests.
@@ -13,12 +17,19 @@ TestEngine::TestEngine(PlatformOptions options) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Log::SetEcho(false);
     Log::Clear();
+    m_outerWatch = Log::WatchErrors([this](const std::string& sLine) {
+        if (!ExpectedErrors::Cover(sLine))
+            m_unexpected.push_back(sLine);
+    });
     options.bHeadless = true;
     m_engine = Platform::CreateEngine(options);
 }
 
 TestEngine::~TestEngine() {
     m_engine.reset();
+    Log::WatchErrors(std::move(m_outerWatch));
+    for (const std::string& line : m_unexpected)
+        ADD_FAILURE() << "unexpected error line: " << line;
 }
 
 void TestEngine::Frames(int n, float fFrameSeconds) {

@@ -1,17 +1,23 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
+#include "platform/core/Log.h"
 #include "platform/core/MathTypes.h"
 
-// A headless engine for tests: builds scenes, steps frames and physics, taps the screen.
+// A headless engine for tests: builds scenes, steps frames and physics, taps the screen. An
+// error line logged while it lives fails the test unless the test declared it
+// (ExpectedErrors): code that throws after doing its work, or reports a fault, is no pass.
 class TestEngine {
 public:
     static constexpr float kFrame = 1.f / 60.f;
 
     explicit TestEngine(PlatformOptions options = {});
     ~TestEngine();
+    TestEngine(const TestEngine&) = delete;
+    TestEngine& operator=(const TestEngine&) = delete;
 
     Engine& engine() { return *m_engine; }
     // Runs n frames of fFrameSeconds each.
@@ -26,4 +32,6 @@ public:
 
 private:
     std::unique_ptr<Engine> m_engine;
+    std::vector<std::string> m_unexpected;
+    Log::ErrorWatch m_outerWatch;
 };
