@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -53,6 +54,43 @@ std::string WithoutFocus(const std::string& sRecord, long iFrom, long iTo) {
                     : line)
             << '\n';
         frame += count;
+    }
+    return out.str();
+}
+
+// The record with the back key brought by frames iFrom and iTo, a "frames" line that spans
+// either split around it. A player on the pause menu between them taps nothing on the field:
+// the pointer events of those frames are dropped.
+std::string WithBack(const std::string& sRecord, long iFrom, long iTo) {
+    std::istringstream in(sRecord);
+    std::ostringstream out;
+    std::string line;
+    long frame = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("frame ", 0) == 0) {
+            const bool bBack = frame == iFrom || frame == iTo;
+            out << (bBack                          ? "back" + line.substr(5)
+                    : frame > iFrom && frame < iTo ? std::string("frames 1")
+                                                   : line)
+                << '\n';
+            ++frame;
+        } else if (line.rfind("frames ", 0) == 0) {
+            long idle = 0;
+            for (const long end = frame + std::stol(line.substr(7)); frame < end; ++frame) {
+                if (frame != iFrom && frame != iTo) {
+                    ++idle;
+                    continue;
+                }
+                if (idle > 0)
+                    out << "frames " << idle << '\n';
+                out << "back\n";
+                idle = 0;
+            }
+            if (idle > 0)
+                out << "frames " << idle << '\n';
+        } else {
+            out << line << '\n';
+        }
     }
     return out.str();
 }
@@ -173,6 +211,33 @@ TEST_F(ReplayTest, ARecordedLossOfFocusPausesTheReplayedMatch) {
     const double lost = std::stod(before[1]) - std::stod(after[1]);
     EXPECT_GE(lost, 8.0) << away;
     EXPECT_LT(lost, 30.0) << away;
+}
+
+// The back key through the real program: pressed fifty seconds in, it opens the pause menu;
+// pressed again ten seconds later, on the menu, it resumes. The game never leaves: the whole
+// record plays, and the match stood still for the ten seconds between.
+TEST_F(ReplayTest, ARecordedBackKeyPausesThenResumesTheReplayedMatch) {
+    Record();
+    const std::string rec =
+        WithBack(WithoutDigests(TextFile::Read(Path("run.rec"))), 50 * 60, 60 * 60);
+    const std::regex backLine("\nback");
+    ASSERT_EQ(std::distance(std::sregex_iterator(rec.begin(), rec.end(), backLine),
+                            std::sregex_iterator()),
+              2);
+    TextFile::Write(Path("back.rec"), rec);
+    ASSERT_EQ(Run("--headless --replay " + Path("back.rec") + " --report " + Path("back.json")), 0)
+        << sLog;
+    const std::string back = TextFile::Read(Path("back.json"));
+    EXPECT_EQ(ReportInt(back, "frames"), 90 * 60);
+    std::smatch before, after;
+    const std::regex survival("\"survivalSeconds\": ([0-9.]+)");
+    ASSERT_TRUE(std::regex_search(played, before, survival)) << played;
+    ASSERT_TRUE(std::regex_search(back, after, survival)) << back;
+    // As with the focus above, the taps after it meet a match ten seconds behind (and the old
+    // program left the game at the second press).
+    const double lost = std::stod(before[1]) - std::stod(after[1]);
+    EXPECT_GE(lost, 8.0) << back;
+    EXPECT_LT(lost, 30.0) << back;
 }
 
 TEST_F(ReplayTest, DamagedRecordsAreRefusedWithTheReason) {

@@ -2,7 +2,7 @@
 
 const std::vector<Input::PointerEvent>& Input::BeginFrame() {
     // A back press is for the frame it arrives in; one that no screen took is dropped.
-    s_bBack = std::exchange(s_bBackQueued, false);
+    s_bBack = s_bBackArrived = std::exchange(s_bBackQueued, false);
     s_frame.swap(s_queue);
     s_queue.clear();
     s_bReleased = s_bPressed = false;
@@ -22,6 +22,6 @@ const std::vector<Input::PointerEvent>& Input::BeginFrame() {
 void Input::Reset() {
     s_queue.clear();
     s_frame.clear();
-    s_bReleased = s_bPressed = s_bHeld = s_bBack = s_bBackQueued = false;
+    s_bReleased = s_bPressed = s_bHeld = s_bBack = s_bBackQueued = s_bBackArrived = false;
     s_position = {};
 }

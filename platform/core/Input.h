@@ -28,8 +28,12 @@ public:
     static const std::vector<PointerEvent>& BeginFrame();
     // The events BeginFrame applied this frame (recorders read them once input is in).
     static const std::vector<PointerEvent>& FrameEvents() { return s_frame; }
-    // Drops what is queued for the next frame (a replay puts its own events in their place).
-    static void DropQueued() { s_queue.clear(); }
+    // Drops what is queued for the next frame, the back key too (a replay puts its own events
+    // in their place).
+    static void DropQueued() {
+        s_queue.clear();
+        s_bBackQueued = false;
+    }
     static void Reset();
 
     // The system's back key (a phone's back button), queued like the pointer's events. The
@@ -37,10 +41,13 @@ public:
     // scene does what its panel allows); one nobody took is dropped, never a quit.
     static void PressBack() { s_bBackQueued = true; }
     static bool TakeBack() { return std::exchange(s_bBack, false); }
+    // Whether this frame brought the back key, taken or not yet (recorders read it once input
+    // is in).
+    static bool BackArrived() { return s_bBackArrived; }
 
 private:
     static inline std::vector<PointerEvent> s_queue, s_frame;
     static inline bool s_bReleased = false, s_bPressed = false, s_bHeld = false;
     static inline Vec2 s_position{};
-    static inline bool s_bBack = false, s_bBackQueued = false;
+    static inline bool s_bBack = false, s_bBackQueued = false, s_bBackArrived = false;
 };

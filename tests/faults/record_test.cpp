@@ -120,4 +120,26 @@ TEST(RecordWriterTest, WritesBackWhatItRead) {
     EXPECT_EQ(again.digests[2].frame, 13);
     EXPECT_EQ(again.profile.bonusLevels[2], 3);
 }
+
+// The back key is a frame of its own, with or without pointer events, never merged into a
+// run of idle frames, and written back as it was read.
+TEST(RecordWriterTest, KeepsTheBackKeyOnItsFrame) {
+    const std::string rec = Replace(kGood, "frames 5\nend 16", "frames 2\nback\nframes 2\nend 16");
+    const std::string withTap = Replace(rec, "\nframe P", "\nback P");
+    for (const std::string& text : {rec, withTap}) {
+        std::istringstream in(text);
+        RunRecord record;
+        std::string error;
+        ASSERT_TRUE(record.Load(in, error)) << error;
+        EXPECT_EQ(record.FrameCount(), 16);
+        int backs = 0;
+        for (const RunRecord::Frame& f : record.frames)
+            backs += f.bBack ? int(f.repeat) : 0;
+        EXPECT_EQ(backs, text == rec ? 1 : 2);
+        std::ostringstream out;
+        RecordWriter::Write(out, record);
+        const std::string frames = text.substr(text.find("frames 10"));
+        EXPECT_EQ(out.str().substr(out.str().find("frames 10")), frames);
+    }
+}
 }  // namespace

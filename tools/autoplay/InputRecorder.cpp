@@ -31,7 +31,7 @@ void InputRecorder::OnDispatchInput() {
         Check(m_writer->Flush() && Drain());
     }
     m_writer->AddFrame({Time::realDeltaTime, Screen::width, Screen::height, AppFocus::isFocused(),
-                        Input::FrameEvents(), 1});
+                        Input::BackArrived(), Input::FrameEvents(), 1});
 }
 
 void InputRecorder::Check(bool bWritten) {

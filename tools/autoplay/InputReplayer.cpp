@@ -36,6 +36,8 @@ void InputReplayer::OnPollInput() {
         return;
     const RunRecord::Frame& frame = *m_current;
     AppFocus::ScriptFocus(frame.bFocused);
+    if (frame.bBack)
+        Input::PressBack();
     const bool bSameSize =
         frame.screenWidth == Screen::width && frame.screenHeight == Screen::height;
     if (!bSameSize && !m_bWarnedSize) {

@@ -68,12 +68,12 @@ void RecordWriter::AddFrame(const RunRecord::Frame& f) {
         m_out << "focus " << (m_bFocused ? 1 : 0) << '\n';
     }
     m_iFrames += f.repeat;
-    if (f.events.empty()) {
+    if (f.events.empty() && !f.bBack) {
         m_iIdle += f.repeat;
         return;
     }
     FlushIdle();
-    m_out << "frame";
+    m_out << (f.bBack ? "back" : "frame");
     for (const Input::PointerEvent& e : f.events)
         m_out << ' ' << EventLetter(e.type) << ' ' << Hex(e.position.x) << ' ' << Hex(e.position.y);
     m_out << '\n';

@@ -185,7 +185,8 @@ bool RunRecord::Load(std::istream& in, std::string& sError) {
         if (count > kMaxFrames - total || current.screenWidth == 0)
             return false;
         total += count;
-        if (current.events.empty() && !frames.empty() && frames.back().events.empty() &&
+        if (current.events.empty() && !current.bBack && !frames.empty() &&
+            frames.back().events.empty() && !frames.back().bBack &&
             frames.back().seconds == current.seconds &&
             frames.back().screenWidth == current.screenWidth &&
             frames.back().screenHeight == current.screenHeight &&
@@ -304,8 +305,9 @@ bool RunRecord::Load(std::istream& in, std::string& sError) {
             current.events.clear();
             if (!addFrames(count))
                 return fail(sTooMany());
-        } else if (key == "frame") {
+        } else if (key == "frame" || key == "back") {
             current.events.clear();
+            current.bBack = key == "back";
             std::string letter;
             while (words >> letter) {
                 Input::PointerEvent e{};
@@ -323,7 +325,7 @@ bool RunRecord::Load(std::istream& in, std::string& sError) {
                                 " events in a frame");
                 current.events.push_back(e);
             }
-            if (current.events.empty())
+            if (current.events.empty() && !current.bBack)
                 return fail("a frame line without events");
             if (++eventFrames > kMaxEventFrames)
                 return fail("more than " + std::to_string(kMaxEventFrames) +
@@ -331,6 +333,7 @@ bool RunRecord::Load(std::istream& in, std::string& sError) {
             if (!addFrames(1))
                 return fail(sTooMany());
             current.events.clear();
+            current.bBack = false;
         } else if (key == "digest") {
             std::string hex;
             uint64_t value = 0;

@@ -19,7 +19,8 @@
 // sets the time of the frames after it, "screen W H" their screen size, "focus 0|1" whether
 // they had the player's attention (1 until a line says otherwise), "frames N" is N frames
 // without pointer events, "frame" followed by "P|M|R X Y" triples is one frame with events
-// (press, move, release), and "digest HEX" is RunFingerprint::SceneState before the next
+// (press, move, release), "back" with the same triples (or none) is one frame that also
+// brings the system's back key, and "digest HEX" is RunFingerprint::SceneState before the next
 // frame; "end N" closes the file with the count of frames. Times and positions are
 // hexadecimal floating-point numbers so they read back bit for bit.
 class RunRecord {
@@ -55,6 +56,7 @@ public:
         float seconds = 0;
         int screenWidth = 0, screenHeight = 0;
         bool bFocused = true;
+        bool bBack = false;  // the back key arrived in this frame
         std::vector<Input::PointerEvent> events;
         long repeat = 1;
     };
