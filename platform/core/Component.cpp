@@ -17,7 +17,3 @@ void Component::SetEnabled(bool bEnabled) {
 bool Component::IsRunning() const {
     return m_bEnabled && m_pOwner->activeInTree();
 }
-
-bool Component::IsDestroying() const {
-    return m_bDestroyPending || m_pOwner->IsDestroying();
-}

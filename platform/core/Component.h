@@ -17,8 +17,9 @@ public:
     bool enabled() const { return m_bEnabled; }
     void SetEnabled(bool bEnabled);
     bool IsRunning() const;
-    // True once Destroy was called on it or its object, until it is removed.
-    bool IsDestroying() const;
+    // True once Destroy was called on it or its object, until it is removed. Inline (in
+    // Node.h, which sees the object) since every walk over live components asks it.
+    inline bool IsDestroying() const;
 
     virtual const char* TypeName() const { return "Component"; }
     // This component as a behaviour, or null: cheaper than a cast where reports go out.

@@ -113,6 +113,9 @@ private:
     unsigned long long m_serial = 0;  // creation order
 };
 
+bool Component::IsDestroying() const {
+    return m_bDestroyPending || m_pOwner->IsDestroying();
+}
 template <class T>
 T* Component::GetComponent() const {
     return m_pOwner->GetComponent<T>();

@@ -37,6 +37,7 @@ public:
         if (SameBits(p, m_localPosition))
             return;
         m_localPosition = p;
+        ++m_changeStamp;
         Changed();
     }
     Vec3 localEulerAngles() const { return m_localEuler; }
@@ -46,6 +47,7 @@ public:
         m_localEuler = e;
         m_bRotationStale = true;
         m_bAxesStale = true;
+        ++m_changeStamp;
         Changed();
     }
     Quaternion localRotation() const;
@@ -56,6 +58,7 @@ public:
             return;
         m_localScale = s;
         m_bAxesStale = true;
+        ++m_changeStamp;
         Changed();
     }
 
@@ -66,6 +69,9 @@ public:
     Vec3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 e) { SetRotation(Quaternion::Euler(e)); }
     Vec3 worldScale() const;
+    // Moves on whenever the local position, rotation or scale is given another value: a
+    // reader that kept it knows, while it is the same, that none of them changed.
+    unsigned changeStamp() const { return m_changeStamp; }
 
     void Translate(Vec3 d) { SetPosition(position() + d); }
 
@@ -102,6 +108,7 @@ private:
     Vec3 m_localPosition{};
     Vec3 m_localEuler{};
     Vec3 m_localScale{1, 1, 1};
+    unsigned m_changeStamp = 0;
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
     // Worked out on demand. A transform whose world pose is stale has stale children too,

@@ -339,8 +339,12 @@ bool PhysicsBody::TransformChanged() const {
         if (i == m_key.size())
             return true;
         const KeyLink& k = m_key[i];
-        if (k.pTransform != t || !Same(k.position, t->localPosition()) ||
-            !Same(k.euler, t->localEulerAngles()) || !Same(k.scale, t->localScale()))
+        if (k.pTransform != t)
+            return true;
+        // Given values again, it may still stand where it stood.
+        if (k.stamp != t->changeStamp() &&
+            (!Same(k.position, t->localPosition()) || !Same(k.euler, t->localEulerAngles()) ||
+             !Same(k.scale, t->localScale())))
             return true;
     }
     return i != m_key.size();
@@ -349,7 +353,8 @@ bool PhysicsBody::TransformChanged() const {
 void PhysicsBody::RememberTransform() {
     m_key.clear();
     for (const Transform* t = &m_owner.transform; t; t = t->parent())
-        m_key.push_back({t, t->localPosition(), t->localEulerAngles(), t->localScale()});
+        m_key.push_back(
+            {t, t->changeStamp(), t->localPosition(), t->localEulerAngles(), t->localScale()});
 }
 
 float PhysicsBody::MoveToTransform(bool& bWoken, bool bAnyAsleep) {
@@ -357,12 +362,21 @@ float PhysicsBody::MoveToTransform(bool& bWoken, bool bAnyAsleep) {
     const float angle = world.Angle();
     const float moved =
         (world.t - m_syncedPosition).Magnitude() + std::fabs(angle - m_fSyncedAngle) * m_fReach;
-    m_pBody->SetTransform({world.t.x, world.t.y}, angle);
+    const Affine2D residual = Residual(world);
+    const bool bReshaped = !residual.NearlyEqual(m_residual, kShapeTolerance);
+    // A static body reshaped where it stands is fitted once, by the reshape: setting the pose
+    // it has first would find its old shapes inside their boxes and change nothing.
+    const b2Vec2 position = m_pBody->GetPosition();
+    const bool bFittedByReshape = bReshaped && m_pBody->GetType() == b2_staticBody &&
+                                  m_colliders.size() > static_cast<size_t>(m_iChildColliders) &&
+                                  position.x == world.t.x && position.y == world.t.y &&
+                                  m_pBody->GetAngle() == angle;
+    if (!bFittedByReshape)
+        m_pBody->SetTransform({world.t.x, world.t.y}, angle);
     m_syncedPosition = world.t;
     m_fSyncedAngle = angle;
     RememberTransform();
-    const Affine2D residual = Residual(world);
-    if (residual.NearlyEqual(m_residual, kShapeTolerance))
+    if (!bReshaped)
         return moved;
     m_residual = residual;
     for (Collider* c : m_colliders)

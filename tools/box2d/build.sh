@@ -20,6 +20,7 @@ fi
 key="$({
   echo "$uris" | awk '{print $2}' | sort
   "$cxx" --version | head -1
+  echo "${CXXFLAGS:-} ${CPPFLAGS:-} ${LDFLAGS:-}"  # CMake starts from these
   cat "$0" "$here/no-step-clock.patch"
 } | sha256sum | cut -c1-16)"
 root="$cache/$key"

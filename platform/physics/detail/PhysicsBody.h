@@ -79,9 +79,11 @@ private:
     bool m_bActive = true;
     int m_iChildColliders = 0;  // colliders on child objects
     // The local poses of the object and of each parent up to the root, as they were when
-    // the body last matched them: comparing them is far cheaper than a world matrix.
+    // the body last matched them: comparing them is far cheaper than a world matrix, and an
+    // unmoved change stamp spares comparing them at all.
     struct KeyLink {
         const Transform* pTransform;
+        unsigned stamp;
         Vec3 position, euler, scale;
     };
     std::vector<KeyLink> m_key;
