@@ -8,6 +8,7 @@
 #include "platform/core/Node.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ConvexFill.h"
 
 namespace {
 // Scale changes below this keep the shapes as they are.
@@ -59,7 +60,10 @@ bool ToPolygon(const ShapePiece& piece, b2PolygonShape& shape) {
         twice += b2Cross(v[i], v[(i + 1) % n]);
     if (0.5f * twice < kMinArea)
         return false;
-    shape.Set(v, n);
+    // Pieces are convex already: most skip the hull search (squashing soldiers are refitted
+    // every step).
+    if (!FillConvexPolygon(v, n, shape))
+        shape.Set(v, n);
     return true;
 }
 
