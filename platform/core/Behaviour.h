@@ -33,10 +33,8 @@ public:
     void StopSequences();
 
     virtual void OnContactBegin(const Contact&) {}
-    virtual void OnContactStay(const Contact&) {}
     virtual void OnContactEnd(const Contact&) {}
     virtual void OnAreaEnter(Collider&) {}
-    virtual void OnAreaStay(Collider&) {}
     virtual void OnAreaExit(Collider&) {}
 
 protected:
@@ -44,14 +42,24 @@ protected:
 
 private:
     friend class Engine;
-    // The hooks the engine calls on every running behaviour each frame or step. Most classes
-    // override one or none; a default, once it runs, marks its hook unused so the engine stops
-    // calling it. They are private so an override cannot call them (that would mark the
-    // override unused); an override calls its own base class's override instead.
-    enum Hook : uint8_t { kUpdate = 1, kStepUpdate = 2, kAfterUpdate = 4 };
+    friend class ContactDispatcher;
+    // The hooks the engine calls on every running behaviour each frame or step, and the
+    // reports sent every step while a pair touches. Most classes override one or none; a
+    // default, once it runs, marks its hook unused so it is not called again. They are private
+    // so an override cannot call them (that would mark the override unused); an override
+    // calls its own base class's override instead.
+    enum Hook : uint8_t {
+        kUpdate = 1,
+        kStepUpdate = 2,
+        kAfterUpdate = 4,
+        kContactStay = 8,
+        kAreaStay = 16
+    };
     virtual void Update() { m_uUnusedHooks |= kUpdate; }
     virtual void StepUpdate() { m_uUnusedHooks |= kStepUpdate; }
     virtual void AfterUpdate() { m_uUnusedHooks |= kAfterUpdate; }
+    virtual void OnContactStay(const Contact&) { m_uUnusedHooks |= kContactStay; }
+    virtual void OnAreaStay(Collider&) { m_uUnusedHooks |= kAreaStay; }
 
     bool m_bStarted = false;
     uint8_t m_uUnusedHooks = 0;

@@ -17,15 +17,6 @@ Collider* ColliderOf(b2Fixture* f) {
 Vec2 ToVec2(const b2Vec2& v) {
     return {v.x, v.y};
 }
-
-void AddBehaviours(Node& go, std::vector<Behaviour*>& out) {
-    if (go.IsDestroying() || !go.activeInTree())
-        return;
-    for (const auto& comp : go.components())
-        if (Behaviour* b = comp->AsBehaviour())
-            if (!b->IsDestroying())
-                out.push_back(b);
-}
 }  // namespace
 
 void ContactDispatcher::BeginContact(b2Contact* pContact) {
@@ -96,14 +87,24 @@ void ContactDispatcher::Forget(const Collider& c) {
                   m_queue.end());
 }
 
-// The behaviours of the collider's object and of its body's object, if that is another one.
-void ContactDispatcher::CollectReceivers(const Collider& c, std::vector<Behaviour*>& out) {
+// The behaviours of the collider's object and of its body's object, if that is another one,
+// but for those whose hook for this report is known to be unused.
+void ContactDispatcher::CollectReceivers(const Collider& c, uint8_t uHook,
+                                         std::vector<Behaviour*>& out) {
     out.clear();
-    Node& go = c.node();
-    AddBehaviours(go, out);
+    auto add = [&](const Node& go) {
+        if (go.IsDestroying() || !go.activeInTree())
+            return;
+        for (const auto& comp : go.components())
+            if (Behaviour* b = comp->AsBehaviour())
+                if (!b->IsDestroying() && !(b->m_uUnusedHooks & uHook))
+                    out.push_back(b);
+    };
+    const Node& go = c.node();
+    add(go);
     if (const Body* rb = c.body())
         if (&rb->node() != &go)
-            AddBehaviours(rb->node(), out);
+            add(rb->node());
 }
 
 void ContactDispatcher::FillCollision(const Report& r, bool bSideA, Contact& out) {
@@ -129,8 +130,11 @@ void ContactDispatcher::FillCollision(const Report& r, bool bSideA, Contact& out
 // Receivers are fixed before the first callback: every callback of one contact runs even if
 // an earlier one destroys either object.
 void ContactDispatcher::Send(const Report& r) {
-    CollectReceivers(*r.a, m_receiversA);
-    CollectReceivers(*r.b, m_receiversB);
+    uint8_t uHook = 0;
+    if (r.phase == Phase::Stay)
+        uHook = r.bTrigger ? Behaviour::kAreaStay : Behaviour::kContactStay;
+    CollectReceivers(*r.a, uHook, m_receiversA);
+    CollectReceivers(*r.b, uHook, m_receiversB);
     if (m_receiversA.empty() && m_receiversB.empty())
         return;
     if (r.bTrigger) {

@@ -25,12 +25,14 @@ bool FillConvexPolygon(const b2Vec2* v, int n, b2PolygonShape& shape) {
     // Set wraps the hull edge by edge, keeping the corner no other lies right of. With every
     // other corner strictly left of each edge it keeps the next corner each time (a negated
     // cross product is exactly the negated value), so its hull is the corners in their order.
+    // An edge's own two corners give exactly 0, so the others are counted without a branch.
     for (int k = 0; k < n; ++k) {
-        const int next = k + 1 < n ? k + 1 : 0;
-        const b2Vec2 edge = v[next] - v[k];
+        const b2Vec2 from = v[k], edge = v[k + 1 < n ? k + 1 : 0] - from;
+        int left = 0;
         for (int j = 0; j < n; ++j)
-            if (j != k && j != next && !(b2Cross(edge, v[j] - v[k]) > 0.0f))
-                return false;
+            left += b2Cross(edge, v[j] - from) > 0.0f;
+        if (left != n - 2)
+            return false;
     }
     // Set's hull starts at the rightmost corner, the lowest of equals.
     int first = 0;

@@ -2,6 +2,7 @@
 // Private to platform/physics (the game's folders cannot include detail/ headers): it sees Box2D.
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/MathTypes.h"
@@ -47,7 +48,7 @@ private:
 
     void Queue(Phase phase, b2Contact& contact);
     void Send(const Report& r);
-    static void CollectReceivers(const Collider& c, std::vector<Behaviour*>& out);
+    static void CollectReceivers(const Collider& c, uint8_t uHook, std::vector<Behaviour*>& out);
     static void FillCollision(const Report& r, bool bSideA, Contact& out);
 
     std::vector<Touch> m_touching;
