@@ -42,8 +42,9 @@ bench: dev-deps
 soak: asan
 	bash tools/soak.sh build/asan 30
 
-# A Debian package of the release build (build/release/crownkeep_*.deb).
+# A Debian package of the release build (build/release/crownkeep_*.deb), with its manual page.
 package: release dev-deps
+	cmake --build build/release -j $(JOBS) --target package_files
 	cd build/release && cpack
 
 # The browser build: build/web/ holds the page (index.html, crownkeep.js, .wasm, .data).

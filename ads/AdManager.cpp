@@ -16,7 +16,7 @@ void AdManager::InitSDK() {
     // loading or loaded.
     if (m_rewardVideo)
         return;
-    AdsSdk::Init(CROWNKEEP_AD_APP_ID);
+    AdsSdk::Init(CROWNKEEP_ADS_APP_ID);
     m_rewardVideo = node().AddComponent<RewardVideo>();
     m_rewardVideo->Load();
 }

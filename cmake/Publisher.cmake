@@ -7,17 +7,17 @@ set(CROWNKEEP_APP_ID "local.crownkeep.game" CACHE STRING
 set(CROWNKEEP_PUBLISHER_NAME "The Crown Keep developers" CACHE STRING
   "Who makes the game, as stores show it")
 set(CROWNKEEP_HOMEPAGE "" CACHE STRING "The game's https homepage (empty: none is named)")
-set(CROWNKEEP_MAINTAINER "Crown Keep unpublished build <crownkeep@crownkeep.local>" CACHE STRING
+set(CROWNKEEP_MAINTAINER "Crown Keep unpublished build <unpublished@crownkeep.invalid>" CACHE STRING
   "The package's maintainer, \"Name <address>\"")
 # A relative address names a page the game ships: found beside the program's assets natively,
 # beside index.html in the browser; both languages are in it.
-set(CROWNKEEP_PRIVACY_URL "policy/privacy.html" CACHE STRING
+set(CROWNKEEP_POLICY_URL "policy/privacy.html" CACHE STRING
   "The privacy policy the title and the settings open (an https address, or a shipped page)")
 # Empty: the stand-in video offers, made in the game, that send nothing anywhere.
-set(CROWNKEEP_AD_APP_ID "" CACHE STRING "Advertising network application id")
+set(CROWNKEEP_ADS_APP_ID "" CACHE STRING "Advertising network application id")
 set(CROWNKEEP_AD_PLACEMENT_ID "rewarded-main" CACHE STRING "Rewarded-video placement id")
 
-foreach(address CROWNKEEP_HOMEPAGE CROWNKEEP_PRIVACY_URL)
+foreach(address CROWNKEEP_HOMEPAGE CROWNKEEP_POLICY_URL)
   if(${address} MATCHES "^[a-z]+:" AND NOT ${address} MATCHES "^https://[^/]+")
     message(FATAL_ERROR "${address} must be an https address or a shipped page, not ${${address}}")
   endif()

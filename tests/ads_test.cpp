@@ -66,7 +66,7 @@ protected:
 
 TEST_F(AdsTest, InitialisesWithTheBuildSettingsAndLoadsAfterARealTimeDelay) {
     EXPECT_TRUE(AdsSdk::IsInitialised());
-    EXPECT_EQ(AdsSdk::AppId(), CROWNKEEP_AD_APP_ID);
+    EXPECT_EQ(AdsSdk::AppId(), CROWNKEEP_ADS_APP_ID);
     ASSERT_NE(Slot().ad(), nullptr);
     EXPECT_EQ(Slot().ad()->placementId(), CROWNKEEP_AD_PLACEMENT_ID);
     EXPECT_FALSE(Slot().ad()->muted());

@@ -142,8 +142,8 @@ TEST_F(TitleTest, DenyQuitsWithoutStoringAnything) {
 // A publisher's address as it stands, or the shipped page from the game's files.
 static bool OpenedThePolicy() {
     const std::string opened = Device::LastOpenedURL();
-    return opened == CROWNKEEP_PRIVACY_URL ||
-           (opened.starts_with("file://") && opened.ends_with("/" CROWNKEEP_PRIVACY_URL));
+    return opened == CROWNKEEP_POLICY_URL ||
+           (opened.starts_with("file://") && opened.ends_with("/" CROWNKEEP_POLICY_URL));
 }
 
 TEST_F(TitleTest, DetailsOpensThePolicyPageAndKeepsThePanel) {

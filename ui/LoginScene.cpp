@@ -109,7 +109,7 @@ void LoginScene::OnDenyPrivacyClick() {
 }
 
 void LoginScene::OnPrivacyDetailClick() {
-    Device::OpenURL(CROWNKEEP_PRIVACY_URL);
+    Device::OpenURL(CROWNKEEP_POLICY_URL);
 }
 
 void LoginScene::InitAd() {

@@ -59,7 +59,7 @@ void SettingsPanel::OnEffectsClick() {
 
 void SettingsPanel::OnPolicyClick() {
     PlayClick();
-    Device::OpenURL(CROWNKEEP_PRIVACY_URL);
+    Device::OpenURL(CROWNKEEP_POLICY_URL);
 }
 
 void SettingsPanel::ShowSwitches() {
