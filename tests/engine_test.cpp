@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -532,6 +533,59 @@ TEST(TestEngineTest, AnErrorLineFailsTheTestUnlessTheTestDeclaredIt) {
     RunAThrowingBehaviour();
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "worked"), 2);
 }
+
+// Runs a frame from inside a frame.
+class NestedTicker : public Behaviour {
+    CK_BEHAVIOUR(NestedTicker, Behaviour)
+protected:
+    void Update() override { Engine::Current().Tick(TestEngine::kFrame); }
+};
+CK_METHODS(NestedTicker)
+
+#ifndef NDEBUG
+TEST(DebugAssertTest, ProgrammerErrorsStopADebugBuildWhereTheyAreMade) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* sMessage;
+        void (*make)();
+    };
+    const Case cases[] = {
+        {"cannot go under itself or one of its children",
+         [] {
+             TestEngine t;
+             Node* parent = Node::Create("parent");
+             Node* child = Node::Create("child", &parent->transform);
+             parent->transform.SetParent(&child->transform);
+         }},
+        {"a handle is used after its target was destroyed",
+         [] {
+             TestEngine t;
+             Ref<Node> gone(Node::Create("gone"));
+             Engine::Current().Destroy(gone.get());
+             t.Frames(1);
+             gone->SetActive(false);
+         }},
+        {"a delayed call's delay is not a number",
+         [] {
+             TestEngine t;
+             Node::Create("a")->AddComponent<Recorder>()->CallLater("Ping", std::nanf(""));
+         }},
+        {"a frame is run from inside a frame",
+         [] {
+             TestEngine t;
+             Node::Create("a")->AddComponent<NestedTicker>();
+             t.Frames(1);
+         }},
+        {"a method table lists a name twice",
+         [] {
+             const MethodTable::Call call = [](Behaviour&) {};
+             MethodTable table(nullptr, {{"Climb", call}, {"Rest", call}, {"Climb", call}});
+         }},
+    };
+    for (const Case& c : cases)
+        EXPECT_DEATH(c.make(), c.sMessage);
+}
+#endif
 
 TEST(RandomTest, RangesAndRepeatability) {
     Random::InitState(42);

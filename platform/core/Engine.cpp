@@ -1,10 +1,12 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
@@ -196,6 +198,8 @@ void Engine::ForEachBehaviour(std::vector<Behaviour*>& list, uint8_t uHook, F f)
 // ---- the frame ---------------------------------------------------------------------------
 
 void Engine::Tick(float fRealSeconds) {
+    CK_ASSERT(!m_bTicking, "a frame is run from inside a frame");
+    m_bTicking = true;
     s_pCurrent = this;
     const float real = std::max(0.f, fRealSeconds);
     ++Time::frame;
@@ -245,6 +249,7 @@ void Engine::Tick(float fRealSeconds) {
     // 5: drawing
     for (auto& s : m_systems)
         s->OnRender();
+    m_bTicking = false;
 }
 
 void Engine::RunPhysicsStep() {
@@ -267,6 +272,7 @@ void Engine::RunPhysicsStep() {
 
 void Engine::ScheduleCall(Behaviour& b, const std::string& sName, MethodTable::Call call,
                           float fDelay) {
+    CK_ASSERT(std::isfinite(fDelay), "a delayed call's delay is not a number of seconds");
     m_pendingCalls.push_back(
         {&b, &b, sName, call, static_cast<double>(Time::time) + std::max(0.f, fDelay)});
 }

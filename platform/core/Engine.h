@@ -189,6 +189,7 @@ private:
     // Most waiting behaviours sit on hidden panels for a whole match; the list is only looked
     // through again once a behaviour was added, woke, was enabled or came on in its tree.
     bool m_bStartsMayRun = false;
+    bool m_bTicking = false;  // inside Tick
     std::vector<Ref<Component>> m_pendingCreate;
     std::vector<Ref<Node>> m_destroyQueue;
     std::vector<Ref<Component>> m_componentDestroyQueue;

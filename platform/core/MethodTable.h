@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Assert.h"
+
 class Behaviour;
 
 // Operations reachable by name (delayed calls, messages, animation events). Each class lists
@@ -11,7 +13,12 @@ class MethodTable {
 public:
     using Call = void (*)(Behaviour&);
     MethodTable(const MethodTable* pBase, std::vector<std::pair<std::string_view, Call>> entries)
-        : m_pBase(pBase), m_entries(std::move(entries)) {}
+        : m_pBase(pBase), m_entries(std::move(entries)) {
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            for (size_t j = i + 1; j < m_entries.size(); ++j)
+                CK_ASSERT(m_entries[i].first != m_entries[j].first,
+                          "a method table lists a name twice: the second is never called");
+    }
 
     Call Find(std::string_view sName) const {
         for (const MethodTable* t = this; t; t = t->m_pBase)

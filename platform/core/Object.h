@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "platform/core/Assert.h"
+
 // Base of everything a scene owns (objects and components). Its life token lets handles
 // read null once the object is gone, so no field ever dangles.
 class Object {
@@ -36,8 +38,14 @@ public:
     T* get() const {
         return m_token && m_token->target ? static_cast<T*>(m_token->target) : nullptr;
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const {
+        CK_ASSERT(get(), "a handle is used after its target was destroyed, or before it was set");
+        return get();
+    }
+    T& operator*() const {
+        CK_ASSERT(get(), "a handle is used after its target was destroyed, or before it was set");
+        return *get();
+    }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Node.h"
 
 Affine3 Affine3::Inverse() const {
@@ -88,7 +89,9 @@ Vec3 Transform::worldScale() const {
 }
 
 void Transform::SetParent(Transform* pParent, bool bWorldPositionStays) {
-    if (pParent == m_parent || pParent == this || (pParent && pParent->IsChildOf(*this)))
+    const bool bLoop = pParent == this || (pParent && pParent->IsChildOf(*this));
+    CK_ASSERT(!bLoop, "an object cannot go under itself or one of its children");
+    if (pParent == m_parent || bLoop)
         return;
     Vec3 pos = position();
     Quaternion rot = rotation();
