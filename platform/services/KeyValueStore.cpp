@@ -251,6 +251,7 @@ public:
     }
 
     void SetCommitHook(void (*hook)()) { m_commitHook = hook; }
+    void SetBeforeCommit(std::function<void()> hook) { m_beforeCommit = std::move(hook); }
 
     bool Claim() {
         const fs::path dir = Directory();
@@ -307,6 +308,8 @@ private:
     bool Commit() {
         if (!Commits())
             return false;
+        if (m_beforeCommit)
+            m_beforeCommit();
         bool bOk = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
         for (const Change& change : m_pending) {
             if (!bOk)
@@ -566,6 +569,7 @@ private:
     std::vector<Change> m_pending;
     bool m_bFailing = false;  // the last commit failed
     void (*m_commitHook)() = nullptr;
+    std::function<void()> m_beforeCommit;
     int m_iClaim = -1;  // the claim file, locked
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmtSelect = nullptr;
@@ -606,6 +610,10 @@ KeyValueStore::Health KeyValueStore::health() {
 
 void KeyValueStore::SetCommitHook(void (*hook)()) {
     TheStore().SetCommitHook(hook);
+}
+
+void KeyValueStore::SetBeforeCommit(std::function<void()> hook) {
+    TheStore().SetBeforeCommit(std::move(hook));
 }
 
 bool KeyValueStore::ClaimProfile() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 // Persistent key-value store of 32-bit integers and texts, kept in an SQLite file in the user's
@@ -38,6 +39,9 @@ public:
     static Health health();
     // Called after each commit, to carry the file to where it persists (the browser's storage).
     static void SetCommitHook(void (*hook)());
+    // Called before each commit, while the writes still wait: what must be on disk before the
+    // profile changes (a run's report of the match the change counts) is written there.
+    static void SetBeforeCommit(std::function<void()> hook);
     // Takes this copy of the game's hold on the folder's profile for as long as the process
     // lives. False when another copy holds it: the store then reads the profile and keeps
     // this copy's writes in memory, so the first copy's progress is never overwritten.

@@ -19,6 +19,7 @@
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/render/Sprite.h"
+#include "platform/services/KeyValueStore.h"
 #include "platform/services/OutputFile.h"
 #include "platform/ui/Image.h"
 #include "ui/GameOverUI.h"
@@ -70,6 +71,24 @@ const char* MatchObserver::BonusName(int iBonusID) {
         "Magnet",  "Agile", "Life", "Oil",   "Chest"};
     return iBonusID >= 0 && iBonusID < static_cast<int>(BonusType::Count) ? kNames[iBonusID]
                                                                           : "Unknown";
+}
+
+MatchObserver::MatchObserver(std::string sReportFile) : m_sReportFile(std::move(sReportFile)) {
+    KeyValueStore::SetBeforeCommit([this] { BeforeStoreCommit(); });
+}
+
+MatchObserver::~MatchObserver() {
+    KeyValueStore::SetBeforeCommit(nullptr);
+}
+
+void MatchObserver::BeforeStoreCommit() {
+    MainGame* game = MainGame::Instance();
+    if (!game || m_game.get() != game || m_matches.back().bOver || !game->IsGameOver())
+        return;
+    Match& match = m_matches.back();
+    SpotNewObjects(match);
+    CountDefeats(match);
+    FollowMatch(*game, match);
 }
 
 void MatchObserver::OnRender() {

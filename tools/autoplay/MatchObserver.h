@@ -17,10 +17,13 @@ class Sorcerer;
 // how it ended, how long the king held, the level and wave reached, the enemies defeated by
 // kind, the throws by weapon and the bonuses picked. It reads the scene and never changes it,
 // so a recorded run and its replay give the same summary. With a report file it writes the
-// summary there whenever a match ends, so a run that dies later keeps what it played.
+// summary there whenever a match ends, so a run that dies later keeps what it played; the
+// report of a match is written before the profile counts it, so a killed run's profile is
+// never ahead of its report.
 class MatchObserver : public EngineSystem {
 public:
-    explicit MatchObserver(std::string sReportFile = {}) : m_sReportFile(std::move(sReportFile)) {}
+    explicit MatchObserver(std::string sReportFile = {});
+    ~MatchObserver() override;
 
     static constexpr int kEnemyKinds = 8;  // SoldierKind values
     static constexpr int kWeapons = 7;     // the default ball, then the weapon bonuses
@@ -61,6 +64,8 @@ private:
     void FollowMatch(MainGame& game, Match& match);
     void SpotNewObjects(Match& match);
     void CountDefeats(Match& match);
+    // Before the store commits: a match that just ended is reported first.
+    void BeforeStoreCommit();
 
     std::string m_sReportFile;
     std::vector<Match> m_matches;
