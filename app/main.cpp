@@ -160,8 +160,6 @@ int Run(AppOptions& options) {
     }
 
     auto engine = Platform::CreateEngine(options.platform);
-    // One copy of the game at a time changes a profile; a second one is told and only reads.
-    KeyValueStore::ClaimProfile();
     RenderSystem* render = engine->GetSystem<RenderSystem>();
     if (!options.platform.bHeadless && !render->hasWindow()) {
         std::fputs("crownkeep: no window could be opened (see the log above)\n", stderr);

@@ -59,6 +59,9 @@ int ProfileConfig::BestRecord() const {
 void ProfileConfig::SetBestRecord(int iValue) {
     SetValue(kBestRecord, iValue);
 }
+void ProfileConfig::RaiseBestRecord(int iSeconds) {
+    KeyValueStore::RaiseInt(kBestRecord, iSeconds);
+}
 
 bool ProfileConfig::MusicOn() const {
     return ReadValue(kMusicOn) != 0;

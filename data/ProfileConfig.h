@@ -23,6 +23,8 @@ public:
     // Best survival time in whole seconds; -1 before the first record.
     int BestRecord() const;
     void SetBestRecord(int iValue);
+    // Keeps the longer of iSeconds and the stored record, whichever copy of the game wrote it.
+    void RaiseBestRecord(int iSeconds);
 
     // The player's settings: music and sound effects, on unless switched off (stored 0).
     bool MusicOn() const;

@@ -16,7 +16,7 @@ public:
     static constexpr const char* PrivacyDetail = "PrivacyDetail";
     static constexpr const char* DataDamaged = "DataDamaged";
     static constexpr const char* ProfileReadOnly = "ProfileReadOnly";
-    static constexpr const char* ProfileInUse = "ProfileInUse";
+    static constexpr const char* ProfileSetAside = "ProfileSetAside";
     static constexpr const char* ProfileUnsaved = "ProfileUnsaved";
     // settings
     static constexpr const char* Settings = "Settings";
@@ -60,7 +60,7 @@ public:
                                         PrivacyTitle,     PrivacyText,
                                         PrivacyAgree,     PrivacyDeny,
                                         PrivacyDetail,    DataDamaged,
-                                        ProfileReadOnly,  ProfileInUse,
+                                        ProfileReadOnly,  ProfileSetAside,
                                         ProfileUnsaved,   Settings,
                                         SettingMusic,     SettingEffects,
                                         SettingLanguage,  SettingClose,

@@ -43,6 +43,15 @@ void WriteForeignDatabase(const fs::path& path, const char* sql) {
 class StoreTest : public StoreFolderTest {
 protected:
     fs::path StoreFile() const { return m_dir / KeyValueStore::kFileName; }
+    // A case's store file in a folder of its own, made with `make`; the store points there.
+    template <typename Make>
+    fs::path CaseStore(const char* sName, const Make& make) {
+        const fs::path dir = m_dir / sName;
+        fs::create_directories(dir);
+        const fs::path file = dir / KeyValueStore::kFileName;
+        make(file);
+        return file;
+    }
 
     std::vector<fs::path> FilesStartingWith(const std::string& prefix) const {
         std::vector<fs::path> found;
@@ -89,6 +98,8 @@ TEST_F(StoreTest, ValuesSurviveCloseAndReopen) {
     EXPECT_EQ(ErrorLines(), 0);
 }
 
+// A value read as the other kind is set aside, never overwritten: the read answers the
+// default, and the value waits under "SetAside.<key>" with a log line.
 TEST_F(StoreTest, ReadsAnswerTheDefaultForAbsentKeysAndTheOtherKind) {
     const struct {
         const char* name;
@@ -98,8 +109,8 @@ TEST_F(StoreTest, ReadsAnswerTheDefaultForAbsentKeysAndTheOtherKind) {
         bool bHasKey;
     } cases[] = {
         {"absent", [] {}, -5, "dflt", false},
-        {"int read as text", [] { KeyValueStore::SetInt("k", 7); }, 7, "dflt", true},
-        {"digits read as int", [] { KeyValueStore::SetString("k", "12"); }, -5, "12", true},
+        {"int read as text", [] { KeyValueStore::SetInt("k", 7); }, 7, "dflt", false},
+        {"digits read as int", [] { KeyValueStore::SetString("k", "12"); }, -5, "dflt", false},
         {"deleted int",
          [] {
              KeyValueStore::SetInt("k", 7);
@@ -121,7 +132,10 @@ TEST_F(StoreTest, ReadsAnswerTheDefaultForAbsentKeysAndTheOtherKind) {
         EXPECT_EQ(KeyValueStore::GetString("k", "dflt"), c.sExpected);
         EXPECT_EQ(KeyValueStore::HasKey("k"), c.bHasKey);
     }
-    EXPECT_EQ(ErrorLines(), 0);
+    EXPECT_EQ(KeyValueStore::GetInt("SetAside.k", -1), 7);
+    EXPECT_EQ(KeyValueStore::GetString("SetAside.k.2"), "12");
+    EXPECT_TRUE(Log::Contains("\"k\" holds 7, not a text; set aside as \"SetAside.k\""));
+    EXPECT_EQ(ErrorLines(), 2);
 }
 
 TEST_F(StoreTest, KeysWithQuotesAndSqlAreStoredLiterally) {
@@ -212,14 +226,11 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
              WriteBytes(file, bytes);
          },
          true, ""},
-        {"empty file", [](const fs::path& file) { WriteBytes(file, ""); }, false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path dir = m_dir / c.name;
-        fs::create_directories(dir);
-        const fs::path file = dir / KeyValueStore::kFileName;
-        c.damage(file);
+        const fs::path file = CaseStore(c.name, c.damage);
+        const fs::path dir = file.parent_path();
         if (!c.log.empty())
             WriteBytes(file.string() + "-wal", c.log);
         const std::string original = ReadBytes(file);
@@ -254,6 +265,43 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
         EXPECT_EQ(KeyValueStore::GetInt("Key3", -1), 33);
         EXPECT_EQ(ErrorLines(), c.bDamaged ? 1 : 0);
     }
+}
+
+// An empty file, a folder in the file's place and a write-ahead log without its file each get
+// a line of their own; the log's values are read back, and a copy of it is kept.
+TEST_F(StoreTest, AnOddFileInTheStoresPlaceIsNamedAndNothingIsDropped) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* line;
+        int key3;  // read back after
+    } cases[] = {
+        {"empty file", [](const fs::path& file) { WriteBytes(file, ""); }, "is empty (0 bytes)",
+         -1},
+        {"folder", [](const fs::path& file) { fs::create_directories(file / "inside"); },
+         "is a folder, not a file", -1},
+        {"log without its file",
+         [](const fs::path& file) {
+             // The log as a killed copy leaves it, before any checkpoint into the file.
+             KeyValueStore::SetDirectory(file.parent_path().string());
+             KeyValueStore::SetInt("Key3", 3);
+             fs::copy_file(file.string() + "-wal", file.string() + "-lone");
+             KeyValueStore::SetDirectory("");
+             fs::remove(file);
+             fs::rename(file.string() + "-lone", file.string() + "-wal");
+         },
+         "without its store file; a copy is kept", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyValueStore::SetDirectory(CaseStore(c.name, c.make).parent_path().string());
+        Log::Clear();
+        EXPECT_EQ(KeyValueStore::GetInt("Key3", -1), c.key3);
+        EXPECT_EQ(ErrorLines(), 1);
+        EXPECT_TRUE(Log::Contains(c.line));
+    }
+    EXPECT_TRUE(fs::exists(m_dir / "log without its file" / "profile.db-wal.kept"));
+    EXPECT_TRUE(fs::is_directory(m_dir / "folder" / "profile.db" / "inside"));
 }
 
 TEST_F(StoreTest, DefaultFolderFollowsXdgDataHomeThenHome) {

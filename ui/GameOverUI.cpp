@@ -36,7 +36,7 @@ void GameOverUI::Start() {
     const int secs = game ? static_cast<int>(game->playerConfig.m_fTime) : 0;
     if (best < secs) {
         if (config)
-            config->profileConfig().SetBestRecord(secs);
+            config->profileConfig().RaiseBestRecord(secs);
         // The first match sets a record but beats none.
         m_bNewRecord = best >= 0;
         best = secs;

@@ -12,10 +12,10 @@ const char* StoreNotice::MessageKey(KeyValueStore::Health health) {
             return "";
         case KeyValueStore::Health::ReadOnly:
             return TextKeys::ProfileReadOnly;
-        case KeyValueStore::Health::InUse:
-            return TextKeys::ProfileInUse;
         case KeyValueStore::Health::Unsaved:
             return TextKeys::ProfileUnsaved;
+        case KeyValueStore::Health::SetAside:
+            return TextKeys::ProfileSetAside;
     }
     return "";
 }

@@ -7,13 +7,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <limits>
+#include <sstream>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -32,6 +35,10 @@ constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 250;
 constexpr int kClosingBusyTimeoutMs = 3000;
 constexpr const char* kMemoryNote = "; values are kept for this run only";
+constexpr const char* kSetAsidePrefix = "SetAside.";
+// A write-ahead log starts with a header of 32 bytes; the page size is its third word.
+constexpr size_t kLogHeaderBytes = 32;
+constexpr std::uint32_t kDefaultPageSize = 4096;
 
 void LogStoreError(const std::string& sText) {
     Log::Error("KeyValueStore: " + sText);
@@ -97,35 +104,121 @@ struct StoredValue {
     enum class Kind { Absent, Integer, Text, Other };
     Kind kind = Kind::Absent;
     std::int64_t iValue = 0;
-    std::string sValue;
+    std::string sValue;  // Other: what the value is, in words
+
+    // A number the game can use: every count and choice is a 32-bit integer.
+    bool IsNumber() const {
+        return kind == Kind::Integer && iValue >= std::numeric_limits<int>::min() &&
+               iValue <= std::numeric_limits<int>::max();
+    }
+    // The value as a log line shows it, cut when long.
+    std::string Shown() const {
+        constexpr size_t kShown = 40;
+        switch (kind) {
+            case Kind::Integer:
+                return std::to_string(iValue);
+            case Kind::Text:
+                return "the text \"" + sValue.substr(0, kShown) +
+                       (sValue.size() > kShown ? "...\"" : "\"");
+            default:
+                return sValue;
+        }
+    }
 };
 
-int Saturate(std::int64_t v) {
-    return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                        std::numeric_limits<int>::max()));
-}
-
-// A write not yet committed: a value to set (Absent: delete the key), or a sum to add.
+// A write not yet committed: a value to set (Absent: delete the key), a sum to add, or a
+// number to raise the stored one to. Sums and maxima are worked out over what is stored when
+// they commit, so copies of the game writing one profile merge rather than overwrite.
 struct Change {
+    enum class Op { Set, Add, Raise };
     explicit Change(std::string key) : sKey(std::move(key)) {}
 
     std::string sKey;
+    Op op = Op::Set;
     StoredValue value;
-    bool bAdd = false;
-    int iDelta = 0, iFloor = 0;
+    int iDelta = 0, iFloor = 0;  // Add
 
-    // The value after this change, over what was there.
+    bool Merges() const { return op != Op::Set; }
+
+    // The value after this change, over what was there. A stored value the game cannot use
+    // counts as none (it is set aside when the change commits).
     StoredValue Over(const StoredValue& before) const {
-        if (!bAdd)
+        if (op == Op::Set)
             return value;
         StoredValue after;
         after.kind = StoredValue::Kind::Integer;
-        const std::int64_t base =
-            before.kind == StoredValue::Kind::Integer ? before.iValue : std::int64_t(iFloor);
-        after.iValue = Saturate(std::max<std::int64_t>(base, iFloor) + iDelta);
+        const bool bHad = before.IsNumber();
+        if (op == Op::Raise) {
+            after.iValue = bHad ? std::max(before.iValue, value.iValue) : value.iValue;
+            return after;
+        }
+        // Both sides are within 32 bits here, so the sum cannot overflow its 64.
+        const std::int64_t base = std::max<std::int64_t>(bHad ? before.iValue : iFloor, iFloor);
+        after.iValue = std::clamp<std::int64_t>(base + iDelta, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max());
         return after;
     }
 };
+
+// The journal of changes a closing copy could not commit (another process held the file past
+// the wait): one line each, applied by the next start.
+//   add DELTA FLOOR KEY | raise VALUE KEY | int VALUE KEY | text HEX KEY | delete KEY
+std::string JournalLine(const Change& c) {
+    if (c.op == Change::Op::Add)
+        return "add " + std::to_string(c.iDelta) + " " + std::to_string(c.iFloor) + " " + c.sKey;
+    if (c.op == Change::Op::Raise)
+        return "raise " + std::to_string(c.value.iValue) + " " + c.sKey;
+    if (c.value.kind == StoredValue::Kind::Integer)
+        return "int " + std::to_string(c.value.iValue) + " " + c.sKey;
+    if (c.value.kind == StoredValue::Kind::Absent)
+        return "delete " + c.sKey;
+    std::string hex;
+    for (const unsigned char ch : c.value.sValue) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", ch);
+        hex += two;
+    }
+    return "text " + (hex.empty() ? std::string("-") : hex) + " " + c.sKey;
+}
+
+bool ReadJournalLine(const std::string& sLine, Change& out) {
+    std::istringstream in(sLine);
+    std::string op;
+    in >> op;
+    auto readInt = [&in](int& v) {
+        std::int64_t n = 0;
+        if (!(in >> n) || n < std::numeric_limits<int>::min() ||
+            n > std::numeric_limits<int>::max())
+            return false;
+        v = int(n);
+        return true;
+    };
+    int a = 0, b = 0;
+    std::string hex;
+    if (op == "add" && readInt(a) && readInt(b)) {
+        out.op = Change::Op::Add;
+        out.iDelta = a;
+        out.iFloor = b;
+    } else if ((op == "raise" || op == "int") && readInt(a)) {
+        out.op = op == "raise" ? Change::Op::Raise : Change::Op::Set;
+        out.value.kind = StoredValue::Kind::Integer;
+        out.value.iValue = a;
+    } else if (op == "text" && (in >> hex) && (hex == "-" || hex.size() % 2 == 0)) {
+        out.value.kind = StoredValue::Kind::Text;
+        for (size_t i = 0; hex != "-" && i < hex.size(); i += 2) {
+            unsigned v = 0;
+            const auto [ptr, ec] = std::from_chars(hex.data() + i, hex.data() + i + 2, v, 16);
+            if (ec != std::errc() || ptr != hex.data() + i + 2)
+                return false;
+            out.value.sValue += char(v);
+        }
+    } else if (op != "delete") {
+        return false;
+    }
+    in >> std::ws;
+    std::getline(in, out.sKey);
+    return !out.sKey.empty();
+}
 
 // The one connection behind KeyValueStore.
 class Store {
@@ -134,11 +227,8 @@ public:
 
     void SetDirectory(const std::string& sDirectory) {
         Close();
-        if (m_iClaim >= 0)
-            ::close(m_iClaim);
-        m_iClaim = -1;
-        m_mode = Mode::Closed;
         m_sDirectory = sDirectory;
+        m_bSetAside = false;
     }
 
     void Close() {
@@ -146,17 +236,14 @@ public:
         if (m_db != nullptr && !m_pending.empty())
             sqlite3_busy_timeout(m_db, kClosingBusyTimeoutMs);
         if (m_db != nullptr && !m_pending.empty() && !Commit())
-            LogStoreError(std::to_string(m_pending.size()) + " changed values could not be saved" +
-                          (m_sPath.empty() ? "" : " to " + m_sPath));
+            KeepInJournal();
         m_pending.clear();
         CloseFile();
-        // The claim lasts as long as the process: reopened, the store is still only read.
-        if (m_mode != Mode::InUse)
-            m_mode = Mode::Closed;
+        m_mode = Mode::Closed;
     }
 
     void CloseFile() {
-        for (sqlite3_stmt** stmt : {&m_stmtSelect, &m_stmtUpsert, &m_stmtDelete}) {
+        for (sqlite3_stmt** stmt : {&m_stmtSelect, &m_stmtUpsert, &m_stmtDelete, &m_stmtRename}) {
             sqlite3_finalize(*stmt);
             *stmt = nullptr;
         }
@@ -206,8 +293,45 @@ public:
             }
             default:
                 found.kind = StoredValue::Kind::Other;
+                found.sValue =
+                    sqlite3_column_type(m_stmtSelect, 0) == SQLITE_FLOAT
+                        ? "the fraction " + std::to_string(sqlite3_column_double(m_stmtSelect, 0))
+                        : "a blob of " + std::to_string(sqlite3_column_bytes(m_stmtSelect, 0)) +
+                              " bytes";
         }
         return found;
+    }
+
+    // Moves a stored value the game cannot use out of its key, to "SetAside.<key>", so that
+    // nothing the player had is overwritten; says so once per key and run.
+    void SetAside(const std::string& sKey, const StoredValue& found, const char* sWanted) {
+        m_bSetAside = true;
+        std::string sAside = std::string(kSetAsidePrefix) + sKey;
+        for (int i = 2; FindStored(sAside).kind != StoredValue::Kind::Absent; ++i)
+            sAside = std::string(kSetAsidePrefix) + sKey + "." + std::to_string(i);
+        bool bMoved = false;
+        if (Commits() && m_stmtRename != nullptr) {
+            StatementUse use(m_stmtRename);
+            BindKey(m_stmtRename, sKey);
+            sqlite3_bind_text64(m_stmtRename, 2, sAside.data(), sAside.size(), SQLITE_TRANSIENT,
+                                SQLITE_UTF8);
+            bMoved = sqlite3_step(m_stmtRename) == SQLITE_DONE;
+        }
+        LogStoreError("\"" + sKey + "\" holds " + found.Shown() + ", not " + sWanted +
+                      (bMoved ? "; set aside as \"" + sAside + "\""
+                              : "; read as absent (the file cannot be changed)"));
+    }
+
+    // A stored value for a read of one kind: the other kinds, and numbers past 32 bits, are
+    // set aside and read as absent.
+    StoredValue Usable(const std::string& sKey, bool bNumber) {
+        StoredValue found = Find(sKey);
+        const bool bFits = bNumber ? found.IsNumber() : found.kind == StoredValue::Kind::Text;
+        if (bFits || found.kind == StoredValue::Kind::Absent)
+            return found;
+        if (FindStored(sKey).kind == found.kind)
+            SetAside(sKey, found, bNumber ? "a whole number of 32 bits" : "a text");
+        return {};
     }
 
     void Write(const std::string& sKey, int iValue) {
@@ -228,12 +352,18 @@ public:
 
     int Add(const std::string& sKey, int iDelta, int iFloor) {
         Change change(sKey);
-        change.bAdd = true;
+        change.op = Change::Op::Add;
         change.iDelta = iDelta;
         change.iFloor = iFloor;
-        Apply(std::move(change));
-        const StoredValue now = Find(sKey);
-        return now.kind == StoredValue::Kind::Integer ? int(now.iValue) : iFloor;
+        return Merge(std::move(change), iFloor);
+    }
+
+    int Raise(const std::string& sKey, int iValue) {
+        Change change(sKey);
+        change.op = Change::Op::Raise;
+        change.value.kind = StoredValue::Kind::Integer;
+        change.value.iValue = iValue;
+        return Merge(std::move(change), iValue);
     }
 
     bool Retry() {
@@ -243,41 +373,18 @@ public:
 
     KeyValueStore::Health Health() {
         EnsureOpen();
-        if (m_mode == Mode::InUse)
-            return KeyValueStore::Health::InUse;
         if (m_mode == Mode::ReadOnly || m_mode == Mode::Memory)
             return KeyValueStore::Health::ReadOnly;
-        return m_pending.empty() ? KeyValueStore::Health::Saving : KeyValueStore::Health::Unsaved;
+        if (!m_pending.empty())
+            return KeyValueStore::Health::Unsaved;
+        return m_bSetAside ? KeyValueStore::Health::SetAside : KeyValueStore::Health::Saving;
     }
 
     void SetCommitHook(void (*hook)()) { m_commitHook = hook; }
     void SetBeforeCommit(std::function<void()> hook) { m_beforeCommit = std::move(hook); }
 
-    bool Claim() {
-        const fs::path dir = Directory();
-        if (dir.empty())
-            return true;
-        std::error_code ec;
-        fs::create_directories(dir, ec);
-        const std::string sClaim = (dir / KeyValueStore::kClaimFileName).string();
-        const int fd = ::open(sClaim.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        // A folder where not even the claim can be made is read-only: EnsureOpen finds out.
-        if (fd < 0)
-            return true;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            m_iClaim = fd;  // held until the process ends
-            return true;
-        }
-        ::close(fd);
-        Log::Warning("KeyValueStore: another copy of the game plays on the profile in " +
-                     dir.string() + "; this one reads it and saves nothing");
-        CloseFile();
-        m_mode = Mode::InUse;
-        return false;
-    }
-
 private:
-    enum class OpenStatus { Ok, Damaged, Failed };
+    enum class OpenStatus { Ok, Damaged, Busy, Failed };
 
     static void BindKey(sqlite3_stmt* stmt, const std::string& sKey) {
         sqlite3_bind_text64(stmt, 1, sKey.data(), sKey.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
@@ -285,6 +392,8 @@ private:
 
     static OpenStatus Classify(int rc) {
         const int primary = rc & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            return OpenStatus::Busy;
         return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? OpenStatus::Damaged
                                                                      : OpenStatus::Failed;
     }
@@ -293,11 +402,84 @@ private:
         if (!EnsureOpen())
             return;
         // A later value makes the waiting changes of its key moot.
-        if (!change.bAdd)
+        if (!change.Merges())
             std::erase_if(m_pending, [&](const Change& c) { return c.sKey == change.sKey; });
         m_pending.push_back(std::move(change));
         if (Commits())
             Commit();
+    }
+
+    int Merge(Change change, int iAbsent) {
+        const std::string sKey = change.sKey;
+        Apply(std::move(change));
+        const StoredValue now = Find(sKey);
+        return now.IsNumber() ? int(now.iValue) : iAbsent;
+    }
+
+    // Keeps what could not be committed before the store closes in the journal, for the next
+    // start to apply; one write of whole lines, so copies closing at once do not mix theirs.
+    void KeepInJournal() {
+        const std::string sWhat = std::to_string(m_pending.size()) + " changed values";
+        const std::string sJournal = JournalPath();
+        std::string lines;
+        for (const Change& change : m_pending)
+            lines += JournalLine(change) + "\n";
+        const int fd =
+            sJournal.empty() || m_mode != Mode::ReadWrite
+                ? -1
+                : ::open(sJournal.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        const bool bKept =
+            fd >= 0 &&
+            ::write(fd, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size()) &&
+            ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (bKept && !m_sTakenJournal.empty())
+            ::unlink(m_sTakenJournal.c_str());
+        m_sTakenJournal.clear();
+        if (bKept)
+            LogStoreError(sWhat + " could not be saved to " + m_sPath +
+                          " (another process held it); kept in " + sJournal +
+                          " for the next start");
+        else
+            LogStoreError(sWhat + " could not be saved" +
+                          (m_sPath.empty() ? "" : " to " + m_sPath));
+    }
+
+    std::string JournalPath() const {
+        const fs::path dir = Directory();
+        return dir.empty() ? std::string() : (dir / KeyValueStore::kJournalFileName).string();
+    }
+
+    // A journal left by a copy that closed behind another's lock: its changes go first, and
+    // the file goes once they are committed (or kept in a journal again).
+    void TakeJournal() {
+        const std::string sJournal = JournalPath();
+        std::error_code ec;
+        if (sJournal.empty() || !fs::exists(sJournal, ec))
+            return;
+        // Renamed first: of two copies starting at once, one takes it.
+        const std::string sTaken = sJournal + ".taken-" + std::to_string(::getpid());
+        if (::rename(sJournal.c_str(), sTaken.c_str()) != 0)
+            return;
+        std::ifstream in(sTaken);
+        std::vector<Change> changes;
+        int lineNo = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++lineNo;
+            Change change{std::string()};
+            if (ReadJournalLine(line, change))
+                changes.push_back(std::move(change));
+            else
+                LogStoreError(sJournal + ": line " + std::to_string(lineNo) +
+                              " is not a change; left out");
+        }
+        Log::Line("KeyValueStore: applying " + std::to_string(changes.size()) +
+                  " changed values an earlier run kept in " + sJournal);
+        m_pending.insert(m_pending.begin(), std::make_move_iterator(changes.begin()),
+                         std::make_move_iterator(changes.end()));
+        m_sTakenJournal = sTaken;
+        Commit();
     }
 
     // Writes every waiting change in one transaction, taken for writing before anything is
@@ -314,8 +496,13 @@ private:
         for (const Change& change : m_pending) {
             if (!bOk)
                 break;
-            const StoredValue value =
-                change.Over(change.bAdd ? FindStored(change.sKey) : StoredValue{});
+            StoredValue stored;
+            if (change.Merges()) {
+                stored = FindStored(change.sKey);
+                if (stored.kind != StoredValue::Kind::Absent && !stored.IsNumber())
+                    SetAside(change.sKey, stored, "a whole number of 32 bits");
+            }
+            const StoredValue value = change.Over(stored);
             bOk = value.kind == StoredValue::Kind::Absent ? Run(m_stmtDelete, change.sKey, nullptr)
                                                           : Run(m_stmtUpsert, change.sKey, &value);
         }
@@ -335,6 +522,9 @@ private:
             Log::Line("KeyValueStore: the values that waited are saved");
         m_bFailing = false;
         m_pending.clear();
+        if (!m_sTakenJournal.empty())
+            ::unlink(m_sTakenJournal.c_str());
+        m_sTakenJournal.clear();
         ProfileFolder::Flush();
         if (m_commitHook)
             m_commitHook();
@@ -359,12 +549,11 @@ private:
     bool EnsureOpen() {
         if (m_db != nullptr)
             return true;
-        const bool bInUse = m_mode == Mode::InUse;
         const fs::path dir = Directory();
         if (dir.empty()) {
             LogStoreError(std::string("no data folder (") + ProfileFolder::MissingReason() + ")" +
                           kMemoryNote);
-            return OpenInMemory(bInUse);
+            return OpenInMemory();
         }
         const std::string sPath = (dir / KeyValueStore::kFileName).string();
         std::error_code ec;
@@ -372,48 +561,91 @@ private:
         if (ec) {
             LogStoreError("cannot create the data folder " + dir.string() + ": " + ec.message() +
                           kMemoryNote);
-            return OpenInMemory(bInUse);
+            return OpenInMemory();
         }
+        if (fs::is_directory(sPath, ec)) {
+            LogStoreError("store file " + sPath + " is a folder, not a file; it is left as it is" +
+                          kMemoryNote);
+            return OpenInMemory();
+        }
+        const bool bEmptyFile = fs::exists(sPath, ec) && fs::file_size(sPath, ec) == 0;
+        if (!KeepLoneLog(sPath) && bEmptyFile)
+            LogStoreError("store file " + sPath +
+                          " is empty (0 bytes); a fresh store starts in it");
         std::string sReason;
-        if (!bInUse) {
-            OpenStatus status = OpenFile(sPath, false, sReason);
-            if (status == OpenStatus::Damaged) {
-                std::string sMoved;
-                std::string sError;
-                if (!MoveAside(sPath, sMoved, sError)) {
-                    LogStoreError("store file " + sPath + " is damaged (" + sReason +
-                                  ") and could not be moved aside: " + sError + kMemoryNote);
-                    return OpenInMemory(false);
-                }
+        OpenStatus status = OpenFile(sPath, false, sReason);
+        if (status == OpenStatus::Damaged) {
+            std::string sMoved;
+            std::string sError;
+            if (!MoveAside(sPath, sMoved, sError)) {
                 LogStoreError("store file " + sPath + " is damaged (" + sReason +
-                              "); moved it aside to " + sMoved + " and started a fresh one");
-                status = OpenFile(sPath, false, sReason);
+                              ") and could not be moved aside: " + sError + kMemoryNote);
+                return OpenInMemory();
             }
-            if (status == OpenStatus::Ok) {
-                m_sPath = sPath;
-                m_mode = Mode::ReadWrite;
-                return true;
-            }
+            LogStoreError("store file " + sPath + " is damaged (" + sReason +
+                          "); moved it aside to " + sMoved + " and started a fresh one");
+            status = OpenFile(sPath, false, sReason);
+        }
+        if (status == OpenStatus::Ok) {
+            m_sPath = sPath;
+            m_mode = Mode::ReadWrite;
+            TakeJournal();
+            return true;
+        }
+        if (status == OpenStatus::Busy)
+            LogStoreError("store file " + sPath + " stayed locked by another process past " +
+                          std::to_string(kBusyTimeoutMs) + " ms; reading it as it is, nothing " +
+                          "will be saved this run");
+        else
             LogStoreError("cannot write store file " + sPath + ": " + sReason +
                           "; reading it as it is, nothing will be saved");
-        }
         // What cannot be written is still read: the player keeps seeing their progress.
         if (fs::exists(sPath, ec) &&
             (OpenFile(sPath, true, sReason) == OpenStatus::Ok ||
              OpenFile(FrozenUri(sPath), true, sReason) == OpenStatus::Ok)) {
             m_sPath = sPath;
-            m_mode = bInUse ? Mode::InUse : Mode::ReadOnly;
+            m_mode = Mode::ReadOnly;
             return true;
         }
         if (fs::exists(sPath, ec))
             LogStoreError("cannot read store file " + sPath + ": " + sReason + kMemoryNote);
-        return OpenInMemory(bInUse);
+        return OpenInMemory();
+    }
+
+    // A write-ahead log beside a missing or empty file holds the profile's last writes, and
+    // SQLite would delete it on opening: it is kept aside first, then read back into a file of
+    // one blank page (the log's own pages take its place). True when there was such a log.
+    bool KeepLoneLog(const std::string& sPath) {
+        const std::string sLog = sPath + "-wal";
+        std::error_code ec;
+        const bool bNoFile = !fs::exists(sPath, ec) || fs::file_size(sPath, ec) == 0;
+        if (!bNoFile || !fs::exists(sLog, ec) || fs::file_size(sLog, ec) < kLogHeaderBytes)
+            return false;
+        const std::string sCopy = sLog + ".kept";
+        fs::copy_file(sLog, sCopy, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            // Not even a copy: leave both alone and use neither.
+            LogStoreError("found " + sLog + " without its store file and cannot keep a copy (" +
+                          ec.message() + "); it is left as it is");
+            return true;
+        }
+        unsigned char head[kLogHeaderBytes] = {};
+        std::ifstream(sLog, std::ios::binary).read(reinterpret_cast<char*>(head), sizeof head);
+        const std::uint32_t pageSize = std::uint32_t(head[8]) << 24 | std::uint32_t(head[9]) << 16 |
+                                       std::uint32_t(head[10]) << 8 | head[11];
+        if (pageSize == kDefaultPageSize)
+            std::ofstream(sPath, std::ios::binary | std::ios::trunc) << std::string(pageSize, '\0');
+        LogStoreError("found " + sLog + " without its store file; a copy is kept as " + sCopy +
+                      (pageSize == kDefaultPageSize ? " and its values are read back"
+                                                    : " (its pages are of another size)"));
+        m_bSetAside = true;
+        return true;
     }
 
     // The store of last resort: nothing read, nothing kept past the run.
-    bool OpenInMemory(bool bInUse) {
+    bool OpenInMemory() {
         std::string sReason;
-        m_mode = bInUse ? Mode::InUse : Mode::Memory;
+        m_mode = Mode::Memory;
         if (OpenFile(":memory:", false, sReason) == OpenStatus::Ok)
             return true;
         LogStoreError("cannot open an in-memory store: " + sReason);
@@ -495,6 +727,7 @@ private:
              "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
              "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
             {&m_stmtDelete, "DELETE FROM prefs WHERE key = ?1"},
+            {&m_stmtRename, "UPDATE prefs SET key = ?2 WHERE key = ?1"},
         };
         for (const auto& s : statements) {
             // A file only read has no use for the writing statements (and may refuse them).
@@ -560,21 +793,23 @@ private:
     }
 
     // Closed until first use; Memory when no file could be used (values last for the run).
-    enum class Mode { Closed, ReadWrite, ReadOnly, InUse, Memory };
+    enum class Mode { Closed, ReadWrite, ReadOnly, Memory };
 
     std::string m_sDirectory;
     std::string m_sPath;
     Mode m_mode = Mode::Closed;
     bool m_bReadOnlyFile = false;
     std::vector<Change> m_pending;
-    bool m_bFailing = false;  // the last commit failed
+    bool m_bFailing = false;      // the last commit failed
+    bool m_bSetAside = false;     // a stored value or a lone log was set aside this run
+    std::string m_sTakenJournal;  // a journal whose changes wait in m_pending
     void (*m_commitHook)() = nullptr;
     std::function<void()> m_beforeCommit;
-    int m_iClaim = -1;  // the claim file, locked
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmtSelect = nullptr;
     sqlite3_stmt* m_stmtUpsert = nullptr;
     sqlite3_stmt* m_stmtDelete = nullptr;
+    sqlite3_stmt* m_stmtRename = nullptr;
 };
 
 Store& TheStore() {
@@ -585,11 +820,8 @@ Store& TheStore() {
 }  // namespace
 
 int KeyValueStore::GetInt(const std::string& sKey, int iDefault) {
-    const StoredValue found = TheStore().Find(sKey);
-    const bool bFits = found.iValue >= std::numeric_limits<int>::min() &&
-                       found.iValue <= std::numeric_limits<int>::max();
-    return found.kind == StoredValue::Kind::Integer && bFits ? static_cast<int>(found.iValue)
-                                                             : iDefault;
+    const StoredValue found = TheStore().Usable(sKey, true);
+    return found.kind == StoredValue::Kind::Absent ? iDefault : static_cast<int>(found.iValue);
 }
 
 void KeyValueStore::SetInt(const std::string& sKey, int iValue) {
@@ -598,6 +830,10 @@ void KeyValueStore::SetInt(const std::string& sKey, int iValue) {
 
 int KeyValueStore::AddInt(const std::string& sKey, int iDelta, int iFloor) {
     return TheStore().Add(sKey, iDelta, iFloor);
+}
+
+int KeyValueStore::RaiseInt(const std::string& sKey, int iValue) {
+    return TheStore().Raise(sKey, iValue);
 }
 
 bool KeyValueStore::RetryPending() {
@@ -616,13 +852,9 @@ void KeyValueStore::SetBeforeCommit(std::function<void()> hook) {
     TheStore().SetBeforeCommit(std::move(hook));
 }
 
-bool KeyValueStore::ClaimProfile() {
-    return TheStore().Claim();
-}
-
 std::string KeyValueStore::GetString(const std::string& sKey, const std::string& sDefault) {
-    StoredValue found = TheStore().Find(sKey);
-    return found.kind == StoredValue::Kind::Text ? std::move(found.sValue) : sDefault;
+    StoredValue found = TheStore().Usable(sKey, false);
+    return found.kind == StoredValue::Kind::Absent ? sDefault : std::move(found.sValue);
 }
 
 void KeyValueStore::SetString(const std::string& sKey, const std::string& sValue) {

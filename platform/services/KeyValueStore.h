@@ -8,22 +8,27 @@
 //
 // Nothing written is dropped: a write that cannot be committed (a full disk, a lock held too
 // long by another process) is kept, read back as written, and tried again with the next
-// write, at RetryPending and when the store closes. A folder that cannot be written is read
-// as it is, and health() says why progress is not being saved, for the player to be told.
+// write, at RetryPending and when the store closes; what still cannot be committed then goes
+// to a journal file that the next start applies. Copies of the game on one profile all write
+// it: sums and maxima merge whoever writes, other values are the last written. A folder that
+// cannot be written is read as it is, and health() says why progress is not being saved, for
+// the player to be told. A stored value of the wrong kind, or a number past 32 bits, is
+// never used or overwritten: it is set aside under "SetAside.<key>" with a log line.
 class KeyValueStore {
 public:
     static constexpr const char* kFileName = "profile.db";
-    // The file a copy of the game holds while it plays on the folder's profile.
-    static constexpr const char* kClaimFileName = "profile.lock";
+    // Changes a closing copy could not commit, for the next start.
+    static constexpr const char* kJournalFileName = "profile.journal";
 
     enum class Health {
         Saving,    // every write is committed
         ReadOnly,  // the folder or file cannot be written: what is there is read, not changed
-        InUse,     // another copy of the game plays on this profile: this one changes nothing
         Unsaved,   // writes failed and wait to be tried again
+        SetAside,  // stored values the game could not use were set aside this run
     };
 
-    // A read of an absent key, or of a key holding the other kind of value, answers the default.
+    // A read of an absent key answers the default, and so does one of a key holding the other
+    // kind of value, which is set aside.
     static int GetInt(const std::string& sKey, int iDefault = 0);
     static void SetInt(const std::string& sKey, int iValue);
     static std::string GetString(const std::string& sKey, const std::string& sDefault = "");
@@ -32,6 +37,9 @@ public:
     // is absent, or holds less than iFloor, counts as iFloor. The sum stops at the 32-bit
     // bounds. Answers the new value.
     static int AddInt(const std::string& sKey, int iDelta, int iFloor);
+    // Stores iValue if it is more than the stored number (or there is none), in one step that
+    // no other process can split. Answers the value now stored.
+    static int RaiseInt(const std::string& sKey, int iValue);
     static bool HasKey(const std::string& sKey);
     static void DeleteKey(const std::string& sKey);
     // Tries again the writes that failed; true when nothing waits any more.
@@ -42,10 +50,6 @@ public:
     // Called before each commit, while the writes still wait: what must be on disk before the
     // profile changes (a run's report of the match the change counts) is written there.
     static void SetBeforeCommit(std::function<void()> hook);
-    // Takes this copy of the game's hold on the folder's profile for as long as the process
-    // lives. False when another copy holds it: the store then reads the profile and keeps
-    // this copy's writes in memory, so the first copy's progress is never overwritten.
-    static bool ClaimProfile();
 
     // Points the store at a folder (created if missing); the empty path means the user's data
     // folder ($XDG_DATA_HOME/crownkeep, else ~/.local/share/crownkeep). An open store is closed

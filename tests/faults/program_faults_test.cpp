@@ -2,6 +2,7 @@
 // record that claims a day of frames, a full disk under the screenshot, a second copy of the
 // game on a profile in use. Each ends with a clear line and the right exit status.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -216,17 +217,89 @@ TEST_F(ProgramFaultsTest, TheReportGoesToStandardOutput) {
     EXPECT_NE(TextFile::Read(out).find("\"matches\""), std::string::npos);
 }
 
-TEST_F(ProgramFaultsTest, ASecondCopyOnAProfileInUseIsToldAndSavesNothing) {
+// Sixteen copies of the game finishing a match each on one profile: every match counts, and
+// the best record is the longest any of them held.
+TEST_F(ProgramFaultsTest, CopiesOnOneProfileKeepEveryFinishedMatch) {
+    constexpr int kCopies = 16;
     KeyValueStore::SetDirectory(Path("profile"));
-    KeyValueStore::SetInt("PrivacyAgreed", 1);
     KeyValueStore::SetInt("RoundCount", 7);
-    ASSERT_TRUE(KeyValueStore::ClaimProfile());
-    EXPECT_EQ(Run("--headless --autoplay --matches 1 --profile-dir " + Path("profile")), 0)
-        << m_sLog;
-    EXPECT_NE(m_sLog.find("another copy of the game plays on the profile"), std::string::npos)
-        << m_sLog;
-    EXPECT_EQ(KeyValueStore::GetInt("RoundCount", -1), 7);
+    KeyValueStore::Close();
+    std::vector<pid_t> copies;
+    for (int i = 0; i < kCopies; ++i) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const std::string program = m_program.string(), seed = std::to_string(i + 1);
+            const std::string report = Path("copy" + seed + ".json");
+            const std::string profile = Path("profile");
+            ::freopen("/dev/null", "w", stderr);
+            ::execl(program.c_str(), program.c_str(), "--headless", "--autoplay", "--seed",
+                    seed.c_str(), "--report", report.c_str(), "--profile-dir", profile.c_str(),
+                    static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        copies.push_back(pid);
+    }
+    int longest = -1;
+    for (int i = 0; i < kCopies; ++i) {
+        int status = 0;
+        ::waitpid(copies[size_t(i)], &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "copy " << i + 1;
+        const std::string json = TextFile::Read(Path("copy" + std::to_string(i + 1) + ".json"));
+        const size_t at = json.find("\"survivalSeconds\": ");
+        ASSERT_NE(at, std::string::npos) << json;
+        longest = std::max(longest, std::atoi(json.c_str() + at + 19));
+    }
+    EXPECT_EQ(KeyValueStore::GetInt("RoundCount", -1), 7 + kCopies);
+    EXPECT_EQ(KeyValueStore::GetInt("BestRecord", -1), longest);
 }
+
+// A stored count the game cannot use (text, or past 64-bit sums) is set aside with a line
+// naming it; the finished match counts from none.
+TEST_F(ProgramFaultsTest, AStoredCountOfTheWrongKindIsSetAsideNotLost) {
+    for (const char* value : {"'7'", "9223372036854775807"}) {
+        SCOPED_TRACE(value);
+        fs::remove_all(Path("profile"));
+        KeyValueStore::SetDirectory(Path("profile"));
+        KeyValueStore::SetInt("RoundCount", 0);
+        KeyValueStore::Close();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(Path("profile/profile.db").c_str(), &db), SQLITE_OK);
+        const std::string sql =
+            std::string("UPDATE prefs SET value = ") + value + " WHERE key = 'RoundCount'";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        EXPECT_EQ(Run("--headless --autoplay --profile-dir " + Path("profile")), 0) << m_sLog;
+        EXPECT_NE(m_sLog.find("\"RoundCount\" holds "), std::string::npos) << m_sLog;
+        EXPECT_NE(m_sLog.find("set aside as \"SetAside.RoundCount\""), std::string::npos);
+        EXPECT_EQ(KeyValueStore::GetInt("RoundCount", -1), 1);
+        EXPECT_TRUE(KeyValueStore::HasKey("SetAside.RoundCount"));
+        KeyValueStore::Close();
+    }
+}
+
+// A copy that ends while another process holds the profile's file keeps its finished match
+// in the journal, and the next start counts it.
+TEST_F(ProgramFaultsTest, AMatchSavedBehindALockIsCountedByTheNextStart) {
+    KeyValueStore::SetDirectory(Path("profile"));
+    KeyValueStore::SetInt("RoundCount", 7);
+    KeyValueStore::Close();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Path("profile/profile.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(Run("--headless --autoplay --profile-dir " + Path("profile")), 0) << m_sLog;
+    EXPECT_NE(m_sLog.find("for the next start"), std::string::npos) << m_sLog;
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(fs::exists(Path("profile/profile.journal")));
+
+    EXPECT_EQ(Run("--headless --seconds 0.1 --profile-dir " + Path("profile")), 0) << m_sLog;
+    EXPECT_NE(m_sLog.find("an earlier run kept in"), std::string::npos) << m_sLog;
+    KeyValueStore::Close();
+    EXPECT_EQ(KeyValueStore::GetInt("RoundCount", -1), 8);
+    EXPECT_FALSE(fs::exists(Path("profile/profile.journal")));
+}
+
 // Killed after its first match, a run keeps a whole report of that match and a record (the
 // part) that replays up to the kill.
 TEST_F(ProgramFaultsTest, AKilledRunKeepsItsReportAndRecord) {

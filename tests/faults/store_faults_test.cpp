@@ -161,6 +161,43 @@ TEST_F(StoreFaultsTest, EightProcessesCountEveryIncrement) {
     EXPECT_EQ(KeyValueStore::GetInt("RoundCount", -1), kProcesses * kEach);
 }
 
+// Values written by something else (an older game, a hand edit) that the game cannot use are
+// set aside with a line naming key and value, never used, overwritten or overflowed.
+TEST_F(StoreFaultsTest, StoredValuesTheGameCannotUseAreSetAside) {
+    const struct {
+        const char* sql;  // the stored value
+        const char* line;
+    } cases[] = {
+        {"9223372036854775807", "\"RoundCount\" holds 9223372036854775807, not a whole number"},
+        {"2147483648", "\"RoundCount\" holds 2147483648, not a whole number of 32 bits"},
+        {"'7'", "\"RoundCount\" holds the text \"7\", not a whole number"},
+        {"7.5", "\"RoundCount\" holds the fraction 7.5"},
+        {"x'00ff'", "\"RoundCount\" holds a blob of 2 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        KeyValueStore::SetInt("RoundCount", 0);
+        KeyValueStore::Close();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((m_dir / KeyValueStore::kFileName).c_str(), &db), SQLITE_OK);
+        const std::string sql = std::string("DELETE FROM prefs WHERE key LIKE 'SetAside.%';") +
+                                "UPDATE prefs SET value = " + c.sql + " WHERE key = 'RoundCount'";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        Log::Clear();
+        // A match counted over it starts from none; the old value waits beside.
+        EXPECT_EQ(KeyValueStore::AddInt("RoundCount", 1, 0), 1);
+        EXPECT_TRUE(Log::Contains(c.line));
+        EXPECT_TRUE(Log::Contains("set aside as \"SetAside.RoundCount\""));
+        EXPECT_TRUE(KeyValueStore::HasKey("SetAside.RoundCount"));
+        EXPECT_EQ(KeyValueStore::health(), Health::SetAside);
+    }
+    // Read, not counted over: the same.
+    KeyValueStore::SetString("BestRecord", "long");
+    EXPECT_EQ(KeyValueStore::GetInt("BestRecord", -1), -1);
+    EXPECT_EQ(KeyValueStore::GetString("SetAside.BestRecord"), "long");
+}
+
 TEST_F(StoreFaultsTest, CountsStopAtTheLargestNumber) {
     KeyValueStore::SetInt("RoundCount", INT_MAX);
     EXPECT_EQ(KeyValueStore::AddInt("RoundCount", 1, 0), INT_MAX);
@@ -169,28 +206,29 @@ TEST_F(StoreFaultsTest, CountsStopAtTheLargestNumber) {
     EXPECT_EQ(KeyValueStore::AddInt("Absent", 1, 0), 1);
 }
 
-TEST_F(StoreFaultsTest, ASecondCopyOfTheGameIsToldAndOverwritesNothing) {
+// Two copies of the game on one profile: sums and maxima merge whichever wrote last, and a
+// choice is the one written last.
+TEST_F(StoreFaultsTest, CopiesMergeSumsAndMaximaAndKeepTheLastChoice) {
     KeyValueStore::SetInt("BestRecord", 50);
-    ASSERT_TRUE(KeyValueStore::ClaimProfile());
+    KeyValueStore::SetInt("Language", 1);
+    EXPECT_EQ(KeyValueStore::GetInt("BestRecord", -1), 50);  // this copy has read it
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         KeyValueStore::SetDirectory(m_dir.string());
-        int code = KeyValueStore::ClaimProfile() ? 1 : 0;
-        code |= KeyValueStore::health() == Health::InUse ? 0 : 2;
-        code |= KeyValueStore::GetInt("BestRecord", -1) == 50 ? 0 : 4;
-        KeyValueStore::SetInt("BestRecord", 999);
+        KeyValueStore::RaiseInt("BestRecord", 80);
         KeyValueStore::AddInt("RoundCount", 1, 0);
-        code |= KeyValueStore::GetInt("BestRecord", -1) == 999 ? 0 : 8;
+        KeyValueStore::SetInt("Language", 2);
         KeyValueStore::Close();
-        _exit(code);
+        _exit(KeyValueStore::health() == Health::Saving ? 0 : 1);
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(KeyValueStore::GetInt("BestRecord", -1), 50);
-    EXPECT_FALSE(KeyValueStore::HasKey("RoundCount"));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(KeyValueStore::RaiseInt("BestRecord", 60), 80);
+    EXPECT_EQ(KeyValueStore::AddInt("RoundCount", 1, 0), 2);
+    EXPECT_EQ(KeyValueStore::GetInt("Language", -1), 2);
+    EXPECT_EQ(KeyValueStore::RaiseInt("BestRecord", 90), 90);
 }
 // Counting by AddInt in a child killed mid-burst: every sum the child saw committed is there,
 // and the file is whole.
