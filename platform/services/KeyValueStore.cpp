@@ -474,8 +474,8 @@ private:
                 LogStoreError(sJournal + ": line " + std::to_string(lineNo) +
                               " is not a change; left out");
         }
-        Log::Line("KeyValueStore: applying " + std::to_string(changes.size()) +
-                  " changed values an earlier run kept in " + sJournal);
+        Log::Notice("KeyValueStore: applying " + std::to_string(changes.size()) +
+                    " changed values an earlier run kept in " + sJournal);
         m_pending.insert(m_pending.begin(), std::make_move_iterator(changes.begin()),
                          std::make_move_iterator(changes.end()));
         m_sTakenJournal = sTaken;
