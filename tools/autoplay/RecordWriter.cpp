@@ -31,8 +31,10 @@ char EventLetter(Input::PointerEventType type) {
 RecordWriter::RecordWriter(std::ostream& out, const RunRecord& head) : m_out(out) {
     const RunRecord::Profile& profile = head.profile;
     m_out << "crownkeep-record 1\n"
-          << "seed " << head.seed << '\n'
-          << "date " << head.date << '\n';
+          << "seed " << head.seed << '\n';
+    // A record cut inside its head may lack a date or data line; it is written back as read.
+    if (!head.date.empty())
+        m_out << "date " << head.date << '\n';
     if (!head.dataChecksum.empty())
         m_out << "data " << head.dataChecksum << '\n';
     m_out << "profile RoundCount " << profile.roundCount << '\n'
