@@ -20,6 +20,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/BenchFigures.h"
@@ -380,23 +381,45 @@ long Switches() {
 // without a system call), and a step during which the thread was switched out is left out on
 // both sides.
 struct Figures {
-    double engineSeconds = 0, bareSeconds = 0;
-    int64_t steps = 0;
+    std::vector<double> engineUs, bareUs;  // each counted step, on both sides
     int bareEvents = 0;
     int bareBodies = 0;
     int droppedSteps = 0;
     int64_t moves = 0, reshapes = 0;
 
-    double EngineUs() const { return engineSeconds * 1e6 / static_cast<double>(steps); }
-    double BareUs() const { return bareSeconds * 1e6 / static_cast<double>(steps); }
+    size_t Steps() const { return engineUs.size(); }
+    static double Mean(const std::vector<double>& v) {
+        double sum = 0;
+        for (double x : v)
+            sum += x;
+        return sum / static_cast<double>(v.size());
+    }
+    // The step below which the fraction q of steps took less time (q = 1: the slowest).
+    static double Quantile(std::vector<double> v, double q) {
+        std::sort(v.begin(), v.end());
+        const auto rank = static_cast<size_t>(std::ceil(q * static_cast<double>(v.size())));
+        return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
+    }
+    double EngineUs() const { return Mean(engineUs); }
+    double BareUs() const { return Mean(bareUs); }
     void Publish(benchmark::State& state) const {
         state.counters["engine_us"] = EngineUs();
         state.counters["bare_us"] = BareUs();
         state.counters["ratio"] = EngineUs() / BareUs();
+        state.counters["engine_p99_us"] = Quantile(engineUs, 0.99);
+        state.counters["bare_p99_us"] = Quantile(bareUs, 0.99);
         state.counters["bare_events"] = bareEvents;
         state.counters["moves"] = static_cast<double>(moves);
         state.counters["reshapes"] = static_cast<double>(reshapes);
         state.counters["dropped_steps"] = droppedSteps;
+    }
+    // Median and tails of a step on both sides.
+    void PrintTails() const {
+        std::printf("  step tails (us)    median      p90      p99      max\n");
+        for (const auto* side : {&engineUs, &bareUs})
+            std::printf("  %-15s %9.2f %8.2f %8.2f %8.2f\n",
+                        side == &engineUs ? "engine" : "bare Box2D", Quantile(*side, 0.5),
+                        Quantile(*side, 0.9), Quantile(*side, 0.99), Quantile(*side, 1));
     }
 };
 
@@ -488,10 +511,9 @@ private:
             ++m_figures.droppedSteps;
             return;
         }
-        m_figures.engineSeconds += m_engineSeconds;
-        m_figures.bareSeconds += std::chrono::duration<double>(t3 - t2).count();
+        m_figures.engineUs.push_back(m_engineSeconds * 1e6);
+        m_figures.bareUs.push_back(std::chrono::duration<double>(t3 - t2).count() * 1e6);
         m_figures.bareEvents += g_iEvents;
-        ++m_figures.steps;
     }
 
     Engine& m_engine;
@@ -546,24 +568,34 @@ BENCHMARK(BM_WholeMatchSteps)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (g_atBusiest.steps > 0)
+    if (g_atBusiest.Steps() > 0) {
         std::printf(
             "busiest moment of a real match (frame %ld, %d bodies in the engine's world, %d "
             "copied): engine step %.1f us, bare Box2D step %.1f us, ratio %.2f\n",
             g_busiest.frame, g_busiest.bodies, g_atBusiest.bareBodies, g_atBusiest.EngineUs(),
             g_atBusiest.BareUs(), g_atBusiest.EngineUs() / g_atBusiest.BareUs());
-    if (g_wholeMatch.steps > 0) {
+        g_atBusiest.PrintTails();
+    }
+    if (g_wholeMatch.Steps() > 0) {
+        const Figures& f = g_wholeMatch;
         std::printf(
-            "across a whole real match (%lld steps sampled every %ld frames, up to %d bodies, %d "
+            "across a whole real match (%zu steps sampled every %ld frames, up to %d bodies, %d "
             "steps left out for a switch of thread, %lld static moves): engine step %.1f us, bare "
             "Box2D step %.1f us, ratio %.2f\n",
-            static_cast<long long>(g_wholeMatch.steps), kSampleEvery, g_wholeMatch.bareBodies,
-            g_wholeMatch.droppedSteps, static_cast<long long>(g_wholeMatch.moves),
-            g_wholeMatch.EngineUs(), g_wholeMatch.BareUs(),
-            g_wholeMatch.EngineUs() / g_wholeMatch.BareUs());
-        BenchFigures::Record("physics_ratio_match", g_wholeMatch.EngineUs() / g_wholeMatch.BareUs(),
-                             "x", "bare_box2d_step_us", g_wholeMatch.BareUs(),
-                             g_wholeMatch.EngineUs() / g_wholeMatch.BareUs());
+            f.Steps(), kSampleEvery, f.bareBodies, f.droppedSteps, static_cast<long long>(f.moves),
+            f.EngineUs(), f.BareUs(), f.EngineUs() / f.BareUs());
+        f.PrintTails();
+        BenchFigures::Record("physics_ratio_match", f.EngineUs() / f.BareUs(), "x",
+                             "bare_box2d_step_us", f.BareUs(), f.EngineUs() / f.BareUs());
+        const struct {
+            const char* name;
+            double q;
+        } tails[] = {{"p50", 0.5}, {"p90", 0.9}, {"p99", 0.99}, {"max", 1}};
+        for (const auto& t : tails)
+            BenchFigures::Record(std::string("physics_match_step_") + t.name + "_us",
+                                 Figures::Quantile(f.engineUs, t.q), "us",
+                                 std::string("bare_box2d_step_") + t.name + "_us",
+                                 Figures::Quantile(f.bareUs, t.q));
     }
     benchmark::Shutdown();
     return 0;
