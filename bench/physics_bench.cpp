@@ -1,13 +1,16 @@
 // Cost of a physics step of a busy match, with 10, 50, 200 and 1000 climbing soldiers, through the
 // engine (game objects, colliders, rigid bodies, transform sync and contact reports) against a bare
-// Box2D world holding the same bodies, moved and stepped the same way. Prints both and their ratio.
+// Box2D world holding the same bodies, moved and stepped the same way. Prints both, their ratio
+// and each side's median and tails.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -261,51 +264,90 @@ struct BareMatch {
     }
 };
 
-double ThreadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+using Clock = std::chrono::steady_clock;
+
+// How often this thread has been switched out so far.
+long Switches() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
+double Us(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+}
+
+// The step below which the fraction q of steps took less time (q = 1: the slowest).
+double Quantile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    const auto rank = static_cast<size_t>(std::ceil(q * static_cast<double>(v.size())));
+    return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
+}
+
+double Mean(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v)
+        sum += x;
+    return sum / static_cast<double>(v.size());
 }
 
 struct Figure {
     int soldiers;
-    double engineUs, bareUs;
+    std::vector<double> engineUs, bareUs;  // each counted step
+    int droppedSteps;
 };
 std::vector<Figure> g_figures;
 
-// Both worlds advance in lockstep, each step timed on this thread's clock, so that a busy
-// machine slows both alike.
+// Both worlds advance in lockstep, each step timed on the monotonic clock (read without a
+// system call, unlike this thread's processor clock, whose cost would be added to both sides
+// alike and flatter the ratio); the side that steps first alternates, so that neither always
+// finds the caches warmed by the other.
 void BM_MatchStep(benchmark::State& state) {
     g_soldiers = static_cast<int>(state.range(0));
-    double engineSeconds = 0, bareSeconds = 0;
-    int64_t steps = 0;
+    Figure f{g_soldiers, {}, {}, 0};
     int engineReports = 0, bareReports = 0;
     for (auto _ : state) {
         auto engine = std::make_unique<EngineMatch>();
         auto bare = std::make_unique<BareMatch>();
         for (int i = 0; i < kSteps; ++i) {
-            g_iReports = 0;
-            double t0 = ThreadSeconds();
-            engine->Step(i);
-            double t1 = ThreadSeconds();
-            engineReports += g_iReports;
-            g_iReports = 0;
-            bare->Step(i);
-            double t2 = ThreadSeconds();
-            bareReports += g_iReports;
-            engineSeconds += t1 - t0;
-            bareSeconds += t2 - t1;
+            double engineUs = 0, bareUs = 0;
+            auto stepEngine = [&] {
+                g_iReports = 0;
+                const auto t0 = Clock::now();
+                engine->Step(i);
+                engineUs = Us(t0, Clock::now());
+                engineReports += g_iReports;
+            };
+            auto stepBare = [&] {
+                g_iReports = 0;
+                const auto t0 = Clock::now();
+                bare->Step(i);
+                bareUs = Us(t0, Clock::now());
+                bareReports += g_iReports;
+            };
+            const long switches = Switches();
+            if (i % 2 == 0) {
+                stepEngine();
+                stepBare();
+            } else {
+                stepBare();
+                stepEngine();
+            }
+            // A step during which the thread was switched out is left out on both sides.
+            if (Switches() != switches) {
+                ++f.droppedSteps;
+                continue;
+            }
+            f.engineUs.push_back(engineUs);
+            f.bareUs.push_back(bareUs);
         }
-        steps += kSteps;
     }
-    const Figure f{g_soldiers, engineSeconds * 1e6 / static_cast<double>(steps),
-                   bareSeconds * 1e6 / static_cast<double>(steps)};
-    g_figures.push_back(f);
-    state.counters["engine_us"] = f.engineUs;
-    state.counters["bare_us"] = f.bareUs;
-    state.counters["ratio"] = f.engineUs / f.bareUs;
+    state.counters["engine_us"] = Mean(f.engineUs);
+    state.counters["bare_us"] = Mean(f.bareUs);
+    state.counters["ratio"] = Mean(f.engineUs) / Mean(f.bareUs);
     state.counters["engine_reports"] = static_cast<double>(engineReports);
     state.counters["bare_events"] = static_cast<double>(bareReports);
+    g_figures.push_back(std::move(f));
 }
 BENCHMARK(BM_MatchStep)
     ->Unit(benchmark::kMillisecond)
@@ -320,13 +362,22 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     for (const Figure& f : g_figures) {
+        const double engine = Mean(f.engineUs), bare = Mean(f.bareUs);
         std::printf(
-            "physics step with %d climbing soldiers: engine %.1f us, bare Box2D %.1f us, ratio "
-            "%.2f\n",
-            f.soldiers, f.engineUs, f.bareUs, f.engineUs / f.bareUs);
-        if (f.soldiers == 1000)
-            BenchFigures::Record("physics_ratio_1000", f.engineUs / f.bareUs, "x",
-                                 "bare_box2d_step_us", f.bareUs, f.engineUs / f.bareUs);
+            "physics step with %d climbing soldiers (%d steps left out for a switch of thread): "
+            "engine %.1f us, bare Box2D %.1f us, ratio %.2f\n",
+            f.soldiers, f.droppedSteps, engine, bare, engine / bare);
+        std::printf("  step tails (us)    median      p90      p99      max\n");
+        for (const auto* side : {&f.engineUs, &f.bareUs})
+            std::printf("  %-15s %9.1f %8.1f %8.1f %8.1f\n",
+                        side == &f.engineUs ? "engine" : "bare Box2D", Quantile(*side, 0.5),
+                        Quantile(*side, 0.9), Quantile(*side, 0.99), Quantile(*side, 1));
+        if (f.soldiers == 1000) {
+            BenchFigures::Record("physics_ratio_1000", engine / bare, "x", "bare_box2d_step_us",
+                                 bare, engine / bare);
+            BenchFigures::Record("physics_1000_step_p99_us", Quantile(f.engineUs, 0.99), "us",
+                                 "bare_box2d_1000_step_p99_us", Quantile(f.bareUs, 0.99));
+        }
     }
     benchmark::Shutdown();
     return 0;
