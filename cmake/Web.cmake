@@ -35,6 +35,11 @@ function(crownkeep_web_rules)
       DEPENDS "${wav}" VERBATIM)
     list(APPEND oggs "${ogg_dir}/${name}.ogg")
   endforeach()
+  # The list of the sounds' kinds, by which the mixer gives cues their turn.
+  add_custom_command(OUTPUT "${ogg_dir}/kinds.txt"
+    COMMAND ${CMAKE_COMMAND} -E copy "${CROWNKEEP_NATIVE_SOUNDS}/kinds.txt" "${ogg_dir}/kinds.txt"
+    DEPENDS "${CROWNKEEP_NATIVE_SOUNDS}/kinds.txt" VERBATIM)
+  list(APPEND oggs "${ogg_dir}/kinds.txt")
   add_custom_target(web_sounds DEPENDS ${oggs})
   add_dependencies(crownkeep web_sounds)
 

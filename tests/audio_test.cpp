@@ -232,6 +232,123 @@ TEST(AudioMixTest, OneEffectStartedTwiceAtOnceSoundsOnceAndLaterAgain) {
     EXPECT_GT(LoudestRecorded(iFrom, 0.2, 0.3), iPeak / 2);
 }
 
+// Renders as a device does, a buffer at a time.
+std::vector<int16_t> RenderSeconds(Mixer& mixer, double fSeconds) {
+    constexpr size_t kBuffer = 256;
+    const auto iFrames = static_cast<size_t>(fSeconds * mixer.rate()) / kBuffer * kBuffer;
+    std::vector<int16_t> out(2 * iFrames);
+    for (size_t i = 0; i < iFrames; i += kBuffer)
+        mixer.Render(out.data() + 2 * i, kBuffer);
+    return out;
+}
+
+// Steady levels show plainly in the output which sounds play at once.
+TEST(AudioMixTest, AtALevelUpTheBonusCueLeadsAndTheOthersWaitTheirTurnOrGo) {
+    constexpr int kRate = 44100;
+    const std::vector<int16_t> chime(kRate / 2, 2000), fanfare(kRate * 14 / 10, 4000),
+        bonus(kRate * 14 / 10, 8000), call(kRate * 3, 8000);
+    using Kind = Mixer::Outcome::Kind;
+    Mixer mixer(kRate);
+    // In one buffer, as a gem that levels the player up starts them.
+    EXPECT_EQ(mixer.StartOneShot(4, chime, 1.f, 0, Mixer::Role::YieldingCue, 1).kind,
+              Kind::Started);
+    const Mixer::Outcome fanfareOut =
+        mixer.StartOneShot(5, fanfare, 1.f, 0, Mixer::Role::YieldingCue, 2);
+    EXPECT_EQ(fanfareOut.kind, Kind::Waits);
+    EXPECT_EQ(fanfareOut.startFrame, chime.size());
+    const Mixer::Outcome bonusOut = mixer.StartOneShot(6, bonus, 1.f, 0, Mixer::Role::Cue, 3);
+    EXPECT_EQ(bonusOut.kind, Kind::Started);
+    EXPECT_EQ(bonusOut.cut, std::vector<int>{4});  // the chime had begun: it goes
+
+    const std::vector<int16_t> out = RenderSeconds(mixer, 3);
+    auto at = [&](double fSeconds) { return out[2 * static_cast<size_t>(fSeconds * kRate)]; };
+    EXPECT_EQ(at(0.1), 8000);  // the bonus cue alone
+    EXPECT_EQ(at(1.3), 8000);
+    EXPECT_EQ(at(1.5), 4000);  // then the fanfare, once the bonus cue is over
+    EXPECT_EQ(at(2.9), 0);
+
+    // A yielding cue that would wait too long goes.
+    mixer.StartOneShot(6, call, 1.f, 0, Mixer::Role::Cue, 3);
+    EXPECT_EQ(mixer.StartOneShot(5, fanfare, 1.f, 0, Mixer::Role::YieldingCue, 2).kind,
+              Kind::Dropped);
+}
+
+TEST(AudioMixTest, EffectsStartedTogetherShareABudgetAndARepeatMerges) {
+    constexpr int kRate = 44100;
+    const std::vector<int16_t> thud(kRate / 4, 16384);  // peaks at half of full scale
+    using Kind = Mixer::Outcome::Kind;
+    Mixer mixer(kRate, 256);
+    struct Case {
+        size_t family;
+        size_t delay;
+        Kind kind;
+        float gain;
+    };
+    const Case cases[] = {
+        {1, 0, Kind::Started, 1.f},     // a clang
+        {2, 10, Kind::Started, 0.7f},   // the punch of the same kill fits in what is left
+        {1, 40, Kind::Merged, 1.f},     // another clang at once: the same sound
+        {3, 60, Kind::Started, 0.25f},  // nothing left: as low as an effect goes
+        {4, 80, Kind::Dropped, 0.f},    // a fourth in one buffer
+        {1, 2000, Kind::Merged, 1.f},   // still within 50 ms of the first clang
+    };
+    int iChannel = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        const Mixer::Outcome o =
+            mixer.StartOneShot(iChannel++, thud, 1.f, c.delay, Mixer::Role::Effect, c.family);
+        EXPECT_EQ(o.kind, c.kind);
+        EXPECT_FLOAT_EQ(o.gain, c.gain);
+    }
+    RenderSeconds(mixer, 0.1);
+    // 60 ms after the first, a clang is a clang of its own again.
+    EXPECT_EQ(mixer.StartOneShot(iChannel, thud, 1.f, 0, Mixer::Role::Effect, 1).kind,
+              Kind::Started);
+}
+
+TEST(AudioMixTest, TheMusicDucksUnderACueAndComesBack) {
+    constexpr int kRate = 44100;
+    const std::vector<int16_t> music(kRate, 10000), silentCue(kRate / 2, 0);
+    Mixer mixer(kRate);
+    mixer.Start(0, music, 1.f, true);
+    mixer.StartOneShot(4, silentCue, 1.f, 0, Mixer::Role::Cue, 1);
+    const std::vector<int16_t> out = RenderSeconds(mixer, 2);
+    auto at = [&](double fSeconds) { return out[2 * static_cast<size_t>(fSeconds * kRate)]; };
+    EXPECT_NEAR(at(0.4), 6300, 60);  // 4 dB down under the cue
+    EXPECT_NEAR(at(1.9), 10000, 60);
+    EXPECT_GT(at(0.55), 6300);  // let back gradually, not in a step
+    EXPECT_LT(at(0.55), 9000);
+}
+
+TEST(AudioMixTest, TheSoundsKindsGiveTheBonusCueTheLeadInTheRealMix) {
+    TestEngine t;
+    Node* node = Node::Create("speaker");
+    auto* source = node->AddComponent<AudioSource>();
+    const AudioClip* bonus = Audio().LoadClip("sound/bonusready");
+    const AudioClip* fanfare = Audio().LoadClip("sound/levelup");
+    ASSERT_NE(bonus, nullptr);
+    ASSERT_NE(fanfare, nullptr);
+    Audio().StartRecording();
+    const size_t iFrom = Audio().Recording().size();
+    source->PlayOneShot(fanfare);
+    source->PlayOneShot(bonus);
+    t.Seconds(bonus->length() + 0.1f);
+    // The fanfare started first and yields, so what plays is the bonus cue alone.
+    const std::vector<int16_t>& rec = Audio().Recording();
+    const std::vector<int16_t>& s = bonus->samples();
+    size_t iStart = iFrom;
+    while (iStart < rec.size() && rec[iStart] == 0)
+        ++iStart;
+    ASSERT_GT(rec.size(), iStart + s.size());
+    size_t iFirst = 0;
+    while (s[iFirst] == 0)
+        ++iFirst;
+    int iWorst = 0;
+    for (size_t i = 0; i + iFirst < s.size(); ++i)
+        iWorst = std::max(iWorst, std::abs(rec[iStart + i] - s[iFirst + i]));
+    EXPECT_LE(iWorst, 2);
+}
+
 TEST(AudioMixTest, MusicFadesInWhereItsFileStartsLoud) {
     TestEngine t;
     const AudioClip* music = Audio().LoadClip("sound/login");

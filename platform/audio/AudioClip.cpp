@@ -1,5 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
+#include <functional>
+
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 
@@ -14,4 +16,9 @@ void AudioClip::DecodeOnce() const {
         return;
     m_bDecoded = true;
     m_decoder->Decode(*this);
+}
+
+size_t AudioClip::FamilyOf(const std::string& sName) {
+    const size_t iEnd = sName.find_last_not_of("0123456789") + 1;
+    return std::hash<std::string>{}(sName.substr(0, iEnd));
 }

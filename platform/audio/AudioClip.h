@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/Mixer.h"
+
 class AudioSystem;
 
 // A sound loaded by resource path ("sound/throw"). The audio system decodes it once, when it is
@@ -11,9 +13,16 @@ class AudioSystem;
 class AudioClip {
 public:
     AudioClip(std::string sName, std::string sFile, const AudioSystem& decoder)
-        : m_sName(std::move(sName)), m_sFile(std::move(sFile)), m_decoder(&decoder) {}
+        : m_sName(std::move(sName)),
+          m_sFile(std::move(sFile)),
+          m_iFamily(FamilyOf(m_sName)),
+          m_decoder(&decoder) {}
     const std::string& name() const { return m_sName; }
     const std::string& file() const { return m_sFile; }
+    // How the clip shares the mix when it plays as a one-shot, and the family of effects it
+    // belongs to (its name without a trailing number: hit0 .. hit4 are one).
+    Mixer::Role role() const { return m_role; }
+    size_t family() const { return m_iFamily; }
     float length() const {
         DecodeOnce();
         return m_fLength;
@@ -30,9 +39,12 @@ public:
 private:
     friend class AudioSystem;
     void DecodeOnce() const;
+    static size_t FamilyOf(const std::string& sName);
 
     std::string m_sName;
     std::string m_sFile;
+    Mixer::Role m_role = Mixer::Role::Effect;
+    size_t m_iFamily = 0;
     const AudioSystem* m_decoder;
     mutable bool m_bDecoded = false;
     mutable float m_fLength = 0;

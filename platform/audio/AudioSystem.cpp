@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <system_error>
 
 #include "platform/audio/AudioClip.h"
@@ -26,8 +28,6 @@ constexpr int kBufferFrames = 256;
 #endif
 // Music starts from silence instead of at full level mid-phrase.
 constexpr float kMusicFadeInSeconds = 0.25f;
-// Starts of one effect closer than this are heard as one.
-constexpr float kTogetherSeconds = 0.01f;
 
 bool IsWav(const std::string& sFile) {
     return sFile.size() > 4 && sFile.compare(sFile.size() - 4, 4, ".wav") == 0;
@@ -49,15 +49,24 @@ AudioSystem::AudioSystem(bool bSilent)
             m_iRate = iRate;
         }
     }
-    m_mixer = std::make_unique<Mixer>(m_iRate);
+    m_mixer = std::make_unique<Mixer>(m_iRate, static_cast<size_t>(m_iBufferFrames));
+    if (const char* sLog = std::getenv("CROWNKEEP_SOUND_LOG"); sLog && *sLog) {
+        m_soundLog.open(sLog);
+        if (!m_soundLog)
+            Log::Warning(std::string("The sound log '") + sLog + "' cannot be written");
+    }
     if (!m_bSilent)
         Mix_HookMusic(&AudioSystem::FillDevice, this);
     for (int i = kReserved - 1; i >= 0; --i)
         m_freeChannels.push_back(i);
     m_oneShotOwner.assign(Mixer::kChannels, nullptr);
+    m_oneShotClip.assign(Mixer::kChannels, nullptr);
 }
 
 AudioSystem::~AudioSystem() {
+    if (m_soundLog.is_open())
+        m_soundLog << "limiter " << m_mixer->limitedFrames() << " of " << m_mixer->renderedFrames()
+                   << " frames, clipped " << m_mixer->clippedSamples() << "\n";
     if (!m_bSilent) {
         Mix_HookMusic(nullptr, nullptr);
         Mix_CloseAudio();
@@ -286,17 +295,59 @@ void AudioSystem::PlayOneShot(AudioSource& source, const AudioClip& clip, float 
     if (!Hearing())
         return;
     const std::vector<int16_t>& samples = clip.samples();  // decoded outside the mixer's lock
+    const Mixer::Role role = RoleOf(clip.name());
     std::lock_guard<std::mutex> lock(m_mutex);
-    // The same effect twice at once (one ball hitting three soldiers, a helmet and its
-    // armour breaking together) would only be the one sound louder: it sounds once.
-    const auto iTogether = static_cast<size_t>(kTogetherSeconds * static_cast<float>(m_iRate));
-    if (m_mixer->StartedWithin(samples, iTogether))
-        return;
     const int c = m_mixer->IdleChannel(kReserved);
     if (c < 0)
         return;  // every channel is busy: the newest effect is the one that gives way
-    m_mixer->Start(c, samples, fVolume, false, 0.f, FramesToNextBuffer());
-    m_oneShotOwner[static_cast<size_t>(c)] = &source;
+    // The same effect twice at once (one ball hitting three soldiers, a helmet and its
+    // armour breaking together) would only be the one sound louder: it sounds once.
+    const Mixer::Outcome out =
+        m_mixer->StartOneShot(c, samples, fVolume, FramesToNextBuffer(), role, clip.family());
+    using Kind = Mixer::Outcome::Kind;
+    if (out.kind == Kind::Started || out.kind == Kind::Waits) {
+        m_oneShotOwner[static_cast<size_t>(c)] = &source;
+        m_oneShotClip[static_cast<size_t>(c)] = &clip;
+    }
+    if (!m_soundLog.is_open())
+        return;
+    static const char* const kWhat[] = {"started", "waits", "merged", "dropped"};
+    LogSound(out.startFrame, clip.name(), kWhat[static_cast<int>(out.kind)], out.gain);
+    for (int iCut : out.cut)
+        LogSound(m_mixer->renderedFrames(), m_oneShotClip[static_cast<size_t>(iCut)]->name(), "cut",
+                 0.f);
+    for (int iMoved : out.moved)
+        LogSound(m_mixer->StartFrame(iMoved), m_oneShotClip[static_cast<size_t>(iMoved)]->name(),
+                 "moved", 0.f);
+}
+
+void AudioSystem::LogSound(size_t iFrame, const std::string& sName, const char* sWhat,
+                           float fGain) {
+    // Frames of the output: the limiter's look-ahead delays everything by as much.
+    m_soundLog << iFrame + Mixer::kLookAhead << ' ' << sName << ' ' << sWhat << ' ' << fGain
+               << '\n';
+}
+
+Mixer::Role AudioSystem::RoleOf(const std::string& sName) {
+    if (!m_bRolesRead) {
+        m_bRolesRead = true;
+        // A missing list leaves every sound an effect; a line it cannot read is told.
+        const std::string sFile = Resources::FindFile("sound/kinds", {".txt"});
+        std::ifstream in(sFile);
+        std::string sLine;
+        for (int iLine = 1; !sFile.empty() && std::getline(in, sLine); ++iLine) {
+            std::istringstream words(sLine);
+            std::string sSound, sKind, sYields;
+            words >> sSound >> sKind >> sYields;
+            if (sKind == "event")
+                m_roles["sound/" + sSound] =
+                    sYields == "yields" ? Mixer::Role::YieldingCue : Mixer::Role::Cue;
+            else if (sKind != "ui" && sKind != "combat" && sKind != "music")
+                Log::Warning(sFile + ":" + std::to_string(iLine) + ": not 'name kind [yields]'");
+        }
+    }
+    auto it = m_roles.find(sName);
+    return it == m_roles.end() ? Mixer::Role::Effect : it->second;
 }
 
 bool AudioSystem::ChannelPlaying(int iChannel) const {

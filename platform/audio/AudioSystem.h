@@ -1,4 +1,5 @@
 #pragma once
+#include <fstream>
 #include <future>
 #include <map>
 #include <memory>
@@ -6,15 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/Mixer.h"
 #include "platform/core/EngineSystem.h"
 
 class AudioClip;
 class AudioSource;
-class Mixer;
 
 // Sound through the game's own mixer (Mixer), fed to the device by SDL2_mixer's callback; or,
 // without a device (headless runs, tests), a silent backend that records the names of what was
 // played and, once asked to, the mixed sound itself, on the game's clock.
+//
+// One-shots share the mix by the role their kind gives them ("sound/kinds", written beside
+// the sounds by the synthesiser): see Mixer. With CROWNKEEP_SOUND_LOG naming a file, every
+// one-shot's fate (the output frame it starts at, its name, started, waits, merged, dropped,
+// cut or moved, its gain) is written there, and at the end how long the limiter worked.
 //
 // With a device, sound files decode on worker threads from the moment they load, so loading
 // one (the title's music) never holds up a frame: a sound started on a channel before its clip
@@ -82,6 +88,9 @@ private:
     // Starts the channels whose clips were decoded meanwhile.
     void StartDecoded();
     void Record(const AudioClip& clip, bool bOneShot);
+    // The roles of the sounds by name, read once from the synthesiser's list.
+    Mixer::Role RoleOf(const std::string& sName);
+    void LogSound(size_t iFrame, const std::string& sName, const char* sWhat, float fGain);
     // Frames until the next buffer the recording will mix, counted from the mixer's present.
     size_t FramesToNextBuffer() const;
 
@@ -94,8 +103,12 @@ private:
     std::vector<Played> m_log;
     std::vector<int> m_freeChannels;
     std::vector<const AudioSource*> m_oneShotOwner;  // per mixer channel
+    std::vector<const AudioClip*> m_oneShotClip;     // per mixer channel, for the sound log
     bool m_bRecording = false;
     std::vector<int16_t> m_recording;
+    std::map<std::string, Mixer::Role> m_roles;
+    bool m_bRolesRead = false;
+    std::ofstream m_soundLog;
     // Declared after the clips: the decodings still running are waited for before they go.
     mutable std::map<const AudioClip*, std::future<Decoded>> m_decoding;
     struct Waiting {

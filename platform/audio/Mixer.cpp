@@ -7,10 +7,33 @@ namespace {
 // The limiter's ceiling: -1 dBFS leaves room for the conversion that follows.
 constexpr float kCeiling = 0.891f;
 constexpr float kReleaseSeconds = 0.08f;
+// A yielding cue starts at least this long after the cue before it, and after its end.
+constexpr float kCueApartSeconds = 0.15f;
+// ... unless that is further off than this: then it goes.
+constexpr float kCueMaxWaitSeconds = 1.6f;
+// A yielding cue also waits until the effects sounding have fallen under this level.
+constexpr float kQuietLevel = 0.1f;  // -20 dBFS
+// Effects of one family started closer than this are heard as one.
+constexpr float kMergeSeconds = 0.05f;
+// Effects share this much of full scale with what already sounds (their peaks still to come
+// summed), so the limiter seldom has work: a later effect is lowered to fit, down to a floor.
+constexpr float kHeadroom = 0.85f;
+constexpr float kFloorGain = 0.25f;
+// No more than a few effects start in one buffer.
+constexpr int kMaxTogether = 3;
+// The music under a cue: lowered this far, quickly, and let back slowly.
+constexpr float kDuckGain = 0.63f;  // -4 dB
+constexpr float kDuckAttackSeconds = 0.03f;
+constexpr float kDuckReleaseSeconds = 0.3f;
+
+size_t Frames(float fSeconds, int iRate) {
+    return static_cast<size_t>(fSeconds * static_cast<float>(iRate));
+}
 }  // namespace
 
-Mixer::Mixer(int iRate)
+Mixer::Mixer(int iRate, size_t iTogetherFrames)
     : m_iRate(iRate),
+      m_iTogetherFrames(iTogetherFrames),
       m_fRelease(1.f - std::exp(-1.f / (kReleaseSeconds * static_cast<float>(iRate)))) {
     m_needed.fill(1.f);
     m_smoothed.fill(1.f);
@@ -26,6 +49,8 @@ void Mixer::Start(int iChannel, const std::vector<int16_t>& samples, float fGain
     v.gain = v.appliedGain = std::clamp(fGain, 0.f, 1.f);
     v.loop = bLoop;
     v.delay = iDelayFrames;
+    v.music = bLoop;
+    v.start = m_iRendered + iDelayFrames;
     v.fadeFrames = static_cast<size_t>(std::max(0.f, fFadeInSeconds) * static_cast<float>(m_iRate));
 }
 
@@ -43,7 +68,7 @@ void Mixer::Stop(int iChannel) {
     if (iChannel < 0 || iChannel >= kChannels)
         return;
     Voice& v = m_voices[static_cast<size_t>(iChannel)];
-    if (v.delay > 0 || (v.paused && v.appliedGain == 0.f))
+    if (v.position == 0 || (v.paused && v.appliedGain == 0.f))
         v.samples = nullptr;  // nothing is sounding to fade
     else
         v.stopping = true;
@@ -54,10 +79,105 @@ bool Mixer::Playing(int iChannel) const {
            m_voices[static_cast<size_t>(iChannel)].samples != nullptr;
 }
 
-bool Mixer::StartedWithin(const std::vector<int16_t>& samples, size_t iFrames) const {
-    return std::any_of(m_voices.begin(), m_voices.end(), [&](const Voice& v) {
-        return v.samples == &samples && !v.stopping && v.position < iFrames;
-    });
+Mixer::Outcome Mixer::StartOneShot(int iChannel, const std::vector<int16_t>& samples, float fGain,
+                                   size_t iDelayFrames, Role role, size_t iFamily) {
+    const size_t iAt = m_iRendered + iDelayFrames;
+    if (iChannel < 0 || iChannel >= kChannels || samples.empty())
+        return {Outcome::Kind::Dropped, iAt, 0.f, {}, {}};
+    Outcome out = role == Role::Effect ? StartEffect(samples, fGain, iAt, iFamily)
+                                       : StartCue(iChannel, samples, fGain, iAt, role);
+    if (out.kind == Outcome::Kind::Started || out.kind == Outcome::Kind::Waits) {
+        Start(iChannel, samples, out.gain, false, 0.f, out.startFrame - m_iRendered);
+        Voice& v = m_voices[static_cast<size_t>(iChannel)];
+        v.role = role;
+        v.family = iFamily;
+    }
+    return out;
+}
+
+Mixer::Outcome Mixer::StartEffect(const std::vector<int16_t>& samples, float fGain, size_t iAt,
+                                  size_t iFamily) const {
+    const size_t iMerge = Frames(kMergeSeconds, m_iRate);
+    int iTogether = 0;
+    float fTaken = 0;
+    for (const Voice& v : m_voices) {
+        if (!Sounding(v) || v.music)
+            continue;
+        fTaken += PeakToCome(v) * v.gain;
+        if (v.role != Role::Effect)
+            continue;
+        if (v.family == iFamily && v.start <= iAt && iAt < v.start + iMerge)
+            return {Outcome::Kind::Merged, v.start, v.gain, {}, {}};
+        if (v.start + m_iTogetherFrames > iAt && iAt + m_iTogetherFrames > v.start)
+            ++iTogether;
+    }
+    if (iTogether >= kMaxTogether)
+        return {Outcome::Kind::Dropped, iAt, 0.f, {}, {}};
+    const float fPeak = Peak(samples, 0);
+    const float fFits = fPeak > 0.f ? (kHeadroom - fTaken) / fPeak : 1.f;
+    return {Outcome::Kind::Started,
+            iAt,
+            std::clamp(fGain, 0.f, 1.f) * std::clamp(fFits, kFloorGain, 1.f),
+            {},
+            {}};
+}
+
+float Mixer::Peak(const std::vector<int16_t>& samples, size_t iFrom) {
+    int iPeak = 0;
+    for (size_t i = iFrom; i < samples.size(); ++i)
+        iPeak = std::max(iPeak, std::abs(static_cast<int>(samples[i])));
+    return static_cast<float>(iPeak) / 32768.f;
+}
+
+size_t Mixer::LoudUntil(const Voice& v, float fLevel) {
+    const std::vector<int16_t>& s = *v.samples;
+    const float fScaled = v.gain > 0.f ? fLevel * 32768.f / v.gain : 1e9f;
+    size_t i = s.size();
+    while (i > v.position && static_cast<float>(std::abs(static_cast<int>(s[i - 1]))) < fScaled)
+        --i;
+    return v.start + i;
+}
+
+float Mixer::PeakToCome(const Voice& v) {
+    return Peak(*v.samples, v.position);
+}
+
+Mixer::Outcome Mixer::StartCue(int iChannel, const std::vector<int16_t>& samples, float fGain,
+                               size_t iAt, Role role) {
+    const size_t iApart = Frames(kCueApartSeconds, m_iRate);
+    const size_t iMaxWait = Frames(kCueMaxWaitSeconds, m_iRate);
+    Outcome out{Outcome::Kind::Started, iAt, std::clamp(fGain, 0.f, 1.f), {}, {}};
+    if (role == Role::YieldingCue) {
+        for (const Voice& v : m_voices) {
+            if (IsCue(v))
+                out.startFrame = std::max({out.startFrame, v.start + iApart, End(v)});
+            else if (Sounding(v) && !v.music)
+                out.startFrame = std::max(out.startFrame, LoudUntil(v, kQuietLevel));
+        }
+        if (out.startFrame > iAt + iMaxWait)
+            return {Outcome::Kind::Dropped, iAt, 0.f, {}, {}};
+        if (out.startFrame > iAt)
+            out.kind = Outcome::Kind::Waits;
+        return out;
+    }
+    // A leading cue starts now: a yielding cue already sounding goes, one still waiting waits
+    // for this one too, or goes if that is too long.
+    const size_t iEnd = iAt + samples.size();
+    for (int c = 0; c < kChannels; ++c) {
+        Voice& v = m_voices[static_cast<size_t>(c)];
+        if (c == iChannel || !IsCue(v) || v.role != Role::YieldingCue)
+            continue;
+        const size_t iLater = std::max(iEnd, iAt + iApart);
+        if (v.start <= iAt || iLater > iAt + iMaxWait) {
+            Stop(c);
+            out.cut.push_back(c);
+        } else if (v.start < iLater) {
+            v.delay += iLater - v.start;
+            v.start = iLater;
+            out.moved.push_back(c);
+        }
+    }
+    return out;
 }
 
 int Mixer::IdleChannel(int iFirst) const {
@@ -67,8 +187,24 @@ int Mixer::IdleChannel(int iFirst) const {
     return -1;
 }
 
+// The music's gain for every frame of the block: down under any cue that sounds in it.
+void Mixer::FillDuck(size_t iFrames) {
+    const bool bCue = std::any_of(m_voices.begin(), m_voices.end(), [&](const Voice& v) {
+        return IsCue(v) && !v.paused && v.delay < iFrames;
+    });
+    const float fTarget = bCue ? kDuckGain : 1.f;
+    const float fSeconds = bCue ? kDuckAttackSeconds : kDuckReleaseSeconds;
+    const float fStep = 1.f - std::exp(-1.f / (fSeconds * static_cast<float>(m_iRate)));
+    m_duck.resize(iFrames);
+    for (float& d : m_duck) {
+        m_fDuck += (fTarget - m_fDuck) * fStep;
+        d = m_fDuck;
+    }
+}
+
 void Mixer::MixVoices(size_t iFrames) {
     m_block.assign(iFrames, 0.f);
+    FillDuck(iFrames);
     constexpr float kScale = 1.f / 32768.f;
     for (Voice& v : m_voices) {
         if (!v.samples)
@@ -99,6 +235,8 @@ void Mixer::MixVoices(size_t iFrames) {
             float fGain = fFrom + fStep * static_cast<float>(i + 1);
             if (v.fadePosition < v.fadeFrames)
                 fGain *= static_cast<float>(v.fadePosition++) / static_cast<float>(v.fadeFrames);
+            if (v.music)
+                fGain *= m_duck[i];
             m_block[i] += static_cast<float>(s[v.position++]) * kScale * fGain;
         }
         v.appliedGain = fTarget;
@@ -142,8 +280,12 @@ float Mixer::Limit(float fIn) {
 
 void Mixer::Render(int16_t* pStereo, size_t iFrames) {
     MixVoices(iFrames);
+    m_iRendered += iFrames;
     for (size_t i = 0; i < iFrames; ++i) {
-        const long iValue = std::lround(Limit(m_block[i]) * 32767.f);
+        const float fLimited = Limit(m_block[i]);
+        if (m_fSmoothedSum < 0.999 * kLookAhead)
+            ++m_iLimited;
+        const long iValue = std::lround(fLimited * 32767.f);
         if (iValue >= 32767 || iValue <= -32768)
             ++m_iClipped;
         const auto iSample = static_cast<int16_t>(std::clamp(iValue, -32768L, 32767L));

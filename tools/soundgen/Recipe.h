@@ -87,6 +87,7 @@ struct Recipe {
     double trimDb = 0.0;   // against the kind's loudness target
     std::string contact;   // combat: what kind of contact it marks ("ground", "wood" ...)
     bool biggest = false;  // the one sound that stands over its kind (the bomb)
+    bool yields = false;   // an event cue that gives way to the others in the mix
     uint64_t seed = 1;
     double length = 0.0;     // 0: as long as the voices ring
     double tempo = 0.0;      // beats per minute; needed by tracks

@@ -3,8 +3,9 @@
 //
 //   soundgen [--stats] <recipe-dir> <out-dir>
 //
-// Every <name>.snd in recipe-dir becomes <out-dir>/<name>.wav (16-bit PCM mono). All recipes are
-// read and checked before anything is written; a malformed one stops the run with
+// Every <name>.snd in recipe-dir becomes <out-dir>/<name>.wav (16-bit PCM mono), and
+// <out-dir>/kinds.txt lists each sound's kind ("name kind [yields]") for the mixer. All
+// recipes are read and checked before anything is written; a malformed one stops the run with
 // "file:line: what is wrong" and a non-zero exit. The same recipe always gives the same bytes:
 // noise comes from seeded generators. --stats prints duration, peak and RMS of each file.
 // The sound table (tools/soundtable) measures the results against the level plan.
@@ -14,13 +15,14 @@
 // One statement per line; indentation is only for the reader. A '#' that starts a word opens a
 // comment (inside a word it is a sharp: F#4). Words are plain arguments or key=value options.
 //
-//   sound kind=<ui|combat|event|music> trim=0 contact=<word> biggest=0 rate=22050 seed=1
-//         length=<s> tempo=<bpm> loop=<beats>
+//   sound kind=<ui|combat|event|music> trim=0 contact=<word> biggest=0 yields=0 rate=22050
+//         seed=1 length=<s> tempo=<bpm> loop=<beats>
 //       First. kind: what the sound is for; it sets the loudness the sound is scaled to
 //       (LevelPlan), and a sound that would then peak over the limit stops the run. trim: dB
 //       off the kind's target, within the tolerance. contact: for combat sounds, the kind of
 //       contact it marks, which the sound table keeps distinct from the other contacts.
-//       biggest=1: the one sound made 3 dB over its kind's target (the bomb). rate:
+//       biggest=1: the one sound made 3 dB over its kind's target (the bomb). yields=1: an
+//       event cue that gives way to the others in the game's mix (kinds.txt). rate:
 //       samples per second. seed: varies every noise. length: cut (with a short fade) to this
 //       many seconds; by default a sound lasts as long as anything in it rings. tempo: beats
 //       per minute, needed by tracks. loop: the sound is exactly this many beats long and
@@ -76,6 +78,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelPlan.h"
 #include "Recipe.h"
 #include "RecipeError.h"
 #include "RecipeParser.h"
@@ -173,6 +176,17 @@ int Run(bool bStats, const fs::path& recipeDir, const fs::path& outDir) {
         if (bStats) {
             PrintStats(job.output.stem().string(), lstSamples[i], job.recipe.rate);
         }
+    }
+    // What each sound is for, which the game's mixer reads to give cues their turn.
+    std::ofstream kinds(outDir / "kinds.txt");
+    for (const Job& job : lstJob) {
+        kinds << job.output.stem().string() << ' ' << LevelPlan::Name(job.recipe.kind)
+              << (job.recipe.yields ? " yields" : "") << '\n';
+    }
+    if (!kinds) {
+        std::fprintf(stderr, "soundgen: %s cannot be written\n",
+                     (outDir / "kinds.txt").string().c_str());
+        return 1;
     }
     std::printf("soundgen: wrote %zu sounds to %s\n", lstJob.size(), outDir.string().c_str());
     return 0;
