@@ -18,6 +18,8 @@ public:
     // An effect must carry on a phone speaker, which plays little under 400 Hz.
     static constexpr double kSpeakerCutHz = 400.0;
     static constexpr double kMaxSpeakerLossDb = 6.0;
+    // Music: its quietest 200 ms, the loop's seam included, against its median 200 ms.
+    static constexpr double kMaxMusicDipDb = 6.0;
     static constexpr double kMaxAttackSeconds = 0.005;  // UI and combat: no lag after the act
 
     static double TargetLufs(Recipe::Kind kind) {
@@ -48,7 +50,7 @@ public:
             case Recipe::Kind::Event:
                 return 3.5;
             case Recipe::Kind::Music:
-                return 60.0;
+                return 120.0;
         }
         return 1.5;
     }

@@ -133,7 +133,7 @@ double NoteSequenceParser::ParseBeats(const std::string& sText) const {
             fBeats /= fOver;
         }
     }
-    if (!bOk || fBeats <= 0.0 || fBeats > 64.0) {
+    if (!bOk || fBeats <= 0.0 || fBeats > 256.0) {
         Fail("bad note length '" + sText + "': write beats such as 1, 0.5 or 1/3");
     }
     return fBeats;

@@ -11,7 +11,7 @@
 namespace {
 
 // Longest effect or loop worth generating; anything longer is a typo.
-constexpr double kMaxSeconds = 60.0;
+constexpr double kMaxSeconds = 120.0;
 constexpr double kMaxFreq = 20000.0;
 
 const std::set<std::string> kVoiceLines = {"freq", "sweep", "fm", "env", "vibrato"};
@@ -216,7 +216,7 @@ void RecipeParser::ParseSound(const Line& line) {
         Fail("give either a length or a loop, not both");
     }
     if (m_recipe.loopBeats * 60.0 / std::max(m_recipe.tempo, 1.0) > kMaxSeconds) {
-        Fail("the loop is longer than a minute");
+        Fail("the loop is longer than two minutes");
     }
 }
 

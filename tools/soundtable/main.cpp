@@ -8,8 +8,8 @@
 // (time to -6 dB of the peak), the duration, the loudness an effect loses through a phone
 // speaker's 400 Hz cut, and for the sounds of a contact how alike they are to the nearest other
 // contact sound; then the likeness of every pair of contact sounds. Music is checked for its
-// level under the combat effects and for a seamless loop; the biggest sound for standing over
-// every other. Any limit missed is listed and the exit status is 1.
+// level under the combat effects, for a seamless loop and for no silent breath in it; the biggest
+// sound for standing over every other. Any limit missed is listed and the exit status is 1.
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +92,27 @@ void PrintLikeness(const std::vector<const Row*>& lstContact) {
         }
         std::printf("\n");
     }
+}
+
+// How far the quietest 200 ms of a loop, the seam included, falls under its median 200 ms: a
+// silent breath marks every repeat.
+double LoopDipDb(const std::vector<double>& s, int iRate) {
+    const auto iWindow = static_cast<size_t>(0.2 * iRate);
+    if (s.size() < 2 * iWindow) {
+        return 0.0;
+    }
+    std::vector<double> lstLevel;
+    double fSum = 0.0;
+    for (size_t i = 0; i < iWindow; ++i) {
+        fSum += s[i] * s[i];
+    }
+    for (size_t i = 0; i < s.size(); ++i) {
+        lstLevel.push_back(10.0 * std::log10(fSum / static_cast<double>(iWindow) + 1e-12));
+        const double fIn = s[(i + iWindow) % s.size()];
+        fSum = std::max(0.0, fSum + fIn * fIn - s[i] * s[i]);
+    }
+    const double fQuietest = *std::min_element(lstLevel.begin(), lstLevel.end());
+    return Median(lstLevel) - fQuietest;
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -193,6 +214,11 @@ int Run(const fs::path& recipeDir, const fs::path& wavDir) {
             }
             if (!SeamlessLoop(row.sound.samples)) {
                 lstMiss.push_back("the loop clicks");
+            }
+            if (const double fDip = LoopDipDb(row.sound.samples, row.sound.rate);
+                fDip > LevelPlan::kMaxMusicDipDb) {
+                std::snprintf(sText, sizeof sText, "a breath %.1f dB under its level", fDip);
+                lstMiss.push_back(sText);
             }
         } else {
             const double fTarget = LevelPlan::RecipeTargetLufs(row.recipe) - row.recipe.trimDb;
