@@ -13,6 +13,7 @@ struct AppOptions {
     std::string sCheckDataDir;
     bool bAutoplay = false;
     bool bNovice = false;
+    bool bNewcomer = false;
     int iMatches = 1;
     std::string sReport;
     std::string sRecord;

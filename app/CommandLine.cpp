@@ -150,6 +150,13 @@ const std::array kOptions = {
             o.bNovice = true;
             return true;
         }},
+    Option{"--newcomer", Takes::Nothing, "",
+           "with --autoplay: play as a first-time player (a human's reaction\ntime and aim, "
+           "knowing only what the screen says)",
+           [](const std::string&, AppOptions& o, std::string&) {
+               o.bNewcomer = true;
+               return true;
+           }},
     Option{"--matches", Takes::Value, "N", "with --autoplay: stop after N matches (default 1)",
            [](const std::string& v, AppOptions& o, std::string& sWhy) {
                uint64_t n = 0;
@@ -202,6 +209,8 @@ struct Combination {
 const std::array kCombinations = {
     Combination{"--matches", "--autoplay", true, "it counts the player in code's matches"},
     Combination{"--novice", "--autoplay", true, "it says how the player in code plays"},
+    Combination{"--newcomer", "--autoplay", true, "it says how the player in code plays"},
+    Combination{"--newcomer", "--novice", false, "they are two ways of playing"},
     Combination{"--autoplay", "--replay", false, "a replay plays its record's input"},
     Combination{"--seed", "--replay", false, "a replay takes its record's seed"},
     Combination{"--window", "--replay", false, "a replay takes its record's screen size"},

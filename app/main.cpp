@@ -180,7 +180,12 @@ int Run(AppOptions& options) {
             : engine->AddSystem(std::make_unique<InputReplayer>(std::move(replayed)));
 #if CROWNKEEP_AUTOPLAY
     if (options.bAutoplay)
-        engine->AddSystem(std::make_unique<AutoPlayer>(options.iMatches, options.bNovice));
+        engine->AddSystem(
+            std::make_unique<AutoPlayer>(options.iMatches,
+                                         options.bNewcomer ? AutoPlayer::Style::Newcomer
+                                         : options.bNovice ? AutoPlayer::Style::Novice
+                                                           : AutoPlayer::Style::Skilled,
+                                         options.platform.seed));
 #endif
     InputRecorder* recorder = options.sRecord.empty()
                                   ? nullptr

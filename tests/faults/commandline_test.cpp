@@ -54,6 +54,8 @@ TEST(CommandLineTest, RefusesValuesItCannotTake) {
         // Options that would do nothing as given, named with what makes them moot.
         {"--matches 3", "--matches needs --autoplay"},
         {"--novice", "--novice needs --autoplay"},
+        {"--newcomer", "--newcomer needs --autoplay"},
+        {"--autoplay --novice --newcomer", "--newcomer cannot be combined with --novice"},
         {"--autoplay --replay x.rec", "--autoplay cannot be combined with --replay"},
         {"--replay x.rec --seed 4", "--seed cannot be combined with --replay"},
         {"--replay x.rec --window 450x800", "--window cannot be combined with --replay"},

@@ -81,8 +81,8 @@ float Danger(const TargetTracker::Target& t) {
 }
 }  // namespace
 
-AutoPlayer::AutoPlayer(int iMatches, bool bNovice)
-    : m_iMatches(std::max(1, iMatches)), m_bNovice(bNovice) {}
+AutoPlayer::AutoPlayer(int iMatches, Style style, uint64_t seed)
+    : m_iMatches(std::max(1, iMatches)), m_style(style), m_newcomer(seed) {}
 
 void AutoPlayer::OnPollInput() {
     m_fRealTime += Time::realDeltaTime;
@@ -156,8 +156,13 @@ void AutoPlayer::PlayMatch() {
         m_resultPanel = ScreenReader::FindAnywhere("ResultPanel");
         Node* arcade = ScreenReader::FindAnywhere("ArcadeCanvas");
         m_arcadeMenu = arcade ? ScreenReader::FindBelow(*arcade, "Menu") : nullptr;
+        m_ruleHint = ScreenReader::FindAnywhere("RuleHint");
+        m_gemHint = ScreenReader::FindAnywhere("GemHint");
         m_tracker.Clear();
         m_fLastThrow = -1;
+        m_fTapDue = -1;
+        m_fReadDue = -1;
+        m_aimedAt = nullptr;
     }
     if (Node* results = m_resultPanel.get(); results && results->activeInTree()) {
         LeaveResults(*results);
@@ -167,7 +172,7 @@ void AutoPlayer::PlayMatch() {
         ChooseBonus(*panel);
         return;
     }
-    if (PlayArcade())
+    if (ReadRule() || PlayArcade())
         return;
     Throw();
 }
@@ -207,9 +212,11 @@ bool AutoPlayer::ChooseBonus(Node& panel) {
         if (id < 0)
             continue;
         const Node* mark = ScreenReader::FindBelow(*card, "AD");
-        const int worth = m_bNovice ? (i == NovicePlayer::kCard ? 1 : 0)
-                                    : kBonusWorth[static_cast<size_t>(id)] -
-                                          (mark && mark->activeInTree() ? kAdCost : 0);
+        const int worth = m_style == Style::Novice ? (i == NovicePlayer::kCard ? 1 : 0)
+                          : m_style == Style::Newcomer
+                              ? (i == NewcomerPlayer::kCard ? 1 : 0)
+                              : kBonusWorth[static_cast<size_t>(id)] -
+                                    (mark && mark->activeInTree() ? kAdCost : 0);
         if (worth > bestWorth) {
             best = card;
             bestWorth = worth;
@@ -253,6 +260,32 @@ bool AutoPlayer::PlayArcade() {
     return true;
 }
 
+bool AutoPlayer::ReadRule() {
+    Node* hint = m_ruleHint.get();
+    if (!hint || !ScreenReader::IsShowing(*hint))
+        return false;
+    // The hint holds the match until a tap: it is read first, a newcomer at reading pace.
+    bool bRead = false;
+    if (m_style == Style::Newcomer) {
+        if (m_fReadDue < 0) {
+            const Node* caption = ScreenReader::FindBelow(*hint, "Text");
+            const Text* text = caption ? caption->GetComponent<Text>() : nullptr;
+            const std::string words = text ? text->text() : std::string();
+            m_fReadDue = m_fRealTime + m_newcomer.ReadingSeconds(
+                                           int(1 + std::count(words.begin(), words.end(), ' ')));
+        }
+        bRead = m_fRealTime >= m_fReadDue;
+    } else {
+        bRead = Ready(*hint);
+    }
+    if (bRead) {
+        Tap({float(Screen::width) * 0.5f, float(Screen::height) * 0.5f});
+        m_newcomer.Learn();
+        m_fReadDue = -1;
+    }
+    return true;
+}
+
 void AutoPlayer::Throw() {
     const MainGame* game = MainGame::Instance();
     if (!game || !game->IsGameStart() || game->IsGameOver() || Time::scale == 0)
@@ -267,10 +300,14 @@ void AutoPlayer::Throw() {
                                  [indicator](const ScreenReader::SeenSprite& s) {
                                      return &s.renderer->node() == indicator;
                                  });
-    const float gap = m_bNovice ? NovicePlayer::kThrowGapSeconds : kThrowGapSeconds;
+    if (m_style == Style::Newcomer) {
+        ThrowAsNewcomer(bReady);
+        return;
+    }
+    const float gap = m_style == Style::Novice ? NovicePlayer::kThrowGapSeconds : kThrowGapSeconds;
     if (!bReady || (m_fLastThrow >= 0 && Time::time - m_fLastThrow < gap))
         return;
-    if (m_bNovice) {
+    if (m_style == Style::Novice) {
         if (const TargetTracker::Target* t = NovicePlayer::Choose(m_tracker.targets()))
             Aim(*t);
         return;
@@ -303,6 +340,62 @@ void AutoPlayer::Throw() {
     for (const TargetTracker::Target* t : order)
         if (Aim(*t))
             return;
+}
+
+void AutoPlayer::ThrowAsNewcomer(bool bReady) {
+    const std::vector<TargetTracker::Target>& targets = m_tracker.targets();
+    if (m_fTapDue < 0) {
+        // A soldier glowing near the top draws the eye as the rule would.
+        const bool bGlow =
+            std::any_of(m_screen.sprites().begin(), m_screen.sprites().end(),
+                        [](const ScreenReader::SeenSprite& s) { return *s.name == "dangerglow"; });
+        const bool bAlarmed = m_newcomer.knowsRule() || bGlow;
+        const Node* gemHint = m_gemHint.get();
+        const TargetTracker::Target* t =
+            bAlarmed || m_newcomer.Notices()
+                ? m_newcomer.Choose(targets, bAlarmed, gemHint && ScreenReader::IsShowing(*gemHint))
+                : nullptr;
+        m_aimedAt = t ? t->renderer : nullptr;
+        if (!t)
+            m_tryPoint = m_newcomer.FieldPoint(Screen::width, Screen::height);
+        // Untold, it watches what a throw does before trying the next.
+        m_fTapDue = Time::time + m_newcomer.ReactionSeconds(int(targets.size())) +
+                    (bAlarmed ? 0.f : NewcomerPlayer::kWatchSeconds);
+        return;
+    }
+    if (Time::time < m_fTapDue)
+        return;
+    const auto target = std::find_if(targets.begin(), targets.end(), [this](const auto& t) {
+        return t.renderer == m_aimedAt.get();
+    });
+    if (m_aimedAt && target == targets.end()) {
+        m_fTapDue = -1;  // gone before the thumb got there: look again
+        return;
+    }
+    if (!bReady) {
+        // Too early now and then; otherwise the thumb waits to see the next throw ready.
+        const bool bEarly = !m_bEarlyDecided && m_newcomer.TapsEarly();
+        m_bEarlyDecided = true;
+        if (!bEarly) {
+            m_fTapDue = Time::time + NewcomerPlayer::kPerceiveSeconds;
+            return;
+        }
+    }
+    // Where it is seen, not where it will be: a newcomer does not lead a target.
+    const Vec2 screen =
+        (m_aimedAt ? ScreenReader::WorldToScreen({target->position.x, target->position.y, 0})
+                   : m_tryPoint) +
+        m_newcomer.AimError(Screen::width);
+    m_fTapDue = -1;
+    if (!ScreenReader::OnScreen(screen) || ScreenReader::OverInterface(screen))
+        return;
+    Tap(screen);
+    if (bReady) {
+        if (m_aimedAt)
+            m_tracker.NoteThrow(*target);
+        m_fLastThrow = Time::time;
+        m_bEarlyDecided = false;
+    }
 }
 
 bool AutoPlayer::Aim(const TargetTracker::Target& target) {

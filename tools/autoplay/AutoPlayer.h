@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Object.h"
+#include "tools/autoplay/NewcomerPlayer.h"
 #include "tools/autoplay/ScreenReader.h"
 #include "tools/autoplay/TargetTracker.h"
 
@@ -13,11 +16,14 @@ class Node;
 // the enemy nearest the king (leading it by its motion) or at waiting gems, and plays again
 // from the results until it has finished its matches; then it asks the engine to stop.
 //
-// As a novice it plays like a newcomer instead (NovicePlayer): the lowest enemy, once a
-// second, the first card.
+// As a novice it plays a simple newcomer instead (NovicePlayer): the lowest enemy, once a
+// second, the first card. As a newcomer it plays with a human's reactions and aim, knowing
+// only what the screen has told it (NewcomerPlayer, its random draws from seed).
 class AutoPlayer : public EngineSystem {
 public:
-    explicit AutoPlayer(int iMatches, bool bNovice = false);
+    enum class Style { Skilled, Novice, Newcomer };
+
+    explicit AutoPlayer(int iMatches, Style style = Style::Skilled, uint64_t seed = 1);
 
     void OnPollInput() override;
 
@@ -36,7 +42,9 @@ private:
     bool ChooseBonus(Node& panel);
     bool PlayArcade();
     bool LeaveResults(Node& results);
+    bool ReadRule();
     void Throw();
+    void ThrowAsNewcomer(bool bReady);
     bool Aim(const TargetTracker::Target& target);
 
     // True once obj has been showing for a player's reaction time; any other object starts
@@ -45,7 +53,7 @@ private:
     void Tap(Vec2 screen);
 
     int m_iMatches;
-    bool m_bNovice;
+    Style m_style;
     int m_iMatchesFinished = 0;
     int m_iFrame = 0;
     float m_fRealTime = 0;
@@ -57,7 +65,14 @@ private:
     Ref<Node> m_startTapped;  // the title's start button, once tapped
     Ref<Node> m_ballDropped;  // the arcade ball, once dropped
     Ref<Node> m_matchCanvas;
-    Ref<Node> m_bonusPanel, m_resultPanel, m_arcadeMenu;
+    Ref<Node> m_bonusPanel, m_resultPanel, m_arcadeMenu, m_ruleHint, m_gemHint;
+
+    NewcomerPlayer m_newcomer;
+    float m_fTapDue = -1;   // newcomer: scaled time its next tap is due; -1 none chosen
+    float m_fReadDue = -1;  // newcomer: real time it has read the hint on screen
+    bool m_bEarlyDecided = false;
+    Ref<const SpriteView> m_aimedAt;  // null while trying out a point of the field
+    Vec2 m_tryPoint;
 
     ScreenReader m_screen;
     TargetTracker m_tracker;

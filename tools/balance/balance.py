@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Balance check for Crown Keep: plays N seeds of headless autoplay and charts them.
 
-Each seed is one match by the built-in autoplayer (or, with --novice, by its newcomer: the
-lowest enemy at most once a second, the first bonus), from a fresh profile, reading the data
+Each seed is one match by the built-in autoplayer (or, with --novice, by its simple newcomer:
+the lowest enemy at most once a second, the first bonus; or, with --newcomer, by its
+first-time player: a human's reaction time and aim, knowing only what the screen has told it),
+from a fresh profile, so each match is that player's first one, reading the data
 files in assets/data as they are now (no rebuild needed after editing battleconfig.xml).
 Writes balance.csv (one row per seed) and balance.svg (survival time and wave reached per
 seed) to the output folder and prints a summary.
 
     tools/balance/balance.py --program build/release/crownkeep --seeds 16
     tools/balance/balance.py --program build/release/crownkeep --seeds 10 --novice
+    tools/balance/balance.py --program build/release/crownkeep --seeds 20 --newcomer
 """
 
 import argparse
@@ -40,14 +43,16 @@ def wave_times(path):
 
 # A newcomer's first minutes: the share of seeds a novice survives this long is the figure.
 NOVICE_SECONDS = 120
+# A first-time player's first match should last this long: long enough to have learnt the rule.
+FIRST_MATCH_SECONDS = 60
 
 
-def play(program, seed, folder, novice=False):
+def play(program, seed, folder, style=None):
     """One autoplay match; answers a CSV row, or raises RuntimeError."""
     report = os.path.join(folder, f"seed{seed}.json")
     command = [program, "--headless", "--autoplay", "--seed", str(seed), "--report", report]
-    if novice:
-        command.append("--novice")
+    if style:
+        command.append(f"--{style}")
     result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                             text=True, errors="replace")
     if result.returncode != 0 or not os.path.exists(report):
@@ -151,7 +156,7 @@ def write_svg(rows, waves, path):
         f.write("\n".join(out) + "\n")
 
 
-def summary(rows, waves):
+def summary(rows, waves, style=None):
     times = [r["survival_seconds"] for r in rows]
     survived = sum(1 for t in times if t >= NOVICE_SECONDS)
     reached = [r["wave"] for r in rows]
@@ -164,7 +169,10 @@ def summary(rows, waves):
             f"{statistics.median(reached)}, min {min(reached)}, max {max(reached)}\n"
             f"level: mean {statistics.mean(r['level'] for r in rows):.1f}; enemies defeated: "
             f"mean {statistics.mean(r['enemies_defeated'] for r in rows):.1f}\n"
-            f"survived the first {NOVICE_SECONDS // 60} minutes: {survived} of {len(rows)}")
+            f"survived the first {NOVICE_SECONDS // 60} minutes: {survived} of {len(rows)}"
+            + (f"\nfirst match (fresh profile) over {FIRST_MATCH_SECONDS} s: "
+               f"{sum(1 for t in times if t > FIRST_MATCH_SECONDS)} of {len(rows)}, median "
+               f"{statistics.median(times):.1f} s" if style == "newcomer" else ""))
 
 
 def main():
@@ -177,8 +185,11 @@ def main():
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1,
                         help="matches played at once (default: one per core)")
     parser.add_argument("--out", default=".", help="folder for balance.csv and balance.svg")
-    parser.add_argument("--novice", action="store_true",
-                        help="the autoplayer plays as a newcomer")
+    players = parser.add_mutually_exclusive_group()
+    players.add_argument("--novice", dest="style", action="store_const", const="novice",
+                         help="the autoplayer plays as a simple newcomer")
+    players.add_argument("--newcomer", dest="style", action="store_const", const="newcomer",
+                         help="the autoplayer plays as a first-time player")
     args = parser.parse_args()
     if args.seeds < 1 or args.seed_step < 1:
         parser.error("--seeds and --seed-step must be at least 1")
@@ -189,7 +200,7 @@ def main():
     seeds = [args.first_seed + i * args.seed_step for i in range(args.seeds)]
     with tempfile.TemporaryDirectory(prefix="crownkeep-balance-") as folder:
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-            futures = [pool.submit(play, args.program, s, folder, args.novice) for s in seeds]
+            futures = [pool.submit(play, args.program, s, folder, args.style) for s in seeds]
             try:
                 rows = [f.result() for f in futures]
             except RuntimeError as e:
@@ -200,7 +211,7 @@ def main():
     svg_path = os.path.join(args.out, "balance.svg")
     write_csv(rows, csv_path)
     write_svg(rows, waves, svg_path)
-    print(summary(rows, waves))
+    print(summary(rows, waves, args.style))
     print(f"wrote {csv_path} and {svg_path}")
     return 0
 
