@@ -30,13 +30,19 @@ asan: dev-deps
 	cmake --build build/asan -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
 
-# Speed and memory figures (they print, never pass or fail), on an optimised build.
+# Speed and memory figures (they print, never pass or fail), on an optimised build, drawn in a
+# real window: a private X display (Xvfb) large enough for a 1170 x 2532 phone; then the
+# browser page's own cost in headless Chromium.
 BENCHES = match_bench physics_bench physics_match_bench startup_bench frame_bench audio_bench
-bench: dev-deps
+BENCH_DISPLAY = xvfb-run -a -s "-screen 0 1200x2600x24"
+bench: dev-deps web
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCROWNKEEP_TESTS=OFF -DCROWNKEEP_BENCH=ON $(CMAKE_FLAGS)
-	cmake --build build/release -j $(JOBS) --target crownkeep $(BENCHES)
+	cmake --build build/release -j $(JOBS) --target crownkeep bare_sdl crownkeep_sdl_recorder $(BENCHES)
 	rm -f build/release/bench.json
-	for b in $(BENCHES); do ./build/release/$$b || exit 1; done
+	for b in $(BENCHES); do $(BENCH_DISPLAY) ./build/release/$$b || exit 1; done
+	[ -d web/smoke/node_modules ] || (cd web/smoke && npm ci --no-audit --no-fund --loglevel=error)
+	CROWNKEEP_BENCH_JSON=build/release/bench.json node web/pagecost/pagecost.mjs
+	@python3 -c 'import json; [print("%-36s %10.4g %-3s  anchor %-32s %10.4g  ratio %.2f" % (f["name"], f["value"], f["unit"], f["anchor"], f["anchor_value"], f["ratio"])) for f in json.load(open("build/release/bench.json"))]'
 	@echo "Figures: build/release/bench.json"
 
 soak: asan

@@ -1,61 +1,62 @@
 #pragma once
-// Counts the heap allocations of the program: include it in one source file of a benchmark
-// program only (it replaces the global allocation functions).
-#include <SDL.h>
-
+// Counts every heap allocation of the process, whoever makes it (the game, the C++ library,
+// SDL, the font and X libraries, on any thread): the C library's allocation functions are
+// defined here in front of its own and pass on to them. Include it in one source file of a
+// benchmark program only.
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cerrno>
+#include <cstddef>
+
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void __libc_free(void*);
+}
 
 namespace AllocationCounter {
 inline std::atomic<unsigned long long> g_count{0};
 inline unsigned long long Count() {
     return g_count.load(std::memory_order_relaxed);
 }
-inline void* Allocate(std::size_t n) {
+inline void Counted() {
     g_count.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-inline void* SdlMalloc(size_t n) {
-    g_count.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n);
-}
-inline void* SdlCalloc(size_t n, size_t size) {
-    g_count.fetch_add(1, std::memory_order_relaxed);
-    return std::calloc(n, size);
-}
-inline void* SdlRealloc(void* p, size_t n) {
-    g_count.fetch_add(1, std::memory_order_relaxed);
-    return std::realloc(p, n);
-}
-inline void SdlFree(void* p) {
-    std::free(p);
-}
-// SDL's own allocations (surfaces, temporary images) count too. Call first thing in main,
-// before SDL allocates anything.
-inline void CountSdlToo() {
-    SDL_SetMemoryFunctions(SdlMalloc, SdlCalloc, SdlRealloc, SdlFree);
 }
 }  // namespace AllocationCounter
 
-void* operator new(std::size_t n) {
-    return AllocationCounter::Allocate(n);
+extern "C" {
+void* malloc(size_t n) {
+    AllocationCounter::Counted();
+    return __libc_malloc(n);
 }
-void* operator new[](std::size_t n) {
-    return AllocationCounter::Allocate(n);
+void* calloc(size_t n, size_t size) {
+    AllocationCounter::Counted();
+    return __libc_calloc(n, size);
 }
-void operator delete(void* p) noexcept {
-    std::free(p);
+void* realloc(void* p, size_t n) {
+    AllocationCounter::Counted();
+    return __libc_realloc(p, n);
 }
-void operator delete[](void* p) noexcept {
-    std::free(p);
+void free(void* p) {
+    __libc_free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+void* memalign(size_t alignment, size_t n) {
+    AllocationCounter::Counted();
+    return __libc_memalign(alignment, n);
 }
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+void* aligned_alloc(size_t alignment, size_t n) {
+    AllocationCounter::Counted();
+    return __libc_memalign(alignment, n);
+}
+int posix_memalign(void** out, size_t alignment, size_t n) {
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
+    AllocationCounter::Counted();
+    void* p = __libc_memalign(alignment, n);
+    if (!p)
+        return ENOMEM;
+    *out = p;
+    return 0;
+}
 }

@@ -25,7 +25,7 @@ inline void Record(const std::string& sName, double value, const std::string& sU
                    const std::string& sAnchor, double anchorValue, double ratio = -1) {
     if (ratio < 0)
         ratio = anchorValue != 0 ? value / anchorValue : 0;
-    std::printf("%-26s %10.2f %-4s  anchor %-32s %10.2f  ratio %.2f\n", sName.c_str(), value,
+    std::printf("%-36s %10.2f %-3s  anchor %-32s %10.2f  ratio %.2f\n", sName.c_str(), value,
                 sUnit.c_str(), sAnchor.c_str(), anchorValue, ratio);
     char line[512];
     std::snprintf(line, sizeof line,

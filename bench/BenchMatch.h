@@ -1,8 +1,9 @@
 #pragma once
 // A real match for the benchmarks, in this process: the game from its title scene, on a
-// fresh profile, played by the autoplayer through the pointer input a player uses. The same
-// seed plays the same match, frame for frame, so a second run can stop at a frame the first
-// one found.
+// fresh profile, played by the autoplayer through the pointer input a player uses, headless or
+// drawn in a window of the given size. The same seed on the same screen size plays the same
+// match, frame for frame, so a second run can stop at a frame the first one found (the
+// autoplayer taps at screen points: another size plays another match).
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/PlayedSteps.h"
 #include "bench/TimedSystem.h"
 #include "core/MainGame.h"
 #include "platform/Platform.h"
@@ -25,13 +27,16 @@ class BenchMatch {
 public:
     static constexpr float kFrame = 1.f / 60.f;
 
-    explicit BenchMatch(uint64_t seed = 1)
+    explicit BenchMatch(uint64_t seed = 1, int iWindowWidth = 0, int iWindowHeight = 0)
         : m_profile(std::filesystem::temp_directory_path() /
                     ("crownkeep_bench_" + std::to_string(::getpid()))) {
         Log::SetEcho(false);
         std::filesystem::remove_all(m_profile);
         PlatformOptions options;
         options.seed = seed;
+        options.bHeadless = iWindowWidth <= 0 || iWindowHeight <= 0;
+        options.iWindowWidth = iWindowWidth;
+        options.iWindowHeight = iWindowHeight;
         options.sProfileDir = m_profile.string();
         m_engine = Platform::CreateEngine(options);
         Time::scale = 1;
@@ -40,6 +45,7 @@ public:
         m_player = player.get();
         m_playerTime = m_engine->AddSystem(
             std::make_unique<TimedSystem>(std::move(player), TimedSystem::kPollInput));
+        m_played = m_engine->AddSystem(std::make_unique<PlayedSteps>());
         GameScenes::RegisterAll();
         m_engine->LoadSceneNow(GameScenes::kTitleScene);
     }
@@ -53,8 +59,10 @@ public:
 
     Engine& engine() { return *m_engine; }
     long frames() const { return m_frames; }
-    // Processor time the autoplayer took, in seconds.
+    // Seconds the autoplayer took, on the monotonic clock.
     double playerSeconds() const { return m_playerTime->seconds(); }
+    // Simulated seconds of the match itself (physics steps, the title and pauses left out).
+    double playedSeconds() const { return m_played->seconds(); }
 
     // The match has ended (the king fell or the last wave was beaten).
     bool Over() const {
@@ -72,5 +80,6 @@ private:
     std::unique_ptr<Engine> m_engine;
     AutoPlayer* m_player = nullptr;
     TimedSystem* m_playerTime = nullptr;
+    PlayedSteps* m_played = nullptr;
     long m_frames = 0;
 };

@@ -1,14 +1,20 @@
 #pragma once
-// Runs the built crownkeep (found next to the benchmark program) as a child process, with
-// its standard error read as it comes and its resource use taken when it ends.
+// Runs a built program (crownkeep unless told, found next to the benchmark program) as a child
+// process, with its standard error read as it comes and its resource use taken when it ends.
+// It draws in the display the benchmark has (a real window), unless told otherwise; its
+// sound goes to SDL's dummy driver.
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,31 +37,50 @@ public:
             };
             return s(usage.ru_utime) + s(usage.ru_stime);
         }
-        double PeakMegabytes() const { return static_cast<double>(usage.ru_maxrss) / 1024.0; }
+        // The peak of its resident memory, sampled while it ran: the kernel's own count
+        // (ru_maxrss) starts with this process's size, whose memory the child shared until
+        // it started its program.
+        long peakKb = 0;
+        double PeakMegabytes() const { return static_cast<double>(peakKb) / 1024.0; }
     };
 
-    static std::filesystem::path Program() {
-        return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "crownkeep";
+    static std::filesystem::path Beside(const std::string& sName) {
+        return std::filesystem::read_symlink("/proc/self/exe").parent_path() / sName;
     }
+
+    struct Options {
+        std::filesystem::path program = Beside("crownkeep");
+        // NAME=VALUE settings for the child, in place of the same names in the environment.
+        std::vector<std::string> env;
+    };
 
     // Everything written to standard error so far, and the milliseconds since the start.
     using ErrorWatch = std::function<void(const std::string&, double)>;
 
-    // Runs crownkeep with the arguments and SDL's offscreen video and dummy audio drivers;
-    // onError is called each time more standard error arrives.
+    // Runs crownkeep with the arguments; onError is called each time more standard error
+    // arrives.
     static Result Run(std::vector<std::string> args, const ErrorWatch& onError = {}) {
-        const std::string program = Program().string();
+        return Run(std::move(args), onError, Options());
+    }
+    static Result Run(std::vector<std::string> args, const ErrorWatch& onError,
+                      const Options& options) {
+        const std::string program = options.program.string();
         args.insert(args.begin(), program);
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
-        for (char** e = environ; *e; ++e) {
-            const std::string var(*e);
-            if (var.rfind("SDL_VIDEODRIVER=", 0) != 0 && var.rfind("SDL_AUDIODRIVER=", 0) != 0)
-                env.push_back(var);
-        }
+        std::vector<std::string> env = options.env;
+        env.emplace_back("SDL_AUDIODRIVER=dummy");
+        auto set = [&](const std::string& var) {
+            for (const std::string& e : env)
+                if (var.compare(0, var.find('=') + 1, e, 0, e.find('=') + 1) == 0)
+                    return true;
+            return false;
+        };
+        for (char** e = environ; *e; ++e)
+            if (!set(*e))
+                env.emplace_back(*e);
         std::vector<char*> envp;
         for (std::string& e : env)
             envp.push_back(e.data());
@@ -78,7 +103,17 @@ public:
         close(err[1]);
         std::string seen;
         char buf[4096];
-        for (ssize_t n; r.bStarted && (n = read(err[0], buf, sizeof buf)) > 0;) {
+        for (;;) {
+            if (r.bStarted)
+                r.peakKb = std::max(r.peakKb, HighWaterKb(pid));
+            pollfd p{err[0], POLLIN, 0};
+            if (!r.bStarted || poll(&p, 1, kSampleMs) < 0)
+                break;
+            if (p.revents == 0)
+                continue;
+            const ssize_t n = read(err[0], buf, sizeof buf);
+            if (n <= 0)
+                break;
             seen.append(buf, static_cast<size_t>(n));
             if (onError)
                 onError(seen, MillisecondsSince(start));
@@ -88,6 +123,17 @@ public:
             wait4(pid, &r.status, 0, &r.usage);
         r.wallMs = MillisecondsSince(start);
         return r;
+    }
+
+    static constexpr int kSampleMs = 20;
+
+    // The high-water mark of the process's resident memory (0 once it has ended).
+    static long HighWaterKb(pid_t pid) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmHWM:", 0) == 0)
+                return std::atol(line.c_str() + 6);
+        return 0;
     }
 
     static double MillisecondsSince(Clock::time_point start) {

@@ -1,11 +1,11 @@
 #pragma once
-// Runs another engine system and adds up the processor time of this thread spent in it, so a
+// Runs another engine system and adds up the time spent in it on the monotonic clock, so a
 // benchmark can report a helper's cost (the autoplayer's reading of the screen) apart.
-// Only the hooks the inner system works in are timed: a reading of this thread's clock is a
-// system call of about 0.4 us, a good part of a headless frame, and the share of it outside
-// the timed span would be counted as the game's own time.
+// Only the hooks the inner system works in are timed. The monotonic clock is read without a
+// system call (tens of nanoseconds, against a microsecond for a thread's processor clock, a
+// tenth of a headless frame).
+#include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <memory>
 
 #include "platform/core/EngineSystem.h"
@@ -50,10 +50,10 @@ public:
         Timed(kSceneLoaded, [&] { m_inner->OnSceneLoaded(); });
     }
 
-    static double ThreadSeconds() {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    // Seconds on the monotonic clock.
+    static double Now() {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     }
 
 private:
@@ -63,9 +63,9 @@ private:
             f();
             return;
         }
-        const double t0 = ThreadSeconds();
+        const double t0 = Now();
         f();
-        m_seconds += ThreadSeconds() - t0;
+        m_seconds += Now() - t0;
     }
 
     std::unique_ptr<EngineSystem> m_inner;

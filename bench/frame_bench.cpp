@@ -1,43 +1,57 @@
-// The cost of drawn frames at 1080 x 1920 with the software renderer, each beside its floors
-// measured in the same run: the frame's list of renderer calls made straight to SDL with
-// nothing in between (what a bare program drawing the same sprites pays), and a plain copy of
-// a whole frame (the memory's own speed). First a minute of a match drawn at that size: heap
-// allocations per frame (SDL's counted too) and the peak memory, beside a headless match's.
-// Then the busiest frames of the match (the most world sprites), and that moment crowded with
-// 50 and 200 extra soldiers and 20 thrown objects; the match plays on while it is measured
-// (past any pause), so every frame measured is a new one.
+// Drawn frames as a player gets them: a match played by the autoplayer in a real window (the
+// display the benchmark runs in) at 1080 x 1920 and at 1170 x 2532, each frame drawn and
+// presented. At each size the match's busiest frame (the most world sprites) is searched in
+// the match played at that screen size (headless, which plays the same match frame for frame:
+// the drawn run checks it). The match is then drawn in the window: every frame's time from
+// its first second to the busiest (the tails, and the frames over 50 ms) and the heap
+// allocations of each (every malloc of the process); then the frames around the busiest one,
+// and that moment crowded with 50 and 200 extra soldiers and 20 thrown objects, are measured
+// while the SDL calls they make are recorded where they meet SDL (textures, pixels and all).
+// The anchor of each is bare_sdl, a plain SDL program, making the same calls in a window of
+// the same size in this same run. Beside it all, a 3-minute windowed match of the built
+// crownkeep with its default renderer choice gives the peak memory.
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchFigures.h"
 #include "bench/BenchMatch.h"
+#include "bench/ChildProcess.h"
 #include "bench/FrameAllocations.h"
+#include "bench/PrivateDisplay.h"
+#include "bench/SdlRecorder.h"
 #include "core/MainGame.h"
 #include "enemies/SoldierManager.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
-#include "platform/render/DrawList.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/TextureCache.h"
 
 namespace {
 constexpr uint64_t kSeed = 1;
-constexpr int kWidth = 1080, kHeight = 1920;
-constexpr int kWarmFrames = 40;  // past the first rasterising and the exact-size textures
-constexpr int kBatches = 9, kPerBatch = 10;  // for the frame copy
-constexpr int kMeasuredFrames = 120;
-constexpr long kAllocFrames = 3600;  // a minute of play once the match runs
-constexpr long kSettleFrames = 600;  // the title and the match's first moments
+constexpr int kAround = 60;  // frames measured each side of the busiest
+constexpr int kCrowdFrames = 60, kCrowdWarm = 40;
+constexpr long kFirstSecond = 60;  // a match's first frames: its start is not play
+constexpr double kSpikeMs = 50, kBudgetMs = 1000.0 / 60;
+constexpr int kMemorySeconds = 180;
+
+struct Size {
+    int w, h;
+    std::string Name() const { return std::to_string(w) + "x" + std::to_string(h); }
+};
+constexpr Size kSizes[] = {{1080, 1920}, {1170, 2532}};
 
 double Now() {
     return std::chrono::duration<double, std::milli>(
@@ -45,90 +59,129 @@ double Now() {
         .count();
 }
 
-// The median over batches of the milliseconds one call takes.
-double MedianMs(const std::function<void()>& f) {
-    std::vector<double> ms;
-    for (int b = 0; b < kBatches; ++b) {
-        const double t0 = Now();
-        for (int i = 0; i < kPerBatch; ++i)
-            f();
-        ms.push_back((Now() - t0) / kPerBatch);
-    }
-    std::nth_element(ms.begin(), ms.begin() + kBatches / 2, ms.end());
-    return ms[kBatches / 2];
-}
-
-double PeakMegabytes() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;
-}
-
-struct FrameCost {
-    double engineMs = 0, bareMs = 0;
-    size_t calls = 0, keptCalls = 0;
+struct Tails {
+    double median = 0, p90 = 0, p99 = 0, max = 0;
 };
-
-double Median(std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
+// Nearest-rank percentiles.
+Tails TailsOf(std::vector<double> v) {
+    Tails t;
+    if (v.empty())
+        return t;
+    std::sort(v.begin(), v.end());
+    auto at = [&](double p) {
+        const size_t rank = size_t(std::ceil(p * double(v.size())));
+        return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
+    };
+    t = {at(0.5), at(0.9), at(0.99), v.back()};
+    return t;
 }
 
-// Plays on through a pause of the match (a level's bonus choice stops time): the crowd is
-// measured moving, not frozen under a panel.
-void PlayUntilLive(BenchMatch& match) {
-    constexpr int kLongestPause = 1800;
-    for (int i = 0; Time::scale == 0 && i < kLongestPause && !match.Over(); ++i)
-        match.Frame();
+std::filesystem::path Scratch() {
+    static const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("crownkeep_frame_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
 }
 
-// With --shots DIR, the last frame of each measured run is written there as PNG, to look at.
+// With --shots DIR, a frame after each measured run is written there as PNG, to look at.
 std::string g_shots;
 
-// Real frames of the match, each drawn as the game draws it (the still start kept, the rest
-// made), and the same frame's calls made again straight to SDL. The last one is the shot of
-// that name (the same frames are measured with shots as without).
-FrameCost Measure(BenchMatch& match, int iFrames, const char* sShot) {
+// Frames drawn in the match's window with their SDL calls recorded: each frame's drawing time
+// (present included, the recorder's own work taken out); then the same calls' time in
+// bare_sdl, replayed once the match's window is gone (a second window would take its focus,
+// and the game pauses without it).
+struct Recorded {
+    std::string sName;
+    std::filesystem::path file;
+    std::vector<double> engine, bare;  // every frame presented while recording
+    std::vector<bool> measured;        // which of them count (not under a pause, if asked)
+    long mark = -1;                    // a frame of its own shown beside the replay's, if any
+    bool bOk = false;
+};
+
+// With bLiveOnly, frames under a pause of the match (a level's bonus choice stops time) are
+// drawn and replayed but not measured, and the run plays on past them: the crowd is measured
+// moving, not frozen under a panel.
+Recorded Record(BenchMatch& match, const Size& size, int iFrames, const std::string& sName,
+                bool bLiveOnly, const std::function<void()>& beforeEach = {}) {
+    constexpr int kLongestPause = 1800;
     RenderSystem& render = *match.engine().GetSystem<RenderSystem>();
-    std::vector<double> engine, bare;
-    std::vector<DrawCall> bareCalls;
-    FrameCost cost;
-    for (int i = 0; i < iFrames; ++i) {
-        PlayUntilLive(match);
-        if (i == iFrames - 1 && !g_shots.empty())
-            render.RequestScreenshot(g_shots + "/" + sShot + ".png");
-        match.Frame();
-        engine.push_back(render.lastDrawMs());
-        // A bare program holds every texture it draws: the ones the frame let sleep (drawn
-        // only into its kept start) are woken for it, outside the time measured.
-        const std::vector<DrawCall>& calls = render.drawList().calls();
-        bareCalls.assign(calls.begin(), calls.end());
-        for (DrawCall& c : bareCalls)
-            c.pTexture = c.pTexture ? render.textures()->Wake(c.pTexture) : nullptr;
-        const double t0 = Now();
-        DrawList::Make(render.renderer(), bareCalls.data(), bareCalls.size());
-        bare.push_back(Now() - t0);
-        cost.calls = std::max(cost.calls, calls.size());
-        cost.keptCalls = std::max(cost.keptCalls, render.drawList().keptCalls());
+    Recorded rec;
+    rec.sName = sName;
+    rec.file = Scratch() / (sName + ".calls");
+    if (!SdlRecorder::Begin(rec.file.string(), size.w, size.h)) {
+        std::printf("%s: the SDL calls cannot be recorded\n", sName.c_str());
+        return rec;
     }
-    cost.engineMs = Median(engine);
-    cost.bareMs = Median(bare);
-    return cost;
+    SdlRecorder::TakeOverheadMs();
+    for (int n = 0, i = 0; n < iFrames && i < iFrames + kLongestPause && !match.Over(); ++i) {
+        const bool bMeasured = !bLiveOnly || Time::scale != 0;
+        if (beforeEach)
+            beforeEach();
+        const unsigned long long presents = SdlRecorder::presents();
+        match.Frame();
+        const double overhead = SdlRecorder::TakeOverheadMs();
+        if (SdlRecorder::presents() != presents) {
+            rec.engine.push_back(std::max(0.0, render.lastDrawMs() - overhead));
+            rec.measured.push_back(bMeasured);
+        }
+        n += bMeasured;
+    }
+    std::string error;
+    rec.bOk = SdlRecorder::End(error);
+    if (!rec.bOk)
+        std::printf("%s: the recording failed: %s\n", sName.c_str(), error.c_str());
+    if (!g_shots.empty()) {
+        render.RequestScreenshot(g_shots + "/" + sName + ".png");
+        match.Frame();
+    }
+    return rec;
 }
 
-long FindBusiest() {
-    BenchMatch match(kSeed);
-    RenderSystem& render = *match.engine().GetSystem<RenderSystem>();
-    long frame = 0;
-    size_t most = 0;
-    while (!match.Over()) {
-        match.Frame();
-        if (const size_t n = render.SortedRenderers().size(); n > most) {
-            most = n;
-            frame = match.frames();
+void Replay(Recorded& rec) {
+    if (!rec.bOk)
+        return;
+    const std::filesystem::path result = Scratch() / (rec.sName + ".ms");
+    ChildProcess::Options bare;
+    bare.program = ChildProcess::Beside("bare_sdl");
+    const ChildProcess::Result r =
+        ChildProcess::Run({"replay", rec.file.string(), result.string(), "3"}, {}, bare);
+    std::ifstream in(result);
+    for (double ms; in >> ms;)
+        rec.bare.push_back(ms);
+    std::filesystem::remove(rec.file);
+    std::filesystem::remove(result);
+    rec.bOk = r.Succeeded() && rec.bare.size() == rec.engine.size() && !rec.engine.empty();
+    if (!rec.bOk)
+        std::printf("%s: bare_sdl replayed %zu of %zu frames\n", rec.sName.c_str(), rec.bare.size(),
+                    rec.engine.size());
+}
+
+// The figures of a recorded run: its tails beside bare_sdl's, and its marked frame's beside
+// the same frame replayed.
+void Report(const Recorded& rec) {
+    if (!rec.bOk)
+        return;
+    const std::string& sName = rec.sName;
+    std::vector<double> engine, bare;
+    for (size_t i = 0; i < rec.engine.size(); ++i)
+        if (rec.measured[i]) {
+            engine.push_back(rec.engine[i]);
+            bare.push_back(rec.bare[i]);
         }
-    }
-    return frame;
+    const Tails e = TailsOf(engine), b = TailsOf(bare);
+    std::printf(
+        "%s, %zu frames drawn and presented: median %.2f ms, p90 %.2f, p99 %.2f, max %.2f; "
+        "bare_sdl making the same calls: median %.2f, p90 %.2f, p99 %.2f, max %.2f\n",
+        sName.c_str(), engine.size(), e.median, e.p90, e.p99, e.max, b.median, b.p90, b.p99, b.max);
+    BenchFigures::Record(sName + "_p50_ms", e.median, "ms", "bare_sdl_replay_p50_ms", b.median);
+    BenchFigures::Record(sName + "_p90_ms", e.p90, "ms", "bare_sdl_replay_p90_ms", b.p90);
+    BenchFigures::Record(sName + "_p99_ms", e.p99, "ms", "bare_sdl_replay_p99_ms", b.p99);
+    BenchFigures::Record(sName + "_max_ms", e.max, "ms", "bare_sdl_replay_max_ms", b.max);
+    if (rec.mark >= 0 && size_t(rec.mark) < rec.engine.size())
+        BenchFigures::Record(sName + "_busiest_ms", rec.engine[size_t(rec.mark)], "ms",
+                             "bare_sdl_replay_same_frame_ms", rec.bare[size_t(rec.mark)]);
 }
 
 void Crowd(int iSoldiers, int iThrown) {
@@ -146,86 +199,156 @@ void Crowd(int iSoldiers, int iThrown) {
         Spawn(ball, {in(-2.5f, 2.5f), in(-3.f, 4.f), 0});
 }
 
-void Print(const char* sWhat, const FrameCost& c, double copyMs) {
+// The busiest frame of the match at the screen size the window gives (the most world sprites
+// while the match runs), searched headless: the same match as the drawn one, frame for frame,
+// which the drawn run checks at that frame.
+struct Busiest {
+    long frame = -1;
+    size_t sprites = 0;
+};
+Busiest FindBusiest(const Size& size) {
+    { BenchMatch probe(kSeed, size.w, size.h); }  // sets the screen to the window's game area
+    const int w = Screen::width, h = Screen::height;
+    Busiest busiest;
+    BenchMatch match(kSeed);
+    Screen::width = w;
+    Screen::height = h;
+    RenderSystem& render = *match.engine().GetSystem<RenderSystem>();
+    while (!match.Over()) {
+        match.Frame();
+        if (!PlayedSteps::Playing())
+            continue;
+        if (const size_t n = render.SortedRenderers().size(); n > busiest.sprites)
+            busiest = {match.frames(), n};
+    }
+    return busiest;
+}
+
+// The match drawn in the window up to the frames around its busiest, every frame timed once
+// the match's first second is past; then the recorded runs, their calls not yet replayed.
+std::vector<Recorded> PlayDrawn(const Size& size, const Busiest& busiest) {
+    const std::string name = size.Name();
+    std::vector<Recorded> recorded;
+    BenchMatch match(kSeed, size.w, size.h);
+    RenderSystem& render = *match.engine().GetSystem<RenderSystem>();
+    std::vector<double> frameMs;
+    FrameAllocations allocations;
+    long started = -1;
+    auto timed = [&] {
+        const bool bPlaying = PlayedSteps::Playing();
+        if (bPlaying && started < 0)
+            started = match.frames();
+        const bool bCounted = bPlaying && match.frames() - started >= kFirstSecond;
+        if (bCounted)
+            allocations.BeginFrame();
+        const double t0 = Now();
+        match.Frame();
+        const double ms = Now() - t0;
+        if (bCounted) {
+            allocations.EndFrame();
+            frameMs.push_back(ms);
+        }
+    };
+    while (match.frames() < busiest.frame - kAround && !match.Over())
+        timed();
+    const long first = match.frames() + 1;
+    size_t sprites = 0;
+    recorded.push_back(Record(match, size, 2 * kAround, "busy_frames_" + name, false, [&] {
+        if (match.frames() == busiest.frame)
+            sprites = render.SortedRenderers().size();
+    }));
+    recorded.back().mark = busiest.frame - first;
+    if (sprites != busiest.sprites)
+        std::printf(
+            "the drawn match parted from the searched one: %zu world sprites at frame "
+            "%ld, not %zu\n",
+            sprites, busiest.frame, busiest.sprites);
+    const Tails t = TailsOf(frameMs);
+    const long spikes = long(
+        std::count_if(frameMs.begin(), frameMs.end(), [](double ms) { return ms > kSpikeMs; }));
     std::printf(
-        "%s: %.2f ms a frame (%zu renderer calls, the first %zu kept drawn); the same calls "
-        "made bare %.2f ms (ratio %.2f); a plain frame copy %.3f ms\n",
-        sWhat, c.engineMs, c.calls, c.keptCalls, c.bareMs, c.engineMs / c.bareMs, copyMs);
+        "the match at %s, %zu frames from its first second to its busiest (frame %ld, %zu "
+        "world sprites): median %.2f ms, p90 %.2f, p99 %.2f, max %.2f; %ld over %.0f ms; "
+        "allocations a frame: median %.0f, mean %.2f\n",
+        name.c_str(), frameMs.size(), busiest.frame, busiest.sprites, t.median, t.p90, t.p99, t.max,
+        spikes, kSpikeMs, allocations.Median(), allocations.Mean());
+    BenchFigures::Record("match_frame_p50_ms_" + name, t.median, "ms", "budget_60hz_ms", kBudgetMs);
+    BenchFigures::Record("match_frame_p90_ms_" + name, t.p90, "ms", "budget_60hz_ms", kBudgetMs);
+    BenchFigures::Record("match_frame_p99_ms_" + name, t.p99, "ms", "budget_60hz_ms", kBudgetMs);
+    BenchFigures::Record("match_frame_max_ms_" + name, t.max, "ms", "spike_limit_ms", kSpikeMs);
+    BenchFigures::Record("frames_over_50ms_" + name, double(spikes), "n", "frames_measured",
+                         double(frameMs.size()));
+    BenchFigures::Record("allocs_per_frame_drawn_" + name, allocations.Median(), "n",
+                         "mean_allocs_per_frame", allocations.Mean());
+    for (const auto& [iSoldiers, iThrown, sName] :
+         {std::tuple{50, 20, "crowd50_frames_"}, std::tuple{150, 0, "crowd200_frames_"}}) {
+        if (match.Over())
+            break;
+        Crowd(iSoldiers, iThrown);
+        for (int i = 0; i < kCrowdWarm; ++i)
+            match.Frame();
+        recorded.push_back(Record(match, size, kCrowdFrames, sName + name, true));
+    }
+    return recorded;
+}
+
+void MeasureSize(const Size& size) {
+    const Busiest busiest = FindBusiest(size);
+    if (busiest.frame < 0) {
+        std::printf("%s: no match was played\n", size.Name().c_str());
+        return;
+    }
+    for (Recorded& rec : PlayDrawn(size, busiest)) {
+        Replay(rec);
+        Report(rec);
+    }
+}
+
+// The built crownkeep's peak memory over 3 minutes of autoplay in a window with its default
+// renderer choice; beside it, a bare SDL window of the same size presenting as long.
+struct Memory {
+    double gameMb = -1, bareMb = -1;
+};
+Memory PeakMemory() {
+    Memory m;
+    const std::filesystem::path profile = Scratch() / "memory_profile";
+    const PrivateDisplay display(1200, 2000);
+    ChildProcess::Options own;
+    own.env = {"DISPLAY=" + display.name()};
+    const ChildProcess::Result game =
+        ChildProcess::Run({"--autoplay", "--window", "1080x1920", "--seconds",
+                           std::to_string(kMemorySeconds), "--profile-dir", profile.string()},
+                          {}, own);
+    if (game.Succeeded())
+        m.gameMb = game.PeakMegabytes();
+    ChildProcess::Options bare = own;
+    bare.program = ChildProcess::Beside("bare_sdl");
+    const ChildProcess::Result window =
+        ChildProcess::Run({"present", "1080x1920", "60", "3"}, {}, bare);
+    if (window.Succeeded())
+        m.bareMb = window.PeakMegabytes();
+    return m;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    AllocationCounter::CountSdlToo();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (argc == 3 && std::string(argv[1]) == "--shots")
         g_shots = argv[2];
-    const long busiest = FindBusiest();
-    const double headlessPeakMb = PeakMegabytes();
-
-    double copyMs = 0;
-    {
-        // The bench's own frames are gone before the drawn match: its peak is the game's.
-        std::vector<uint32_t> from(size_t(kWidth) * kHeight, 0x00ff8040u), to(from.size());
-        copyMs = MedianMs([&] {
-            std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
-            from[to[7] & 1023] ^= 1;  // so the copy is not left out
-        });
-    }
-
-    // A minute of a match drawn at the size: what each frame allocates.
-    FrameAllocations perFrame;
-    {
-        Screen::width = kWidth;
-        Screen::height = kHeight;
-        BenchMatch match(kSeed);
-        match.engine().GetSystem<RenderSystem>()->EnableOffscreen();
-        while (!match.Over() && match.frames() < kSettleFrames + kAllocFrames) {
-            perFrame.BeginFrame();
-            match.Frame();
-            if (match.frames() > kSettleFrames)
-                perFrame.EndFrame();
-        }
-    }
-    const double mean = perFrame.Mean(), median = perFrame.Median();
-    std::printf("a drawn match, %zu frames: %.0f allocations a frame (median), %.2f on average\n",
-                perFrame.frames(), median, mean);
-    const double drawnPeakMb = PeakMegabytes();
-
-    FrameCost busy, crowd50, crowd200;
-    {
-        // Drawing starts a little before the busiest frame, and the frames measured run
-        // across it.
-        BenchMatch match(kSeed);
-        while (match.frames() < busiest - kWarmFrames - kMeasuredFrames / 2)
-            match.Frame();
-        Screen::width = kWidth;
-        Screen::height = kHeight;
-        RenderSystem& render = *match.engine().GetSystem<RenderSystem>();
-        render.EnableOffscreen();
-        match.Frame();
-        std::printf("busiest frame of the match (frame %ld), first drawing %.1f ms\n", busiest,
-                    render.lastDrawMs());
-        for (int i = 0; i < kWarmFrames; ++i)
-            match.Frame();
-        busy = Measure(match, kMeasuredFrames, "busy");
-        Crowd(50, 20);
-        for (int i = 0; i < kWarmFrames; ++i)
-            match.Frame();
-        crowd50 = Measure(match, kMeasuredFrames / 2, "crowd50");
-        Crowd(150, 0);
-        for (int i = 0; i < kWarmFrames; ++i)
-            match.Frame();
-        crowd200 = Measure(match, kMeasuredFrames / 2, "crowd200");
-    }
-    Print("busy frame", busy, copyMs);
-    Print("crowded, 50 soldiers and 20 thrown", crowd50, copyMs);
-    Print("crowded, 200 soldiers and 20 thrown", crowd200, copyMs);
-
-    BenchFigures::Record("busy_frame_ms", busy.engineMs, "ms", "bare_sdl_same_calls_ms",
-                         busy.bareMs);
-    BenchFigures::Record("crowded_frame_200_ms", crowd200.engineMs, "ms", "bare_sdl_same_calls_ms",
-                         crowd200.bareMs);
-    BenchFigures::Record("allocs_per_frame_drawn", median, "n", "mean_allocs_per_frame", mean);
-    BenchFigures::Record("peak_rss_drawn_mb", drawnPeakMb, "MB", "headless_match_peak_mb",
-                         headlessPeakMb);
+    SdlRecorder::FollowTextures();
+    // Memory, not time: it plays beside the timed matches.
+    Memory memory;
+    std::thread memoryMatch([&] { memory = PeakMemory(); });
+    for (const Size& size : kSizes)
+        MeasureSize(size);
+    memoryMatch.join();
+    std::printf(
+        "peak memory of a %d s windowed match with the default renderer: %.1f MB; a bare "
+        "SDL window of the same size: %.1f MB\n",
+        kMemorySeconds, memory.gameMb, memory.bareMb);
+    BenchFigures::Record("peak_rss_window_mb", memory.gameMb, "MB", "bare_sdl_window_mb",
+                         memory.bareMb);
+    std::filesystem::remove_all(Scratch());
     return 0;
 }

@@ -1,16 +1,15 @@
-// Time from process start to the first frame that shows the title: the built crownkeep is
-// launched in a window of SDL's offscreen driver and asked for a screenshot of the frame after
-// its first (`--screenshot FILE --seconds 0.001`): the first frame is the scene's opaque
-// cover, the second the title with the cover lifting. The frame counts as drawn when its
-// pixels are read for the screenshot: the moment the program logs the screenshot, read from
-// its standard error as it comes, less the time the line says encoding and checking the file
-// took (a player waits for the frame, not for a PNG). The times to that line and to the
-// program's exit are shown too. The figure is the default window's; the same start in a
-// phone-sized window (1080 x 1920, rasterising every drawing at that size) is shown beside it.
-// Beside it, the floor of any start: the same program asked for its usage line only. Then the
-// processor time a window showing the title costs, beside a bare program keeping a window
-// of the same size presented 60 times a second.
-#include <SDL.h>
+// Time from process start to the first frame that shows the title, in a real window (the
+// display the benchmark runs in) at 1080 x 1920 and 1170 x 2532: the built crownkeep is asked
+// for a screenshot of the frame after its first (`--screenshot FILE --seconds 0.001`): the
+// first frame is the scene's opaque cover, the second the title with the cover lifting. The
+// frame counts as drawn when its pixels are read for the screenshot: the moment the program
+// logs the screenshot, read from its standard error as it comes, less the time the line says
+// encoding and checking the file took (a player waits for the frame, not for a PNG). Beside
+// it, bare_sdl (a plain SDL program) opening a window of the same size and presenting its
+// first frame. Then the processor share of the title at 1080 x 1920, on a first start (the
+// privacy panel over it) and for a returning player, beside bare_sdl presenting a window of
+// the same size at the rate the title presented (counted by the SDL recorder preloaded into
+// crownkeep).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -18,18 +17,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/BenchFigures.h"
 #include "bench/ChildProcess.h"
-#include "bench/TimedSystem.h"
 
 namespace {
 struct StartTimes {
     std::vector<double> firstFrame, written, exit;
 };
-StartTimes g_default, g_phone;
+StartTimes g_phone, g_large;
+
+std::filesystem::path Scratch() {
+    static const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("crownkeep_startup_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
 
 // The milliseconds a "Screenshot written: FILE (N ms to write)" line says the file took.
 double WriteMs(const std::string& sLine) {
@@ -37,15 +43,10 @@ double WriteMs(const std::string& sLine) {
     return open == std::string::npos ? 0 : std::atof(sLine.c_str() + open + 2);
 }
 
-void StartToFirstFrame(benchmark::State& state, StartTimes& times,
-                       const std::vector<std::string>& window) {
-    const std::filesystem::path scratch =
-        std::filesystem::temp_directory_path() / ("crownkeep_startup_" + std::to_string(getpid()));
-    std::filesystem::create_directories(scratch);
-    std::vector<std::string> args = {"--screenshot",  (scratch / "first.png").string(),
-                                     "--seconds",     "0.001",
-                                     "--profile-dir", (scratch / "profile").string()};
-    args.insert(args.end(), window.begin(), window.end());
+void StartToFirstFrame(benchmark::State& state, StartTimes& times, const std::string& sSize) {
+    const std::vector<std::string> args = {
+        "--screenshot",  (Scratch() / "first.png").string(), "--seconds", "0.001",
+        "--profile-dir", (Scratch() / "profile").string(),   "--window",  sSize};
     // Once to fill the disk cache and create the profile, as on a player's second start.
     ChildProcess::Run(args);
     for (auto _ : state) {
@@ -66,105 +67,150 @@ void StartToFirstFrame(benchmark::State& state, StartTimes& times,
         times.written.push_back(writtenMs);
         times.exit.push_back(r.wallMs);
     }
-    std::filesystem::remove_all(scratch);
 }
-void BM_StartToFirstFrame(benchmark::State& state) {
-    StartToFirstFrame(state, g_default, {});
+void BM_StartToFirstFrame1080x1920(benchmark::State& state) {
+    StartToFirstFrame(state, g_phone, "1080x1920");
 }
-void BM_StartToFirstFramePhoneSized(benchmark::State& state) {
-    StartToFirstFrame(state, g_phone, {"--window", "1080x1920"});
+void BM_StartToFirstFrame1170x2532(benchmark::State& state) {
+    StartToFirstFrame(state, g_large, "1170x2532");
 }
-BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
-BENCHMARK(BM_StartToFirstFramePhoneSized)
+BENCHMARK(BM_StartToFirstFrame1080x1920)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->UseManualTime();
+BENCHMARK(BM_StartToFirstFrame1170x2532)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)
     ->UseManualTime();
 
 double Median(std::vector<double> v) {
+    if (v.empty())
+        return -1;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-constexpr double kIdleSeconds = 4;
-
-// The title in a window of SDL's offscreen driver: processor over wall time while it shows,
-// the start left out (first_frame_ms measures that): a run of one second is taken from a run
-// of kIdleSeconds more. wholeRunPercent keeps the longer run's figure with its start in.
-struct TitleCpu {
-    double steadyPercent = -1, wholeRunPercent = -1;
-};
-TitleCpu TitleCpuPercent() {
-    auto run = [](double seconds) {
-        return ChildProcess::Run({"--seconds", std::to_string(seconds), "--profile-dir",
-                                  (std::filesystem::temp_directory_path() /
-                                   ("crownkeep_idle_" + std::to_string(getpid())))
-                                      .string()});
-    };
-    const ChildProcess::Result shortRun = run(1), longRun = run(1 + kIdleSeconds);
-    TitleCpu t;
-    if (!shortRun.Succeeded() || !longRun.Succeeded())
-        return t;
-    t.steadyPercent = 100 * (longRun.CpuSeconds() - shortRun.CpuSeconds()) /
-                      ((longRun.wallMs - shortRun.wallMs) / 1000);
-    t.wholeRunPercent = 100 * longRun.CpuSeconds() / (longRun.wallMs / 1000);
-    return t;
+ChildProcess::Options BareSdl() {
+    ChildProcess::Options o;
+    o.program = ChildProcess::Beside("bare_sdl");
+    return o;
 }
 
-// A bare window of the default size cleared and presented 60 times a second.
-double BareWindowCpuPercent() {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return -1;
-    SDL_Window* w = SDL_CreateWindow("bare", 0, 0, 450, 800, 0);
-    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-    const double cpu0 = TimedSystem::ThreadSeconds();
-    const Uint64 t0 = SDL_GetTicks64();
-    for (int frame = 0; r && frame < int(kIdleSeconds * 60); ++frame) {
-        SDL_SetRenderDrawColor(r, 40, 120, 200, 255);
-        SDL_RenderClear(r);
-        SDL_RenderPresent(r);
-        const Uint64 due = t0 + Uint64((frame + 1) * 1000 / 60);
-        if (const Uint64 now = SDL_GetTicks64(); now < due)
-            SDL_Delay(Uint32(due - now));
+// bare_sdl's start to its first present in a window of the size, over some runs.
+double BareFirstPresentMs(const std::string& sSize) {
+    std::vector<double> ms;
+    for (int i = 0; i < 10; ++i) {
+        double presented = -1;
+        ChildProcess::Run(
+            {"present", sSize, "60", "0"},
+            [&](const std::string& s, double at) {
+                if (presented < 0 && s.find("Presented") != std::string::npos)
+                    presented = at;
+            },
+            BareSdl());
+        if (presented >= 0)
+            ms.push_back(presented);
     }
-    const double cpu = TimedSystem::ThreadSeconds() - cpu0;
-    const double wall = double(SDL_GetTicks64() - t0) / 1000;
-    if (r)
-        SDL_DestroyRenderer(r);
-    if (w)
-        SDL_DestroyWindow(w);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return r ? 100 * cpu / wall : -1;
+    return Median(ms);
+}
+
+constexpr double kShortSeconds = 1, kLongSeconds = 5;
+const std::string kTitleSize = "1080x1920";
+
+// Processor over wall time of a steady window, its start left out: a run of kShortSeconds is
+// taken from one of kLongSeconds; and the presents a second between the two.
+struct Share {
+    double cpuPercent = -1, presentsPerSecond = -1;
+};
+template <class RunFor>
+Share SteadyShare(const RunFor& runFor) {
+    unsigned long long shortPresents = 0, longPresents = 0;
+    const ChildProcess::Result shortRun = runFor(kShortSeconds, shortPresents);
+    const ChildProcess::Result longRun = runFor(kLongSeconds, longPresents);
+    Share share;
+    if (!shortRun.Succeeded() || !longRun.Succeeded())
+        return share;
+    const double wall = (longRun.wallMs - shortRun.wallMs) / 1000;
+    share.cpuPercent = 100 * (longRun.CpuSeconds() - shortRun.CpuSeconds()) / wall;
+    share.presentsPerSecond = double(longPresents - shortPresents) / wall;
+    return share;
+}
+
+// The title in a 1080 x 1920 window, each run on its own copy of the profile (none: a first
+// start), with the SDL recorder preloaded to count its presents.
+Share TitleShare(const std::filesystem::path& profile) {
+    return SteadyShare([&](double seconds, unsigned long long& presents) {
+        const std::filesystem::path run = Scratch() / "title_run";
+        std::filesystem::remove_all(run);
+        std::filesystem::create_directories(run);
+        if (!profile.empty())
+            std::filesystem::copy(profile, run / "profile",
+                                  std::filesystem::copy_options::recursive);
+        const std::filesystem::path counted = run / "presents";
+        ChildProcess::Options o;
+        o.env = {"LD_PRELOAD=" + ChildProcess::Beside("libcrownkeep_sdl_recorder.so").string(),
+                 "CROWNKEEP_SDL_PRESENTS=" + counted.string()};
+        const ChildProcess::Result r =
+            ChildProcess::Run({"--seconds", std::to_string(seconds), "--window", kTitleSize,
+                               "--profile-dir", (run / "profile").string()},
+                              {}, o);
+        std::ifstream(counted) >> presents;
+        return r;
+    });
+}
+
+Share BareWindowShare(double presentsPerSecond) {
+    return SteadyShare([&](double seconds, unsigned long long& presents) {
+        presents = (unsigned long long)(presentsPerSecond * seconds);
+        return ChildProcess::Run(
+            {"present", kTitleSize, std::to_string(presentsPerSecond), std::to_string(seconds)}, {},
+            BareSdl());
+    });
+}
+
+void TitleShares() {
+    // A returning player's profile: an autoplayer agreed to the privacy terms and played.
+    const std::filesystem::path returning = Scratch() / "returning";
+    ChildProcess::Run(
+        {"--headless", "--autoplay", "--seconds", "30", "--profile-dir", returning.string()});
+    for (const auto& [sName, profile] :
+         {std::pair{std::string("first_start"), std::filesystem::path()},
+          std::pair{std::string("returning"), returning}}) {
+        const Share title = TitleShare(profile);
+        const Share bare = BareWindowShare(std::max(1.0, title.presentsPerSecond));
+        std::printf(
+            "the %s title at %s, its start left out: %.1f%% of a core at %.1f presents a "
+            "second; bare_sdl presenting the same size as often: %.1f%%\n",
+            sName.c_str(), kTitleSize.c_str(), title.cpuPercent, title.presentsPerSecond,
+            bare.cpuPercent);
+        BenchFigures::Record("title_" + sName + "_cpu_percent_" + kTitleSize, title.cpuPercent, "%",
+                             "bare_sdl_same_rate_cpu_percent", bare.cpuPercent);
+    }
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    for (const auto& [times, window] :
-         {std::pair{&g_default, "the default window"}, std::pair{&g_phone, "a 1080 x 1920 window"}})
-        if (!times->firstFrame.empty())
-            std::printf(
-                "start to the first frame showing the title in %s over %zu runs: median "
-                "%.0f ms, best %.0f, worst %.0f (goal under 100); to the screenshot's "
-                "file written: median %.0f ms; to exit: median %.0f ms\n",
-                window, times->firstFrame.size(), Median(times->firstFrame),
-                *std::min_element(times->firstFrame.begin(), times->firstFrame.end()),
-                *std::max_element(times->firstFrame.begin(), times->firstFrame.end()),
-                Median(times->written), Median(times->exit));
-    std::vector<double> floor;
-    for (int i = 0; i < 5; ++i)
-        floor.push_back(ChildProcess::Run({"--help"}).wallMs);
-    if (!g_default.firstFrame.empty())
-        BenchFigures::Record("first_frame_ms", Median(g_default.firstFrame), "ms",
-                             "usage_line_only_ms", Median(floor));
-    const TitleCpu title = TitleCpuPercent();
-    std::printf(
-        "processor while the title shows, its start left out: %.1f%%; with its start, "
-        "over %.0f s: %.1f%%\n",
-        title.steadyPercent, 1 + kIdleSeconds, title.wholeRunPercent);
-    BenchFigures::Record("idle_title_cpu_percent", title.steadyPercent, "%",
-                         "bare_window_60hz_cpu_percent", BareWindowCpuPercent());
+    for (const auto& [times, size] :
+         {std::pair{&g_phone, "1080x1920"}, std::pair{&g_large, "1170x2532"}}) {
+        if (times->firstFrame.empty())
+            continue;
+        const double bare = BareFirstPresentMs(size);
+        std::printf(
+            "start to the first frame showing the title in a %s window over %zu runs: median "
+            "%.0f ms, best %.0f, worst %.0f (goal under 100); to the screenshot's file written: "
+            "median %.0f ms; to exit: median %.0f ms; bare_sdl's first present at that size: "
+            "%.0f ms\n",
+            size, times->firstFrame.size(), Median(times->firstFrame),
+            *std::min_element(times->firstFrame.begin(), times->firstFrame.end()),
+            *std::max_element(times->firstFrame.begin(), times->firstFrame.end()),
+            Median(times->written), Median(times->exit), bare);
+        BenchFigures::Record(std::string("first_frame_ms_") + size, Median(times->firstFrame), "ms",
+                             "bare_sdl_first_present_ms", bare);
+    }
+    TitleShares();
+    std::filesystem::remove_all(Scratch());
     benchmark::Shutdown();
     return 0;
 }

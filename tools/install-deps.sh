@@ -11,7 +11,8 @@ packages=(
 )
 if [ "${1:-}" = "--dev" ]; then
   packages+=(clang clang-format libclang-rt-14-dev python3 python3-numpy libgtest-dev
-    libgmock-dev libbenchmark-dev desktop-file-utils appstream lintian)
+    libgmock-dev libbenchmark-dev desktop-file-utils appstream lintian
+    xvfb xauth)
 fi
 if [ "${1:-}" = "--web" ]; then
   packages+=(emscripten nodejs tcl vorbis-tools chromium python3 brotli librsvg2-bin)

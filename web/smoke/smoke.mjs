@@ -152,6 +152,10 @@ try {
   console.log(`figure: ${fps.toFixed(1)} frames per second in a match at 390x844 CSS px ` +
     `(${phone.deviceScaleFactor}x device, drawn at ${await page.evaluate(() => devicePixelRatio)}x); ` +
     `an empty page: ${anchor.toFixed(1)}`);
+  // The page's own main-thread cost, as the benchmarks measure it (web/pagecost).
+  const { mainThreadMsPerFrame } = await import('../pagecost/pagecost.mjs');
+  const cost = await mainThreadMsPerFrame(page);
+  console.log(`figure: the page's main thread ${cost.ms.toFixed(2)} ms a frame in this match`);
 
   // A hidden tab pauses the match: its menu is up when the tab comes back.
   const setHidden = (hidden) => page.evaluate((h) => {
