@@ -17,15 +17,22 @@ void __libc_free(void*);
 
 namespace AllocationCounter {
 inline std::atomic<unsigned long long> g_count{0};
+// Above 0 while the benchmark's own tools work on this thread (the SDL recorder).
+inline thread_local int t_notCounted = 0;
 inline unsigned long long Count() {
     return g_count.load(std::memory_order_relaxed);
 }
 inline void Counted() {
-    g_count.fetch_add(1, std::memory_order_relaxed);
+    if (t_notCounted == 0)
+        g_count.fetch_add(1, std::memory_order_relaxed);
 }
 }  // namespace AllocationCounter
 
 extern "C" {
+// The SDL recorder's own work (SdlRecorder.cpp).
+void CrownKeepOwnWork(bool bStarts) {
+    AllocationCounter::t_notCounted += bStarts ? 1 : -1;
+}
 void* malloc(size_t n) {
     AllocationCounter::Counted();
     return __libc_malloc(n);

@@ -42,5 +42,6 @@ enum class SdlCall : uint8_t {
     kTextureColor,    // int32 texture, uint8 r, g, b
     kTextureAlpha,    // int32 texture, uint8 a
     kTextureScale,    // int32 texture, int32 mode
+    kSetClip,         // uint8 has, int32 x, y, w, h
 };
 }  // namespace SdlCallLog

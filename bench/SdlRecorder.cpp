@@ -230,10 +230,18 @@ bool SdlRecorder::Begin(const std::string& sFile, int iWindowWidth, int iWindowH
     SDL_GetRendererInfo(s.renderer, &info);
     std::snprintf(s.header.renderer, sizeof s.header.renderer, "%s", info.name ? info.name : "");
 
-    // Every texture as it stands: the kept pixels, or what a render target holds, read back.
+    // The renderer's state, put back as it was once the render targets are read.
     SDL_Texture* target = SDL_GetRenderTarget(s.renderer);
-    SDL_Rect viewport{};
+    SDL_Rect viewport{}, clip{};
     SDL_RenderGetViewport(s.renderer, &viewport);
+    const bool bClipped = SDL_RenderIsClipEnabled(s.renderer);
+    SDL_RenderGetClipRect(s.renderer, &clip);
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRenderDrawColor(s.renderer, &r, &g, &b, &a);
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(s.renderer, &blend);
+
+    // Every texture as it stands: the kept pixels, or what a render target holds, read back.
     REAL(SDL_SetRenderTarget);
     std::vector<uint8_t> read;
     for (auto& [t, tex] : s.textures) {
@@ -252,14 +260,19 @@ bool SdlRecorder::Begin(const std::string& sFile, int iWindowWidth, int iWindowH
         PutModes(t, tex.id);
     }
     real(s.renderer, target);
-    SDL_RenderSetViewport(s.renderer, &viewport);
-    Uint8 r = 0, g = 0, b = 0, a = 0;
-    SDL_GetRenderDrawColor(s.renderer, &r, &g, &b, &a);
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    SDL_GetRenderDrawBlendMode(s.renderer, &blend);
+    {
+        REAL(SDL_RenderSetViewport);
+        real(s.renderer, &viewport);
+    }
+    {
+        REAL(SDL_RenderSetClipRect);
+        real(s.renderer, bClipped ? &clip : nullptr);
+    }
     Put(SdlCall::kSetTarget, int32_t(Id(target)));
     Put(SdlCall::kSetViewport);
     PutRect(&viewport);
+    Put(SdlCall::kSetClip);
+    PutRect(bClipped ? &clip : nullptr);
     Put(SdlCall::kSetDrawColor, r, g, b, a);
     Put(SdlCall::kSetDrawBlend, int32_t(blend));
     Put(SdlCall::kBegin);
@@ -424,6 +437,16 @@ int SDL_RenderSetViewport(SDL_Renderer* r, const SDL_Rect* rect) {
     if (Recording(r)) {
         OwnTime own;
         Put(SdlCall::kSetViewport);
+        PutRect(rect);
+    }
+    return real(r, rect);
+}
+
+int SDL_RenderSetClipRect(SDL_Renderer* r, const SDL_Rect* rect) {
+    REAL(SDL_RenderSetClipRect);
+    if (Recording(r)) {
+        OwnTime own;
+        Put(SdlCall::kSetClip);
         PutRect(rect);
     }
     return real(r, rect);

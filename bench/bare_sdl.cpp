@@ -1,9 +1,9 @@
 // The benchmarks' anchor: a plain SDL program, nothing of the game's in it.
-//   bare_sdl replay RECORDING RESULT [REPEATS]
+//   bare_sdl replay RECORDING RESULT [REPEATS [SHOT.bmp]]
 // opens a window of the recorded size with the renderer the game drew with, sets up the
 // textures the recording starts with (untimed), then makes the recorded calls frame by frame,
 // present included, and writes the milliseconds of each frame (the median over the repeats)
-// to a file, one a line.
+// to a file, one a line; and the last frame to SHOT.bmp, to see that it drew the game's.
 //   bare_sdl present WxH HZ SECONDS
 // keeps a window of that size cleared and presented HZ times a second for SECONDS (one frame
 // for 0), drawing in software straight on the window as the game does; after the first
@@ -121,6 +121,9 @@ bool Replay(SDL_Renderer* renderer, const std::vector<uint8_t>& calls, std::vect
                 break;
             case SdlCall::kSetViewport:
                 SDL_RenderSetViewport(renderer, in.GetOptional(a));
+                break;
+            case SdlCall::kSetClip:
+                SDL_RenderSetClipRect(renderer, in.GetOptional(a));
                 break;
             case SdlCall::kFillRect:
                 SDL_RenderFillRect(renderer, in.GetOptional(a));
@@ -298,6 +301,17 @@ int ReplayMain(int argc, char** argv) {
             return 1;
         runs.push_back(std::move(ms));
     }
+    if (argc > 5) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!shot ||
+            SDL_RenderReadPixels(renderer, nullptr, shot->format->format, shot->pixels,
+                                 shot->pitch) != 0 ||
+            SDL_SaveBMP(shot, argv[5]) != 0)
+            std::fprintf(stderr, "bare_sdl: cannot write %s: %s\n", argv[5], SDL_GetError());
+        SDL_FreeSurface(shot);
+    }
     std::ofstream out(argv[3]);
     for (size_t f = 0; f < runs[0].size(); ++f) {
         std::vector<double> v;
@@ -350,7 +364,7 @@ int main(int argc, char** argv) {
     if (mode == "present" && argc == 5)
         return PresentMain(argv);
     std::fprintf(stderr,
-                 "usage: bare_sdl replay RECORDING RESULT [REPEATS]\n"
+                 "usage: bare_sdl replay RECORDING RESULT [REPEATS [SHOT.bmp]]\n"
                  "       bare_sdl present WxH HZ SECONDS\n");
     return 2;
 }

@@ -8,10 +8,9 @@
 // and that moment crowded with 50 and 200 extra soldiers and 20 thrown objects, are measured
 // while the SDL calls they make are recorded where they meet SDL (textures, pixels and all).
 // The anchor of each is bare_sdl, a plain SDL program, making the same calls in a window of
-// the same size in this same run. Beside it all, a 3-minute windowed match of the built
-// crownkeep with its default renderer choice gives the peak memory.
-#include <sys/resource.h>
-
+// the same size in this same run, once the match's window is gone. Beside it all, on an X
+// display of its own, a 3-minute windowed match of the built crownkeep with its default
+// renderer choice gives the peak memory.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -84,7 +83,8 @@ std::filesystem::path Scratch() {
     return dir;
 }
 
-// With --shots DIR, a frame after each measured run is written there as PNG, to look at.
+// With --shots DIR, a frame after each measured run is written there as PNG, and bare_sdl's
+// last frame of the same run as BMP, to look at.
 std::string g_shots;
 
 // Frames drawn in the match's window with their SDL calls recorded: each frame's drawing time
@@ -145,8 +145,10 @@ void Replay(Recorded& rec) {
     const std::filesystem::path result = Scratch() / (rec.sName + ".ms");
     ChildProcess::Options bare;
     bare.program = ChildProcess::Beside("bare_sdl");
-    const ChildProcess::Result r =
-        ChildProcess::Run({"replay", rec.file.string(), result.string(), "3"}, {}, bare);
+    std::vector<std::string> args = {"replay", rec.file.string(), result.string(), "3"};
+    if (!g_shots.empty())
+        args.push_back(g_shots + "/" + rec.sName + "_bare_sdl.bmp");
+    const ChildProcess::Result r = ChildProcess::Run(args, {}, bare);
     std::ifstream in(result);
     for (double ms; in >> ms;)
         rec.bare.push_back(ms);
@@ -243,7 +245,7 @@ std::vector<Recorded> PlayDrawn(const Size& size, const Busiest& busiest) {
             allocations.BeginFrame();
         const double t0 = Now();
         match.Frame();
-        const double ms = Now() - t0;
+        const double ms = Now() - t0 - SdlRecorder::TakeOverheadMs();
         if (bCounted) {
             allocations.EndFrame();
             frameMs.push_back(ms);
