@@ -4,7 +4,6 @@
 #include "core/SFXPlayer.h"
 #include "core/ThrownObject.h"
 #include "kinds/Tags.h"
-#include "kinds/ThrownNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
 #include "platform/physics/Contact.h"
@@ -14,13 +13,13 @@ CK_METHODS(Ground)
 void Ground::OnContactBegin(const Contact& collision) {
     Node& other = *collision.node;
     if (other.HasTag(Tags::kBall)) {
-        if (Template::IsSpawnOf(other.name, ThrownNames::kWood)) {
+        if (ThrownObject::Is(other, ThrownKind::Wood)) {
             other.tag = Tags::kSegments;
             if (ThrownObject* wood = other.GetComponent<ThrownObject>())
                 wood->FadeOut();
             return;
         }
-        if (Template::IsSpawnOf(other.name, ThrownNames::kBigBall)) {
+        if (ThrownObject::Is(other, ThrownKind::BigBall)) {
             if (ThrownObject* bigBall = other.GetComponent<ThrownObject>())
                 bigBall->Crash();
             Destroy(&other);

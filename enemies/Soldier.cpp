@@ -7,10 +7,10 @@
 #include "core/HitFlash.h"
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
+#include "core/ThrownObject.h"
 #include "enemies/SoldierManager.h"
 #include "kinds/BonusType.h"
 #include "kinds/Tags.h"
-#include "kinds/ThrownNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -245,13 +245,13 @@ void Soldier::OnContactBegin(const Contact& collision) {
     const Node& other = *collision.node;
     Log::Line("Soldier touched by " + other.tag);
     if (other.HasTag(Tags::kBall) || other.HasTag(Tags::kFallingSoldier)) {
-        if (!Template::IsSpawnOf(other.name, ThrownNames::kBomb) &&
-            !Template::IsSpawnOf(other.name, ThrownNames::kPoison))
+        if (!ThrownObject::Is(other, ThrownKind::Bomb) &&
+            !ThrownObject::Is(other, ThrownKind::Poison))
             OnHit(1);
-        if (Template::IsSpawnOf(other.name, ThrownNames::kBall) ||
-            Template::IsSpawnOf(other.name, ThrownNames::kBigBall))
+        if (ThrownObject::Is(other, ThrownKind::Ball) ||
+            ThrownObject::Is(other, ThrownKind::BigBall))
             PlaySound("barrelhit" + std::to_string(Random::Range(0, 3)));
-        else if (Template::IsSpawnOf(other.name, ThrownNames::kWood))
+        else if (ThrownObject::Is(other, ThrownKind::Wood))
             PlaySound("wood");
     } else if (other.HasTag(Tags::kSnowBall) && canBeAttacked) {
         OnHitBySnowBall();

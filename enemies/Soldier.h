@@ -3,6 +3,7 @@
 
 #include "enemies/FrostState.h"
 #include "enemies/SoldierAction.h"
+#include "kinds/SoldierKind.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Object.h"
@@ -22,6 +23,7 @@ public:
     using FrozenStatus = FrostState::FrozenStatus;
 
     // Template settings.
+    SoldierKind kind = SoldierKind::Normal;
     float appearTime = 1;
     Ref<Node> objSoldier;
     const Template* prefabSmoke = nullptr;

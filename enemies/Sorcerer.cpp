@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/SFXPlayer.h"
+#include "core/ThrownObject.h"
 #include "enemies/SoldierManager.h"
 #include "kinds/Tags.h"
-#include "kinds/ThrownNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
@@ -84,8 +84,8 @@ void Sorcerer::OnContactBegin(const Contact& collision) {
     const Node& other = *collision.node;
     if (other.HasTag(Tags::kBall) || other.HasTag(Tags::kFallingSoldier)) {
         // Bombs and bottles hurt by their blast, which the spawner spreads.
-        if (!Template::IsSpawnOf(other.name, ThrownNames::kBomb) &&
-            !Template::IsSpawnOf(other.name, ThrownNames::kPoison))
+        if (!ThrownObject::Is(other, ThrownKind::Bomb) &&
+            !ThrownObject::Is(other, ThrownKind::Poison))
             OnHit(1);
     } else if (other.HasTag(Tags::kSnowBall) && m_bCanBeAttacked) {
         OnHitBySnowBall();

@@ -1,5 +1,6 @@
 #pragma once
 #include "enemies/FrostState.h"
+#include "kinds/SoldierKind.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Object.h"
@@ -19,6 +20,7 @@ public:
     using FrozenStatus = FrostState::FrozenStatus;
 
     // Template settings.
+    SoldierKind kind = SoldierKind::SorcererFog;
     float appearTime = 1;
     Ref<Node> objSoldier;
     const Template* prefabGem = nullptr;

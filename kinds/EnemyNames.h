@@ -4,9 +4,8 @@
 
 #include "kinds/SoldierKind.h"
 
-// The names of the enemies' templates, by SoldierKind. Their spawned copies are told apart by
-// these names (the autoplayer counts defeats by them), so the templates are built from
-// this table and nothing else spells them.
+// The names of the enemies' templates, by SoldierKind (their spawned copies are
+// "name(Clone)"). Enemies are told apart by the kind their template gives them, never by name.
 namespace EnemyNames {
 inline constexpr std::array<std::string_view, 8> kByKind = {
     "soldier",     "armoredsoldier", "fullarmoredsoldier", "heavyhelmetsoldier",

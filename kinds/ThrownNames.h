@@ -1,9 +1,8 @@
 #pragma once
 #include <string_view>
 
-// The names of the thrown objects' templates. The rules tell these objects apart by the name
-// their spawned copies get (Template::IsSpawnOf), so the templates are built from these
-// constants and nothing else spells them.
+// The names of the thrown objects' templates (their spawned copies are "name(Clone)"). The
+// rules tell these objects apart by their ThrownKind, never by name.
 namespace ThrownNames {
 inline constexpr std::string_view kBall = "ball";
 inline constexpr std::string_view kBigBall = "bigball";

@@ -11,6 +11,9 @@ class Template;
 class Ball : public ThrownObject {
     CK_BEHAVIOUR(Ball, ThrownObject)
 
+public:
+    ThrownKind kind() const override { return ThrownKind::Ball; }
+
 protected:
     int m_iCollisionStayCount = 0;
 

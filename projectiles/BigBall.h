@@ -9,6 +9,9 @@ class BigBall : public Ball {
     CK_BEHAVIOUR(BigBall, Ball)
 
 public:
+    ThrownKind kind() const override { return ThrownKind::BigBall; }
+
+public:
     const Template* m_prefabSegment1 = nullptr;
     const Template* m_prefabSegment2 = nullptr;
     const Template* m_prefabSegment3 = nullptr;

@@ -11,6 +11,9 @@ class Bomb : public Ball {
     CK_BEHAVIOUR(Bomb, Ball)
 
 public:
+    ThrownKind kind() const override { return ThrownKind::Bomb; }
+
+public:
     // Template settings: the fuse's flame (part of the bomb) and the explosion effect.
     Ref<Node> m_fire;
     const Template* m_prefabExplosion = nullptr;

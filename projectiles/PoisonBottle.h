@@ -9,6 +9,9 @@ class PoisonBottle : public Ball {
     CK_BEHAVIOUR(PoisonBottle, Ball)
 
 public:
+    ThrownKind kind() const override { return ThrownKind::Poison; }
+
+public:
     // Template setting: the gas cloud, which removes itself.
     const Template* prefabSmoke = nullptr;
 

@@ -9,6 +9,9 @@ class SnowBall : public Ball {
     CK_BEHAVIOUR(SnowBall, Ball)
 
 public:
+    ThrownKind kind() const override { return ThrownKind::SnowBall; }
+
+public:
     // Template setting: the snow burst, which removes itself.
     const Template* prefabSmoke = nullptr;
 

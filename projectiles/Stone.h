@@ -9,6 +9,9 @@ class Stone : public Ball {
     CK_BEHAVIOUR(Stone, Ball)
 
 public:
+    ThrownKind kind() const override { return ThrownKind::Stone; }
+
+public:
     // Template settings: the broken pieces, each with a rigid body.
     const Template* m_prefabSegment1 = nullptr;
     const Template* m_prefabSegment2 = nullptr;

@@ -6,6 +6,9 @@
 class Wood : public Ball {
     CK_BEHAVIOUR(Wood, Ball)
 
+public:
+    ThrownKind kind() const override { return ThrownKind::Wood; }
+
 private:
     bool m_bFadeOut = false;
     float m_fTimeCounter = 0;

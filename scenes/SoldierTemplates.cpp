@@ -82,7 +82,7 @@ const Template kHeavyPiece4 = Piece("heavyhelmetpiece4");
 // The root the logic moves, with the body under it: tag "Soldier", sprite, outline (off until
 // the first stroke), animator and the soldier behaviour T.
 template <class T>
-T* BuildSoldier(Node& root, const Look& look, const ControllerPtr& controller) {
+T* BuildSoldier(Node& root, SoldierKind kind, const Look& look, const ControllerPtr& controller) {
     Node* body = Node::Create("Body", &root.transform);
     body->tag = Tags::kSoldier;
     auto* sprite =
@@ -94,6 +94,7 @@ T* BuildSoldier(Node& root, const Look& look, const ControllerPtr& controller) {
     outline->SetEnabled(false);
     body->AddComponent<Animator>(controller);
     T* soldier = body->AddComponent<T>();
+    soldier->kind = kind;
     soldier->appearTime = look.fAppearTime;
     soldier->objSoldier = &root;
     soldier->prefabSmoke = &kFightSmoke;
@@ -123,19 +124,22 @@ void AddArmor(T& soldier, const char* sPrefix, const ControllerPtr& controller) 
     soldier.m_prefabArmorSeg3 = &kArmorPiece3;
 }
 
-const Template kNormal(std::string(EnemyNames::Of(SoldierKind::Normal)),
-                       [](Node& root) { BuildSoldier<Soldier>(root, kPlainLook, PlainBody()); });
+const Template kNormal(std::string(EnemyNames::Of(SoldierKind::Normal)), [](Node& root) {
+    BuildSoldier<Soldier>(root, SoldierKind::Normal, kPlainLook, PlainBody());
+});
 
 const Template kArmored(std::string(EnemyNames::Of(SoldierKind::Armored)), [](Node& root) {
     static const ControllerPtr armor = SoldierAnimations::Armor("armor", kPlainLook);
-    auto* soldier = BuildSoldier<SoldierArmoered>(root, kPlainLook, PlainBody());
+    auto* soldier =
+        BuildSoldier<SoldierArmoered>(root, SoldierKind::Armored, kPlainLook, PlainBody());
     AddArmor(*soldier, "armor", armor);
 });
 
 const Template kFullArmored(std::string(EnemyNames::Of(SoldierKind::FullArmored)), [](Node& root) {
     static const ControllerPtr armor = SoldierAnimations::Armor("fullarmor", kPlainLook);
     static const ControllerPtr helmet = SoldierAnimations::Helmet(kPlainLook);
-    auto* soldier = BuildSoldier<SoldierFullArmored>(root, kPlainLook, PlainBody());
+    auto* soldier =
+        BuildSoldier<SoldierFullArmored>(root, SoldierKind::FullArmored, kPlainLook, PlainBody());
     AddArmor(*soldier, "fullarmor", armor);
     soldier->m_helmet = AddOverlay(*soldier, "Helmet", "helmet_climb", helmet);
     soldier->m_prefabHelmetSeg1 = &kHelmetPiece1;
@@ -144,7 +148,8 @@ const Template kFullArmored(std::string(EnemyNames::Of(SoldierKind::FullArmored)
 
 const Template kHeavyHelmet(std::string(EnemyNames::Of(SoldierKind::HeavyHelmet)), [](Node& root) {
     static const ControllerPtr helmet = SoldierAnimations::HeavyHelmet(kPlainLook);
-    auto* soldier = BuildSoldier<SoldierHeavyHelmet>(root, kPlainLook, PlainBody());
+    auto* soldier =
+        BuildSoldier<SoldierHeavyHelmet>(root, SoldierKind::HeavyHelmet, kPlainLook, PlainBody());
     soldier->m_helmet = AddOverlay(*soldier, "Helmet", "heavyhelmet", helmet);
     soldier->m_prefabHelmetSeg1 = &kHeavyPiece1;
     soldier->m_prefabHelmetSeg2 = &kHeavyPiece2;
@@ -154,12 +159,12 @@ const Template kHeavyHelmet(std::string(EnemyNames::Of(SoldierKind::HeavyHelmet)
 
 const Template kFast(std::string(EnemyNames::Of(SoldierKind::Fast)), [](Node& root) {
     static const ControllerPtr body = SoldierAnimations::BodyAnimations(kFastLook);
-    BuildSoldier<Soldier>(root, kFastLook, body);
+    BuildSoldier<Soldier>(root, SoldierKind::Fast, kFastLook, body);
 });
 
 const Template kLeap(std::string(EnemyNames::Of(SoldierKind::Leap)), [](Node& root) {
     static const ControllerPtr body = SoldierAnimations::BodyAnimations(kLeapLook);
-    BuildSoldier<SoldierLeap>(root, kLeapLook, body);
+    BuildSoldier<SoldierLeap>(root, SoldierKind::Leap, kLeapLook, body);
 });
 }  // namespace
 

@@ -102,7 +102,7 @@ ControllerPtr SorcererController(const Look& look) {
 
 // The root with the animator, and the body: tag "Soldier", sprite, collider and behaviour T.
 template <class T>
-T* BuildSorcerer(Node& root, const Look& look, const ControllerPtr& controller) {
+T* BuildSorcerer(Node& root, SoldierKind kind, const Look& look, const ControllerPtr& controller) {
     root.AddComponent<Animator>(controller);
     Node* body = Node::Create("Body", &root.transform);
     body->tag = Tags::kSoldier;
@@ -111,6 +111,7 @@ T* BuildSorcerer(Node& root, const Look& look, const ControllerPtr& controller) 
     sprite->sortingOrder = kOrderBody;
     body->AddComponent<BoxCollider>()->SetSize(kBodySize);
     T* sorcerer = body->AddComponent<T>();
+    sorcerer->kind = kind;
     sorcerer->appearTime = kAppearTime;
     sorcerer->objSoldier = &root;
     sorcerer->prefabGem = GemTemplates::NormalGem();
@@ -185,14 +186,18 @@ const Template kFog("fog", [](Node& root) {
 
 const Template kSorcererFog(std::string(EnemyNames::Of(SoldierKind::SorcererFog)), [](Node& root) {
     static const ControllerPtr controller = SorcererController(kFogLook);
-    BuildSorcerer<SorcererFog>(root, kFogLook, controller)->prefabFog = &kFog;
+    BuildSorcerer<SorcererFog>(root, SoldierKind::SorcererFog, kFogLook, controller)->prefabFog =
+        &kFog;
 });
 
-const Template kSorcererWind(
-    std::string(EnemyNames::Of(SoldierKind::SorcererWind)), [](Node& root) {
-        static const ControllerPtr controller = SorcererController(kWindLook);
-        BuildSorcerer<SorcererWind>(root, kWindLook, controller)->objMagicRing = BuildMagic(root);
-    });
+const Template kSorcererWind(std::string(EnemyNames::Of(SoldierKind::SorcererWind)),
+                             [](Node& root) {
+                                 static const ControllerPtr controller =
+                                     SorcererController(kWindLook);
+                                 BuildSorcerer<SorcererWind>(root, SoldierKind::SorcererWind,
+                                                             kWindLook, controller)
+                                     ->objMagicRing = BuildMagic(root);
+                             });
 }  // namespace
 
 const Template* SorcererTemplates::SorcererFogTemplate() {

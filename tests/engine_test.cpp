@@ -436,10 +436,6 @@ TEST_F(EngineTest, TemplatesNameTheirCloneAndCreateAfterTheTreeIsBuilt) {
     });
     Node* go = tmpl.Spawn({1, 2, 0});
     EXPECT_EQ(go->name, "ball(Clone)");
-    EXPECT_TRUE(Template::IsSpawnOf(go->name, tmpl.name()));
-    // Only the exact spawn name counts: not another template's, a prefix, nor the bare name.
-    for (const char* other : {"bigball(Clone)", "balls(Clone)", "ball", "ball(Clone)(Clone)", ""})
-        EXPECT_FALSE(Template::IsSpawnOf(other, "ball")) << other;
     EXPECT_FLOAT_EQ(go->transform.position().x, 1);
     EXPECT_EQ(g_events, (std::vector<std::string>{"root:OnCreate", "root:OnActivate",
                                                   "child:OnCreate", "child:OnActivate"}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -177,7 +178,7 @@ TEST_F(SoldierTest, NothingHurtsARisingSoldier) {
     f.t().Frames(5);
     ASSERT_EQ(s.Action(), SoldierAction::Appear);
     s.OnHit(1);
-    f.Touch(s, "snowball(Clone)", "SnowBall");
+    f.Touch(s, ThrownKind::SnowBall);
     EXPECT_EQ(s.Hp(), 1);
     EXPECT_EQ(s.Frozen(), Soldier::FrozenStatus::None);
     EXPECT_EQ(f.Gems(), 0);
@@ -185,20 +186,30 @@ TEST_F(SoldierTest, NothingHurtsARisingSoldier) {
 
 TEST_F(SoldierTest, ContactsHurtAndSoundByWhatTouched) {
     struct Case {
-        const char* name;
-        const char* tag;
+        const char* what;
+        std::optional<ThrownKind> thrown;  // else something of that name and tag
+        const char *name, *tag;
         int hp;
         int barrel, wood;
     };
-    const Case cases[] = {{"ball(Clone)", "Ball", 0, 1, 0},   {"bigball(Clone)", "Ball", 0, 1, 0},
-                          {"wood(Clone)", "Ball", 0, 0, 1},   {"Bomb(Clone)", "Ball", 1, 0, 0},
-                          {"poison(Clone)", "Ball", 1, 0, 0}, {"Body", "FallingSoldier", 0, 0, 0},
-                          {"Tower", "Untagged", 1, 0, 0}};
+    const Case cases[] = {{"ball", ThrownKind::Ball, "", "", 0, 1, 0},
+                          {"big ball", ThrownKind::BigBall, "", "", 0, 1, 0},
+                          {"log", ThrownKind::Wood, "", "", 0, 0, 1},
+                          {"bomb", ThrownKind::Bomb, "", "", 1, 0, 0},
+                          {"bottle", ThrownKind::Poison, "", "", 1, 0, 0},
+                          {"stone", ThrownKind::Stone, "", "", 0, 0, 0},
+                          // Named as a bomb's copy, but no thrown object: the name spares nothing.
+                          {"a bomb's name", std::nullopt, "Bomb(Clone)", "Ball", 0, 0, 0},
+                          {"falling soldier", std::nullopt, "Body", "FallingSoldier", 0, 0, 0},
+                          {"tower", std::nullopt, "Tower", "Untagged", 1, 0, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.what);
         Soldier& s = f.Climbing(SoldierKind::Normal, {0, 0});
         const int barrel = BarrelSounds(), wood = f.Sound("wood");
-        f.Touch(s, c.name, c.tag);
+        if (c.thrown)
+            f.Touch(s, *c.thrown);
+        else
+            f.Touch(s, c.name, c.tag);
         EXPECT_EQ(s.Hp(), c.hp);
         EXPECT_EQ(BarrelSounds() - barrel, c.barrel);
         EXPECT_EQ(f.Sound("wood") - wood, c.wood);
@@ -219,13 +230,13 @@ TEST_F(SoldierTest, OneGemInTenIsGoldAndFiveDeathsInSixAreHeard) {
 TEST_F(SoldierTest, TwoSnowballsSlowTwiceAndTheLastTimerRestoresTheSavedSpeed) {
     Soldier& s = f.Climbing(SoldierKind::Normal, {0, -2});
     const float v = s.velocity;
-    f.Touch(s, "snowball(Clone)", "SnowBall");
+    f.Touch(s, ThrownKind::SnowBall);
     EXPECT_EQ(s.Frozen(), Soldier::FrozenStatus::SlowDown);
     EXPECT_FLOAT_EQ(s.velocity, v * 0.3f);
     EXPECT_FLOAT_EQ(s.BodyAnimator()->speed, 0.3f);
     ExpectColor(Tint(s), Color(19 / 255.f, 160 / 255.f, 236 / 255.f));
     f.t().Seconds(2);
-    f.Touch(s, "snowball(Clone)", "SnowBall");
+    f.Touch(s, ThrownKind::SnowBall);
     EXPECT_FLOAT_EQ(s.velocity, v * 0.3f * 0.3f);
     EXPECT_EQ(s.SnowBallCounter(), 2);
 
@@ -247,7 +258,7 @@ TEST_F(SoldierTest, TheThirdSnowballFreezesToDeathAndTheBlockFellsTheSoldierBelo
     Soldier& s = f.Climbing(SoldierKind::Normal, {0.2f, 0});
     Ref<Soldier> alive(&s);
     for (int i = 0; i < 3; ++i)
-        f.Touch(s, "snowball(Clone)", "SnowBall");
+        f.Touch(s, ThrownKind::SnowBall);
     EXPECT_EQ(s.Frozen(), Soldier::FrozenStatus::Freeze);
     EXPECT_EQ(s.Hp(), -3);
     EXPECT_EQ(s.node().tag, "FallingSoldier");

@@ -43,6 +43,7 @@
 #include "scenes/SorcererTemplates.h"
 #include "tests/support/FrameCapture.h"
 #include "tests/support/SoldierFixture.h"
+#include "tests/support/ThrownStandIn.h"
 
 namespace {
 constexpr int kStone = 3;
@@ -73,9 +74,8 @@ protected:
         f.t().Frames(3);
         return s;
     }
-    static void Touch(Sorcerer& s, const std::string& sName, const std::string& sTag) {
-        Node* other = Node::Create(sName);
-        other->tag = sTag;
+    static void Touch(Sorcerer& s, ThrownKind kind) {
+        Node* other = ThrownStandIn::Make(kind);
         Contact c;
         c.node = other;
         s.OnContactBegin(c);
@@ -118,8 +118,8 @@ TEST_F(SorcererTest, WalkingInNothingHurtsItThenOneBallDefeatsEitherKind) {
             Sorcerer& s = Spawn(kind, side);
             EXPECT_EQ(s.Direction(), side + 1);
             f.t().Frames(10);
-            Touch(s, "ball(Clone)", "Ball");
-            Touch(s, "snowball(Clone)", "SnowBall");
+            Touch(s, ThrownKind::Ball);
+            Touch(s, ThrownKind::SnowBall);
             Blast(s);
             StoneThrough(s);
             EXPECT_FALSE(Defeated(s));
@@ -131,7 +131,7 @@ TEST_F(SorcererTest, WalkingInNothingHurtsItThenOneBallDefeatsEitherKind) {
 
             const int gems = Gems();
             Ref<Node> root(s.objSoldier);
-            Touch(s, "ball(Clone)", "Ball");
+            Touch(s, ThrownKind::Ball);
             EXPECT_TRUE(Defeated(s));
             EXPECT_FALSE(s.CanBeAttacked());
             f.t().Frames(1);
@@ -184,7 +184,7 @@ TEST_F(SorcererTest, TheFogIsCastOnceAtARandomHeightAndStays) {
         EXPECT_EQ(f.Count("fog(Clone)"), 1);
         EXPECT_EQ(BodySprite(s), "sorcerer1_magic_l");
         EXPECT_EQ(f.Sound("fogmagic"), i + 1);
-        Touch(s, "ball(Clone)", "Ball");
+        Touch(s, ThrownKind::Ball);
         f.t().Seconds(1.3f);
         EXPECT_EQ(f.Count("fog(Clone)"), 0);
     }
@@ -196,7 +196,7 @@ TEST_F(SorcererTest, ASnowballMakesTheFogHalfTransparentUntilTheSlowDownEnds) {
     Sorcerer& s = Casting(SoldierKind::SorcererFog);
     SpriteView* fog = FogSprite();
     ASSERT_NE(fog, nullptr);
-    Touch(s, "snowball(Clone)", "SnowBall");
+    Touch(s, ThrownKind::SnowBall);
     EXPECT_EQ(s.Frozen(), Sorcerer::FrozenStatus::SlowDown);
     EXPECT_FLOAT_EQ(fog->materialColor().a, 0.5f);
     EXPECT_EQ(fog->materialColor().r, 1);
@@ -215,7 +215,7 @@ TEST_F(SorcererTest, DefeatFadesTheFogAndRemovesItASecondLater) {
     Animator* animator = fogRoot->FindInChildren<Animator>();
     f.t().Seconds(1.5f);  // faded in
     EXPECT_FALSE(animator->GetBool("bDisappear"));
-    Touch(s, "ball(Clone)", "Ball");
+    Touch(s, ThrownKind::Ball);
     EXPECT_TRUE(animator->GetBool("bDisappear"));
     EXPECT_EQ(BodySprite(s), "sorcerer1_stand_l");
     f.t().Seconds(0.5f);
@@ -228,9 +228,9 @@ TEST_F(SorcererTest, DefeatFadesTheFogAndRemovesItASecondLater) {
 
 TEST_F(SorcererTest, ASlowedFogSorcererCastsOnlyWhenTheLastSlowDownEnds) {
     Sorcerer& s = Standing(SoldierKind::SorcererFog);
-    Touch(s, "snowball(Clone)", "SnowBall");
+    Touch(s, ThrownKind::SnowBall);
     f.t().Seconds(3);
-    Touch(s, "snowball(Clone)", "SnowBall");
+    Touch(s, ThrownKind::SnowBall);
     f.t().Seconds(4.8f);  // the first timer has run out, the second has not
     EXPECT_EQ(s.SnowBallCounter(), 1);
     EXPECT_EQ(FogSprite(), nullptr);
@@ -240,7 +240,7 @@ TEST_F(SorcererTest, ASlowedFogSorcererCastsOnlyWhenTheLastSlowDownEnds) {
 
 TEST_F(SorcererTest, OneDefeatedBeforeCastingLeavesNoFog) {
     Sorcerer& s = Standing(SoldierKind::SorcererFog);
-    Touch(s, "ball(Clone)", "Ball");
+    Touch(s, ThrownKind::Ball);
     f.t().Seconds(3);
     EXPECT_EQ(f.Count("fog(Clone)"), 0);
     EXPECT_EQ(f.Sound("fogmagic"), 0);
@@ -294,7 +294,7 @@ TEST_F(SorcererTest, ASnowballStopsThePushAtOnceAndItsEndBringsBackOnlyTheArea) 
     Node* ball = game.prefabBall[0]->Spawn({0, 0, 0});
     ball->GetComponent<Body>()->SetGravityScale(0);
     game.playerConfig.EnableThrowBall(false);
-    Touch(s, "snowball(Clone)", "SnowBall");
+    Touch(s, ThrownKind::SnowBall);
     EXPECT_EQ(game.WindDirection(), 0);
     EXPECT_FALSE(Zone().enabled());
     f.t().Seconds(5.2f);
@@ -307,7 +307,7 @@ TEST_F(SorcererTest, ASnowballStopsThePushAtOnceAndItsEndBringsBackOnlyTheArea) 
 TEST_F(SorcererTest, DefeatingTheWindSorcererStopsWindAndPetalsAtOnce) {
     Sorcerer& s = Casting(SoldierKind::SorcererWind);
     ASSERT_NE(game.WindDirection(), 0);
-    Touch(s, "ball(Clone)", "Ball");
+    Touch(s, ThrownKind::Ball);
     EXPECT_TRUE(static_cast<SorcererWind&>(s).IsDead());
     EXPECT_EQ(game.WindDirection(), 0);
     EXPECT_FALSE(Zone().enabled());
@@ -322,12 +322,12 @@ TEST_F(SorcererTest, TheThirdSnowballInASeriesDefeatsAnySorcerer) {
     for (SoldierKind kind : kKinds) {
         Sorcerer& s = Standing(kind);
         for (int i = 0; i < 2; ++i) {
-            Touch(s, "snowball(Clone)", "SnowBall");
+            Touch(s, ThrownKind::SnowBall);
             f.t().Seconds(1);
         }
         EXPECT_FALSE(Defeated(s));
         EXPECT_EQ(s.Frozen(), Sorcerer::FrozenStatus::SlowDown);
-        Touch(s, "snowball(Clone)", "SnowBall");
+        Touch(s, ThrownKind::SnowBall);
         EXPECT_TRUE(Defeated(s));
         EXPECT_EQ(s.Frozen(), Sorcerer::FrozenStatus::Freeze);
         f.t().Seconds(1.3f);

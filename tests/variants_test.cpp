@@ -144,18 +144,18 @@ TEST_F(VariantsTest, TheHeavyHelmetTakesStrikesOnTopOneByOneAndDiesAtOnceBelow) 
     };
     for (const Stage& st : {Stage{3, "heavyhelmet1", "heavyhelmetpiece1(Clone)"},
                             Stage{2, "heavyhelmet2", "heavyhelmetpiece2(Clone)"}}) {
-        f.Touch(s, "ball(Clone)", "Ball", above);
+        f.Touch(s, ThrownKind::Ball, above);
         EXPECT_EQ(s.Hp(), st.hp);
         EXPECT_EQ(SpriteOf(s.m_helmet), st.sprite);
         EXPECT_EQ(f.Count(st.piece), 1);
     }
-    f.Touch(s, "Bomb(Clone)", "Ball", above);  // no name is spared here
+    f.Touch(s, ThrownKind::Bomb, above);  // no name is spared here
     EXPECT_EQ(s.Hp(), 1);
     EXPECT_FALSE(s.m_helmet->active());
     EXPECT_EQ(f.Count("heavyhelmetpiece3(Clone)") + f.Count("heavyhelmetpiece4(Clone)"), 2);
     EXPECT_EQ(f.Sound("armorcrash"), 3);
     EXPECT_EQ(f.Gems(), 0);
-    f.Touch(s, "ball(Clone)", "Ball", above);
+    f.Touch(s, ThrownKind::Ball, above);
     EXPECT_EQ(s.Hp(), 0);
     EXPECT_EQ(f.Gems(), 1);
 
@@ -163,7 +163,7 @@ TEST_F(VariantsTest, TheHeavyHelmetTakesStrikesOnTopOneByOneAndDiesAtOnceBelow) 
     low.Stop();
     f.t().PhysicsSteps(1);
     const int sounds = f.Sound("armorcrash");
-    f.Touch(low, "ball(Clone)", "Ball", {-0.4f, -0.15f});
+    f.Touch(low, ThrownKind::Ball, {-0.4f, -0.15f});
     EXPECT_EQ(low.Hp(), 0);
     EXPECT_EQ(f.Gems(), 1);  // no gem for a blow under the helmet
     EXPECT_EQ(f.Sound("armorcrash"), sounds);
@@ -189,7 +189,7 @@ TEST_F(VariantsTest, AFrozenArmouredSoldierThatSurvivesResumesTheArmourWithTheBo
     auto& s = *root->FindInChildren<ToughArmored>();
     ASSERT_TRUE(f.RunUntil([&] { return s.Action() == SoldierAction::Climb; }, 2));
     for (int i = 0; i < 3; ++i)
-        f.Touch(s, "snowball(Clone)", "SnowBall");
+        f.Touch(s, ThrownKind::SnowBall);
     EXPECT_EQ(s.Hp(), 2);
     EXPECT_FLOAT_EQ(s.BodyAnimator()->speed, 0.01f);
     EXPECT_FLOAT_EQ(AnimatorOf(s.m_armor).speed, 0.01f);

@@ -19,11 +19,6 @@ public:
     static constexpr std::string_view kSpawnSuffix = "(Clone)";
 
     const std::string& name() const { return m_sName; }
-    // Whether a node of that name was spawned from a template of that name.
-    static bool IsSpawnOf(std::string_view sNodeName, std::string_view sTemplateName) {
-        return sNodeName.size() == sTemplateName.size() + kSpawnSuffix.size() &&
-               sNodeName.starts_with(sTemplateName) && sNodeName.ends_with(kSpawnSuffix);
-    }
     Node* Spawn(Vec3 pos, Quaternion rot = {}, Transform* pParent = nullptr) const;
 
 private:

@@ -1,4 +1,5 @@
 #include "tests/support/SoldierFixture.h"
+#include "tests/support/ThrownStandIn.h"
 
 #include <cmath>
 
@@ -43,6 +44,14 @@ bool SoldierFixture::RunUntil(const std::function<bool()>& done, float fSeconds)
     for (int i = 0; i < frames && !done(); ++i)
         t().Frames(1);
     return done();
+}
+
+void SoldierFixture::Touch(Soldier& soldier, ThrownKind kind, Vec2 pos) {
+    Node* other = ThrownStandIn::Make(kind, pos);
+    Contact collision;
+    collision.node = other;
+    soldier.OnContactBegin(collision);
+    Destroy(other);
 }
 
 void SoldierFixture::Touch(Soldier& soldier, const std::string& sName, const std::string& sTag,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kinds/SoldierKind.h"
+#include "kinds/ThrownKind.h"
 #include "platform/core/MathTypes.h"
 #include "tests/support/MatchFixture.h"
 
@@ -32,7 +33,9 @@ public:
 
     // Runs frames until done() holds or the seconds run out; answers done().
     bool RunUntil(const std::function<bool()>& done, float fSeconds = 5);
-    // Delivers a contact report from a thrown object with that name and tag at a point.
+    // Delivers a contact report from a thrown object of that kind at a point, or from
+    // something else of that name and tag.
+    void Touch(Soldier& soldier, ThrownKind kind, Vec2 pos = {});
     void Touch(Soldier& soldier, const std::string& sName, const std::string& sTag, Vec2 pos = {});
 
     static Node& RootOf(const Soldier& soldier);

@@ -4,14 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
-#include <string_view>
 
 #include "core/MainGame.h"
+#include "core/ThrownObject.h"
 #include "enemies/Soldier.h"
 #include "enemies/SoldierManager.h"
 #include "enemies/Sorcerer.h"
-#include "kinds/EnemyNames.h"
-#include "kinds/ThrownNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -26,22 +24,6 @@
 #include "ui/GameUIManager.h"
 
 namespace {
-// The enemy templates by SoldierKind, and the thrown ones by weapon id + 1; their spawned
-// roots are what the observer counts.
-constexpr const auto& kEnemyTemplates = EnemyNames::kByKind;
-static_assert(kEnemyTemplates.size() == MatchObserver::kEnemyKinds);
-constexpr std::array<std::string_view, MatchObserver::kWeapons> kThrownTemplates = {
-    ThrownNames::kBall,  ThrownNames::kBigBall,  ThrownNames::kWood,  ThrownNames::kBomb,
-    ThrownNames::kStone, ThrownNames::kSnowBall, ThrownNames::kPoison};
-
-template <size_t N>
-int IndexOf(const std::array<std::string_view, N>& templates, const std::string& sNodeName) {
-    for (size_t i = 0; i < N; ++i)
-        if (Template::IsSpawnOf(sNodeName, templates[i]))
-            return static_cast<int>(i);
-    return -1;
-}
-
 // JSON has no infinity or NaN: such a value (a hostile record's frame time) is null.
 std::string Number(float f) {
     if (!std::isfinite(f))
@@ -124,12 +106,17 @@ void MatchObserver::SpotNewObjects(Match& match) {
             continue;
         if (std::any_of(m_seen.begin(), m_seen.end(), [&](const auto& r) { return r == &obj; }))
             continue;
-        if (const int weapon = IndexOf(kThrownTemplates, obj.name); weapon >= 0) {
-            ++match.throws[static_cast<size_t>(weapon)];
+        // A thrown object's kind is its weapon id + 1.
+        if (const ThrownObject* thrown = obj.GetComponent<ThrownObject>()) {
+            ++match.throws[static_cast<size_t>(thrown->kind())];
             m_seen.emplace_back(&obj);
-        } else if (const int kind = IndexOf(kEnemyTemplates, obj.name); kind >= 0) {
-            m_enemies.push_back(
-                {obj.FindInChildren<Soldier>(true), obj.FindInChildren<Sorcerer>(true), kind});
+            continue;
+        }
+        Soldier* soldier = obj.FindInChildren<Soldier>(true);
+        Sorcerer* sorcerer = soldier ? nullptr : obj.FindInChildren<Sorcerer>(true);
+        if (soldier || sorcerer) {
+            const SoldierKind kind = soldier ? soldier->kind : sorcerer->kind;
+            m_enemies.push_back({soldier, sorcerer, static_cast<int>(kind)});
             m_seen.emplace_back(&obj);
         }
     }
