@@ -6,13 +6,16 @@
 class AudioSource;
 
 // Plays the background music and overlapping sound effects, all addressed by short names
-// under "sound/", with a step-by-step music fade-out. The player's settings can switch the
-// music and the effects off; the choice is kept in the profile.
+// under "sound/", with a step-by-step music fade-out. A piece with an intensity layer
+// ("<name>_drive") plays it in step, as loud as the match asks: more from the middle waves,
+// all of it in the last wave and for a few seconds when a charge starts. The player's settings can
+// switch the music and the effects off; the choice is kept in the profile.
 class SFXPlayer : public SingletonBehaviour<SFXPlayer> {
     CK_BEHAVIOUR(SFXPlayer, SingletonBehaviour<SFXPlayer>)
 public:
     AudioSource* musicSource = nullptr;
     AudioSource* soundSource = nullptr;
+    AudioSource* layerSource = nullptr;
 
     void PlaySound(const std::string& sound);
     void PlayMusic(const std::string& music);
@@ -21,6 +24,12 @@ public:
     void DisableSFX();
     void EnableSFX();
     bool IsMusicFadingOut() const { return m_bMusicFadeOut; }
+    // The match's progress sets how much of the layer plays.
+    void FollowWave(int iWave, int iWaves);
+    // A charge: the whole layer for a few seconds.
+    void MusicSting();
+    // The share of the layer playing now (0..1), under the music's own volume.
+    float MusicIntensity() const { return m_fStingLeft > 0.f ? 1.f : m_fIntensity; }
 
     bool MusicOn() const { return m_bMusicOn; }
     bool EffectsOn() const { return m_bEffectsOn; }
@@ -34,7 +43,12 @@ protected:
     void StepUpdate() override;
 
 private:
+    // Pause or resume the music and its layer together, so they stay in step.
+    void PauseMusic(bool bPause);
+    void ApplyLayerVolume();
     bool m_bMusicFadeOut = false;
+    float m_fIntensity = 0;
+    float m_fStingLeft = 0;  // seconds
     bool m_bMusicOn = true;
     bool m_bEffectsOn = true;
 };

@@ -82,6 +82,8 @@ void SoldierManager::GenerateSoldiers() {
         timeCounter = 0;
         waveIndex += 1;
         waveDataIndex = battle.GetRandomWaveDataIndex(waveIndex);
+        if (SFXPlayer* sfx = SFXPlayer::Instance())
+            sfx->FollowWave(waveIndex, battle.WaveCount());
         return;
     }
     const BattleConfig::WaveData& wd = battle.GetWaveData(waveIndex, waveDataIndex);
@@ -148,8 +150,10 @@ void SoldierManager::CreateChargeSoldiers(int iSoldierID) {
         tmpl->Spawn({static_cast<float>(i * 80 - 200) / 100.f, kChargeY, 0});
         soldierCount += 1;
     }
-    if (SFXPlayer* sfx = SFXPlayer::Instance())
+    if (SFXPlayer* sfx = SFXPlayer::Instance()) {
         sfx->PlaySound("charge");
+        sfx->MusicSting();
+    }
 }
 
 void SoldierManager::StopAllSoldiers() {

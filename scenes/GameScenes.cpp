@@ -24,6 +24,8 @@ void GameScenes::BuildPersistentServices() {
     player->musicSource = sfx->AddComponent<AudioSource>();
     player->musicSource->loop = true;
     player->soundSource = sfx->AddComponent<AudioSource>();
+    player->layerSource = sfx->AddComponent<AudioSource>();
+    player->layerSource->loop = true;
 }
 
 void GameScenes::RegisterAll() {

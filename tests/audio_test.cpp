@@ -22,6 +22,7 @@
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/UiRect.h"
+#include "scenes/GameScenes.h"
 #include "scenes/TitleSceneBuilder.h"
 #include "tests/support/MatchFixture.h"
 #include "tests/support/TestEngine.h"
@@ -347,6 +348,53 @@ TEST(AudioMixTest, TheSoundsKindsGiveTheBonusCueTheLeadInTheRealMix) {
     for (size_t i = 0; i + iFirst < s.size(); ++i)
         iWorst = std::max(iWorst, std::abs(rec[iStart + i] - s[iFirst + i]));
     EXPECT_LE(iWorst, 2);
+}
+
+TEST(AudioMixTest, AnIntensityLayerJoinsTheMusicInStep) {
+    constexpr int kRate = 44100;
+    std::vector<int16_t> piece(4000), layer(1000);
+    for (size_t i = 0; i < piece.size(); ++i)
+        piece[i] = static_cast<int16_t>((i % 1000) * 10);
+    std::copy(piece.begin(), piece.begin() + 1000, layer.begin());
+    Mixer mixer(kRate);
+    mixer.Start(0, piece, 1.f, true);
+    RenderSeconds(mixer, 0.1);  // the piece is well into a repeat when the layer joins
+    mixer.StartFollowing(1, layer, 1.f, 0);
+    const std::vector<int16_t> out = RenderSeconds(mixer, 0.5);
+    const size_t iRendered = static_cast<size_t>(0.1 * kRate) / 256 * 256;
+    int iWorst = 0;
+    for (size_t k = out.size() / 2 - 4000; k < out.size() / 2; ++k) {
+        const size_t iMixed = iRendered + k - Mixer::kLookAhead;
+        iWorst = std::max(iWorst, std::abs(out[2 * k] - 2 * piece[iMixed % piece.size()]));
+    }
+    EXPECT_LE(iWorst, 2);  // the layer doubles the piece sample for sample
+}
+
+TEST(AudioMixTest, TheMatchMusicsLayerFollowsTheWavesAndAChargeAndTheTitleHasNone) {
+    TestEngine t;
+    GameScenes::BuildPersistentServices();
+    SFXPlayer* sfx = SFXPlayer::Instance();
+    ASSERT_NE(sfx, nullptr);
+    sfx->PlayMusic("bg0");
+    ASSERT_NE(sfx->layerSource->clip(), nullptr);
+    EXPECT_TRUE(sfx->layerSource->isPlaying());
+    EXPECT_EQ(sfx->layerSource->volume(), 0.f);  // a match starts on the piece alone
+    const std::pair<int, float> waves[] = {{0, 0.f}, {3, 0.f}, {4, 0.55f}, {7, 0.8f}, {9, 1.f}};
+    for (auto [iWave, fShare] : waves) {
+        sfx->FollowWave(iWave, 10);
+        EXPECT_FLOAT_EQ(sfx->layerSource->volume(), fShare) << "wave " << iWave;
+    }
+    sfx->FollowWave(4, 10);
+    sfx->MusicSting();
+    EXPECT_FLOAT_EQ(sfx->layerSource->volume(), 1.f);
+    t.Seconds(4.5f);
+    EXPECT_FLOAT_EQ(sfx->layerSource->volume(), 0.55f);
+    sfx->MusicFadeOut();  // the match ends: the layer fades with the piece
+    t.Seconds(0.5f);
+    EXPECT_LT(sfx->layerSource->volume(), 0.55f * sfx->musicSource->volume() + 1e-4f);
+    sfx->PlayMusic("login");
+    EXPECT_EQ(sfx->layerSource->clip(), nullptr);
+    EXPECT_FALSE(sfx->layerSource->isPlaying());
 }
 
 TEST(AudioMixTest, MusicFadesInWhereItsFileStartsLoud) {

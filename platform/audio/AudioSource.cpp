@@ -30,6 +30,17 @@ void AudioSource::Play() {
     s->PlayOnChannel(m_iChannel, *m_pClip, loop, m_fVolume);
 }
 
+void AudioSource::PlayFollowing(const AudioSource& leader) {
+    AudioSystem* s = System();
+    if (!s || !m_pClip)
+        return;
+    if (m_iChannel < 0)
+        m_iChannel = s->AcquireChannel();
+    m_bPlaying = true;
+    m_bPaused = false;
+    s->PlayFollowing(m_iChannel, *m_pClip, leader.channel(), m_fVolume);
+}
+
 void AudioSource::Pause() {
     if (!m_bPlaying)
         return;

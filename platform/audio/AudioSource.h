@@ -16,6 +16,8 @@ public:
     bool loop = false;
 
     void Play();
+    // Plays the clip looped in step with the leader's (an intensity layer of its music).
+    void PlayFollowing(const AudioSource& leader);
     void Pause();
     void UnPause();
     void Stop();

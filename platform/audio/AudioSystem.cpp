@@ -176,8 +176,9 @@ bool AudioSystem::Decoding(const AudioClip& clip) const {
 }
 
 void AudioSystem::StartDecoded() {
+    // Leaders first: a layer starts in step with its leader only once that plays.
     std::erase_if(m_waiting, [&](const Waiting& w) {
-        if (Decoding(*w.clip))
+        if (w.iLeader >= 0 || Decoding(*w.clip))
             return false;
         const std::vector<int16_t>& samples = w.clip->samples();
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -185,6 +186,18 @@ void AudioSystem::StartDecoded() {
                        FramesToNextBuffer());
         if (w.bPaused)
             m_mixer->Pause(w.iChannel, true);
+        return true;
+    });
+    std::vector<int> lstWaiting;
+    for (const Waiting& w : m_waiting)
+        lstWaiting.push_back(w.iChannel);
+    std::erase_if(m_waiting, [&](const Waiting& w) {
+        if (w.iLeader < 0 || Decoding(*w.clip) ||
+            std::find(lstWaiting.begin(), lstWaiting.end(), w.iLeader) != lstWaiting.end())
+            return false;
+        const std::vector<int16_t>& samples = w.clip->samples();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_mixer->StartFollowing(w.iChannel, samples, w.fVolume, w.iLeader);
         return true;
     });
 }
@@ -281,13 +294,29 @@ void AudioSystem::PlayOnChannel(int iChannel, const AudioClip& clip, bool bLoop,
     if (Decoding(clip)) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_mixer->Stop(iChannel);  // what played before gives way at once, as it would
-        m_waiting.push_back({iChannel, &clip, bLoop, fVolume, false});
+        m_waiting.push_back({iChannel, &clip, bLoop, fVolume, false, -1});
         return;
     }
     const std::vector<int16_t>& samples = clip.samples();  // decoded outside the mixer's lock
     std::lock_guard<std::mutex> lock(m_mutex);
     m_mixer->Start(iChannel, samples, fVolume, bLoop, bLoop ? kMusicFadeInSeconds : 0.f,
                    FramesToNextBuffer());
+}
+
+void AudioSystem::PlayFollowing(int iChannel, const AudioClip& clip, int iLeader, float fVolume) {
+    Record(clip, false);
+    if (iChannel < 0 || iLeader < 0 || !Hearing())
+        return;
+    std::erase_if(m_waiting, [&](const Waiting& w) { return w.iChannel == iChannel; });
+    if (Decoding(clip) || ChannelWaiting(iLeader)) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_mixer->Stop(iChannel);
+        m_waiting.push_back({iChannel, &clip, true, fVolume, false, iLeader});
+        return;
+    }
+    const std::vector<int16_t>& samples = clip.samples();  // decoded outside the mixer's lock
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_mixer->StartFollowing(iChannel, samples, fVolume, iLeader);
 }
 
 void AudioSystem::PlayOneShot(AudioSource& source, const AudioClip& clip, float fVolume) {

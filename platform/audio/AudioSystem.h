@@ -60,6 +60,9 @@ public:
     int AcquireChannel();
     void ReleaseChannel(int iChannel);
     void PlayOnChannel(int iChannel, const AudioClip& clip, bool bLoop, float fVolume);
+    // Loops the clip in step with what plays on iLeader (see Mixer::StartFollowing), once both
+    // are decoded.
+    void PlayFollowing(int iChannel, const AudioClip& clip, int iLeader, float fVolume);
     void PlayOneShot(AudioSource& source, const AudioClip& clip, float fVolume);
     void SetChannelVolume(int iChannel, float fVolume);
     void PauseChannel(int iChannel, bool bPause);
@@ -117,6 +120,7 @@ private:
         bool bLoop;
         float fVolume;
         bool bPaused;
+        int iLeader;  // a layer in step with this channel, or -1
     };
     std::vector<Waiting> m_waiting;
     static constexpr int kReserved = 4;

@@ -26,6 +26,9 @@ constexpr float kDuckGain = 0.63f;  // -4 dB
 constexpr float kDuckAttackSeconds = 0.03f;
 constexpr float kDuckReleaseSeconds = 0.3f;
 
+// A layer joining the music comes in over this long rather than at once.
+constexpr float kFollowFadeSeconds = 0.25f;
+
 size_t Frames(float fSeconds, int iRate) {
     return static_cast<size_t>(fSeconds * static_cast<float>(iRate));
 }
@@ -52,6 +55,20 @@ void Mixer::Start(int iChannel, const std::vector<int16_t>& samples, float fGain
     v.music = bLoop;
     v.start = m_iRendered + iDelayFrames;
     v.fadeFrames = static_cast<size_t>(std::max(0.f, fFadeInSeconds) * static_cast<float>(m_iRate));
+}
+
+void Mixer::StartFollowing(int iChannel, const std::vector<int16_t>& samples, float fGain,
+                           int iLeader) {
+    if (iLeader < 0 || iLeader >= kChannels || samples.empty())
+        return;
+    const Voice leader = m_voices[static_cast<size_t>(iLeader)];
+    Start(iChannel, samples, fGain, true, kFollowFadeSeconds, leader.samples ? leader.delay : 0);
+    if (iChannel < 0 || iChannel >= kChannels || !leader.samples)
+        return;
+    Voice& v = m_voices[static_cast<size_t>(iChannel)];
+    v.position = leader.position % samples.size();
+    v.paused = leader.paused;
+    v.leader = iLeader;
 }
 
 void Mixer::SetGain(int iChannel, float fGain) {
@@ -205,6 +222,15 @@ void Mixer::FillDuck(size_t iFrames) {
 void Mixer::MixVoices(size_t iFrames) {
     m_block.assign(iFrames, 0.f);
     FillDuck(iFrames);
+    // A layer takes its place from its leader each block, so a length a sample off per repeat
+    // never drifts.
+    for (Voice& v : m_voices) {
+        if (!v.samples || v.leader < 0)
+            continue;
+        const Voice& leader = m_voices[static_cast<size_t>(v.leader)];
+        if (leader.samples && leader.delay == 0)
+            v.position = leader.position % v.samples->size();
+    }
     constexpr float kScale = 1.f / 32768.f;
     for (Voice& v : m_voices) {
         if (!v.samples)

@@ -38,6 +38,10 @@ public:
     // ramps the gain from 0 over that many seconds. The samples must outlive the playing.
     void Start(int iChannel, const std::vector<int16_t>& samples, float fGain, bool bLoop,
                float fFadeInSeconds = 0, size_t iDelayFrames = 0);
+    // A loop in step with the one on iLeader (an intensity layer of the music): it starts where
+    // the leader is, modulo its own length, which must divide the leader's.
+    void StartFollowing(int iChannel, const std::vector<int16_t>& samples, float fGain,
+                        int iLeader);
     // A one-shot by its role; iFamily groups the variants of one effect (hit0 .. hit4).
     Outcome StartOneShot(int iChannel, const std::vector<int16_t>& samples, float fGain,
                          size_t iDelayFrames, Role role, size_t iFamily);
@@ -75,6 +79,7 @@ private:
         bool music = false;
         size_t family = 0;
         size_t start = 0;  // the frame it starts at
+        int leader = -1;   // the channel a layer keeps in step with
     };
     bool Sounding(const Voice& v) const { return v.samples && !v.stopping; }
     size_t End(const Voice& v) const { return v.start + v.samples->size(); }

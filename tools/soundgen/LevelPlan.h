@@ -18,6 +18,9 @@ public:
     // An effect must carry on a phone speaker, which plays little under 400 Hz.
     static constexpr double kSpeakerCutHz = 400.0;
     static constexpr double kMaxSpeakerLossDb = 6.0;
+    // An intensity layer sits this far under the music, so piece and layer together stay
+    // within the music's level.
+    static constexpr double kLayerUnderDb = 8.0;
     // Music: its quietest 200 ms, the loop's seam included, against its median 200 ms.
     static constexpr double kMaxMusicDipDb = 6.0;
     static constexpr double kMaxAttackSeconds = 0.005;  // UI and combat: no lag after the act
@@ -38,7 +41,9 @@ public:
     // What the synthesiser makes a recipe's sound to: its kind's target, lifted for the
     // biggest sound, plus its own trim.
     static double RecipeTargetLufs(const Recipe& recipe) {
-        return TargetLufs(recipe.kind) + (recipe.biggest ? kBiggestLiftDb : 0.0) + recipe.trimDb;
+        const double fLayer = recipe.over.empty() ? 0.0 : -kLayerUnderDb;
+        return TargetLufs(recipe.kind) + (recipe.biggest ? kBiggestLiftDb : 0.0) + fLayer +
+               recipe.trimDb;
     }
     // Longest a sound of the kind may last (music: any loop length).
     static double MaxSeconds(Recipe::Kind kind) {

@@ -88,6 +88,7 @@ struct Recipe {
     std::string contact;   // combat: what kind of contact it marks ("ground", "wood" ...)
     bool biggest = false;  // the one sound that stands over its kind (the bomb)
     bool yields = false;   // an event cue that gives way to the others in the mix
+    std::string over;      // music: the piece this is an intensity layer of
     uint64_t seed = 1;
     double length = 0.0;     // 0: as long as the voices ring
     double tempo = 0.0;      // beats per minute; needed by tracks

@@ -186,8 +186,8 @@ void RecipeParser::ParseSound(const Line& line) {
     }
     m_bSawSound = true;
     ExpectArgs(line, 0, 0, "only options");
-    AllowOptions(line, {"rate", "kind", "trim", "contact", "biggest", "yields", "seed", "length",
-                        "tempo", "loop"});
+    AllowOptions(line, {"rate", "kind", "trim", "contact", "biggest", "yields", "over", "seed",
+                        "length", "tempo", "loop"});
     m_recipe.rate = static_cast<int>(WholeOption(line, "rate", 22050, 8000, 48000));
     m_recipe.kind = KindOf(line);
     m_recipe.trimDb = Option(line, "trim", 0.0, -LevelPlan::kMaxTrimDb, LevelPlan::kMaxTrimDb);
@@ -204,6 +204,12 @@ void RecipeParser::ParseSound(const Line& line) {
     m_recipe.yields = WholeOption(line, "yields", 0, 0, 1) == 1;
     if (m_recipe.yields && m_recipe.kind != Recipe::Kind::Event) {
         Fail("only event cues yield to other cues");
+    }
+    if (auto it = line.options.find("over"); it != line.options.end()) {
+        if (m_recipe.kind != Recipe::Kind::Music) {
+            Fail("only music is an intensity layer over a piece");
+        }
+        m_recipe.over = it->second;
     }
     m_recipe.seed = static_cast<uint64_t>(WholeOption(line, "seed", 1, 0, 1e9));
     m_recipe.length = Option(line, "length", 0.0, 0.001, kMaxSeconds);

@@ -15,14 +15,15 @@
 // One statement per line; indentation is only for the reader. A '#' that starts a word opens a
 // comment (inside a word it is a sharp: F#4). Words are plain arguments or key=value options.
 //
-//   sound kind=<ui|combat|event|music> trim=0 contact=<word> biggest=0 yields=0 rate=22050
-//         seed=1 length=<s> tempo=<bpm> loop=<beats>
+//   sound kind=<ui|combat|event|music> trim=0 contact=<word> biggest=0 yields=0 over=<piece>
+//         rate=22050 seed=1 length=<s> tempo=<bpm> loop=<beats>
 //       First. kind: what the sound is for; it sets the loudness the sound is scaled to
 //       (LevelPlan), and a sound that would then peak over the limit stops the run. trim: dB
 //       off the kind's target, within the tolerance. contact: for combat sounds, the kind of
 //       contact it marks, which the sound table keeps distinct from the other contacts.
 //       biggest=1: the one sound made 3 dB over its kind's target (the bomb). yields=1: an
-//       event cue that gives way to the others in the game's mix (kinds.txt). rate:
+//       event cue that gives way to the others in the game's mix (kinds.txt). over=<piece>:
+//       music that is an intensity layer of the piece, made 8 dB under the music. rate:
 //       samples per second. seed: varies every noise. length: cut (with a short fade) to this
 //       many seconds; by default a sound lasts as long as anything in it rings. tempo: beats
 //       per minute, needed by tracks. loop: the sound is exactly this many beats long and

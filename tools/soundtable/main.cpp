@@ -206,8 +206,42 @@ int Run(const fs::path& recipeDir, const fs::path& wavDir) {
         const double fHigh = row.spectrum->Share(5000.0, 1e9);
         std::vector<std::string> lstMiss;
         char sText[160];
+        std::string sLayer;  // for a layer: its piece and the level of both together
         if (kind == Recipe::Kind::Music) {
-            const double fUnder = fCombat - row.loudness;
+            // A layer is measured as it is heard: over its piece, at its full level.
+            const Row* pPiece = row.recipe.over.empty() ? &row : nullptr;
+            for (const Row& other : lstRow) {
+                if (!row.recipe.over.empty() && other.name == row.recipe.over &&
+                    other.recipe.kind == Recipe::Kind::Music && other.recipe.over.empty()) {
+                    pPiece = &other;
+                }
+            }
+            // Beats rarely come to whole samples: a layer may be a sample off per repeat, which
+            // the mixer takes up by following the piece's position.
+            const size_t iLayer = row.sound.samples.size();
+            const size_t iPiece = pPiece ? pPiece->sound.samples.size() : 0;
+            const size_t iRepeats = (iPiece + iLayer / 2) / iLayer;
+            const size_t iOff =
+                std::max(iPiece, iRepeats * iLayer) - std::min(iPiece, iRepeats * iLayer);
+            if (!pPiece || pPiece->sound.rate != row.sound.rate || iRepeats == 0 ||
+                iOff > iRepeats) {
+                lstMiss.push_back("not a layer whose length divides its piece's");
+                pPiece = &row;
+            }
+            double fHeard = row.loudness;
+            if (pPiece != &row) {
+                std::vector<double> sum = pPiece->sound.samples;
+                for (size_t i = 0; i < sum.size(); ++i) {
+                    sum[i] += row.sound.samples[i % iLayer];
+                }
+                fHeard = LoudnessMeter::LoudestWindow(sum, row.sound.rate);
+            }
+            const double fUnder = fCombat - fHeard;
+            if (pPiece != &row) {
+                std::snprintf(sText, sizeof sText, "over %s: %.1f dB under", pPiece->name.c_str(),
+                              fUnder);
+                sLayer = sText;
+            }
             if (fUnder < 8.0 || fUnder > 10.0) {
                 std::snprintf(sText, sizeof sText, "%.1f dB under combat, not 8-10", fUnder);
                 lstMiss.push_back(sText);
@@ -216,7 +250,7 @@ int Run(const fs::path& recipeDir, const fs::path& wavDir) {
                 lstMiss.push_back("the loop clicks");
             }
             if (const double fDip = LoopDipDb(row.sound.samples, row.sound.rate);
-                fDip > LevelPlan::kMaxMusicDipDb) {
+                row.recipe.over.empty() && fDip > LevelPlan::kMaxMusicDipDb) {
                 std::snprintf(sText, sizeof sText, "a breath %.1f dB under its level", fDip);
                 lstMiss.push_back(sText);
             }
@@ -266,6 +300,8 @@ int Run(const fs::path& recipeDir, const fs::path& wavDir) {
             std::snprintf(sText, sizeof sText, "%s: %s %.1f%%", row.recipe.contact.c_str(),
                           row.likest.c_str(), row.likeness * 100);
             sLike = sText;
+        } else if (!sLayer.empty()) {
+            sLike = sLayer;
         } else if (kind == Recipe::Kind::Music) {
             std::snprintf(sText, sizeof sText, "%.1f dB under combat", fCombat - row.loudness);
             sLike = sText;
