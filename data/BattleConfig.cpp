@@ -1,10 +1,10 @@
 #include "data/BattleConfig.h"
 
+#include <climits>
 #include <memory>
 
 #include "data/DataLoadError.h"
 #include "data/TableReader.h"
-#include "data/XML.h"
 #include "platform/core/Random.h"
 
 namespace {
@@ -28,14 +28,26 @@ const TableReader::Fields<EntryRow> kEntryFields = {
      [](EntryRow& row, const Cell& cell) {
          row.iWave = cell.Int();
          row.sWavePath = cell.sPath;
-     }},
+     },
+     true},
     {"SoldierCount",
-     [](EntryRow& row, const Cell& cell) { row.entry.m_iSoldierCount = cell.Int(); }},
+     [](EntryRow& row, const Cell& cell) {
+         row.entry.m_iSoldierCount = cell.Int(INT32_MIN, BattleConfig::kMaxSoldierCount);
+     },
+     true},
     {"Soldiers", [](EntryRow& row, const Cell& cell) { Append(row.entry.m_lstSoldiers, cell); }},
     {"SorcererCount",
      [](EntryRow& row, const Cell& cell) { row.entry.m_iSorcererCount = cell.Int(); }},
     {"Sorcerers", [](EntryRow& row, const Cell& cell) { Append(row.entry.m_lstSorcerers, cell); }},
-    {"IsCharge", [](EntryRow& row, const Cell& cell) { row.entry.m_bCharge = cell.Int() != 0; }},
+    {"IsCharge",
+     [](EntryRow& row, const Cell& cell) {
+         const int32_t iCharge = cell.Int();
+         if (iCharge != 0 && iCharge != 1)
+             TableReader::Tell(DataLoadError(cell.sFile, TableReader::At(cell.element, cell.sPath),
+                                             std::to_string(iCharge) + " is not 0 or 1; read as 1",
+                                             true));
+         row.entry.m_bCharge = iCharge != 0;
+     }},
 };
 }  // namespace
 
@@ -48,25 +60,29 @@ void BattleConfig::Initialize() {
 }
 
 void BattleConfig::LoadFromText(const std::string& sText, const std::string& sResourceName) {
-    const std::unique_ptr<XMLParse::XMLTag> root =
-        XMLParse::XML::parseXmlTextTag(sText, sResourceName);
+    const std::unique_ptr<XMLParse::XMLTag> root = TableReader::Parse(sText, sResourceName);
+    TableReader::CheckChildren(*root, sResourceName, "", {"WaveTime", "WaveDatas"}, true);
     const XMLParse::XMLTag* waveTime = root->inside("WaveTime");
     if (!waveTime)
         return;
+    TableReader::CheckChildren(*waveTime, sResourceName, "WaveTime", {"item"}, false);
     int iItem = 0;
     for (const auto& item : waveTime->insideTags) {
         if (item->name != "item")
             continue;
         WavesConfig wave;
         wave.m_iID = WaveCount();
-        wave.m_iTime = TableReader::ReadInt(*item, sResourceName,
-                                            TableReader::Path("WaveTime", "item", iItem++));
+        const std::string sItem = TableReader::Path("WaveTime", "item", iItem++);
+        wave.m_iTime =
+            TableReader::Clamp(TableReader::ReadInt(*item, sResourceName, sItem), INT32_MIN,
+                               kMaxWaveSeconds, sResourceName, TableReader::At(*item, sItem));
         m_lstWavesConfig.push_back(std::move(wave));
     }
 
     const XMLParse::XMLTag* waveDatas = root->inside("WaveDatas");
     if (!waveDatas)
         return;
+    TableReader::CheckChildren(*waveDatas, sResourceName, "WaveDatas", {"WaveData"}, false);
     int iEntry = 0;
     for (const auto& entryTag : waveDatas->insideTags) {
         if (entryTag->name != "WaveData")

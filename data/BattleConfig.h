@@ -32,9 +32,14 @@ public:
     };
 
     static constexpr const char* kResourcePath = "data/battleconfig";
+    // Past these a wave would never end for a player, or crowd the tower beyond play: a value
+    // above is brought down to them with a fault said.
+    static constexpr int32_t kMaxWaveSeconds = 3600;
+    static constexpr int32_t kMaxSoldierCount = 50;
 
     // Loads the wave file. Raises DataLoadError for a missing file, a number element that is not
-    // a number, or a WaveID that names no wave; what was read before stays.
+    // a whole number, an unknown, repeated or missing element, or a WaveID that names no wave;
+    // what was read before stays.
     void Initialize();
     // The same over a file's text; `sResourceName` names the file in errors.
     void LoadFromText(const std::string& sText, const std::string& sResourceName);

@@ -4,7 +4,6 @@
 
 #include "data/DataLoadError.h"
 #include "data/TableReader.h"
-#include "data/XML.h"
 #include "kinds/BonusType.h"
 
 namespace {
@@ -12,12 +11,12 @@ using BonusData = BonusConfig::BonusData;
 using Cell = TableReader::Cell;
 
 const TableReader::Fields<BonusData> kBonusFields = {
-    {"ID", [](BonusData& row, const Cell& cell) { row.m_iID = cell.Int(); }},
+    {"ID", [](BonusData& row, const Cell& cell) { row.m_iID = cell.Int(); }, true},
     {"icon", [](BonusData& row, const Cell& cell) { row.m_sIcon = cell.Text(); }},
     {"name", [](BonusData& row, const Cell& cell) { row.m_sName = cell.Text(); }},
     {"desc", [](BonusData& row, const Cell& cell) { row.m_sDesc = cell.Text(); }},
-    {"type", [](BonusData& row, const Cell& cell) { row.m_iType = cell.Int(); }},
-    {"magic", [](BonusData& row, const Cell& cell) { row.m_iMagic = cell.Int(); }},
+    {"type", [](BonusData& row, const Cell& cell) { row.m_iType = cell.Int(); }, true},
+    {"magic", [](BonusData& row, const Cell& cell) { row.m_iMagic = cell.Int(); }, true},
     // -1 withholds a weapon; past kMaxAmount a pick would overflow the counts it adds to.
     {"levelVal",
      [](BonusData& row, const Cell& cell) {
@@ -55,11 +54,12 @@ void BonusConfig::Initialize() {
 }
 
 void BonusConfig::LoadFromText(const std::string& sText, const std::string& sResourceName) {
-    const std::unique_ptr<XMLParse::XMLTag> root =
-        XMLParse::XML::parseXmlTextTag(sText, sResourceName);
+    const std::unique_ptr<XMLParse::XMLTag> root = TableReader::Parse(sText, sResourceName);
+    TableReader::CheckChildren(*root, sResourceName, "", {"TQ7BonusConfig"}, true);
     const XMLParse::XMLTag* table = root->inside("TQ7BonusConfig");
     if (!table)
         return;
+    TableReader::CheckChildren(*table, sResourceName, "TQ7BonusConfig", {"TQ7BonusDatas"}, false);
 
     int iRow = 0;
     for (const auto& rowTag : table->insideTags) {

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "data/DataLoadError.h"
+#include "data/ProfileConfig.h"
 #include "data/TableReader.h"
 #include "kinds/BonusType.h"
 #include "kinds/SoldierKind.h"
@@ -89,9 +90,13 @@ bool LoadFile(const std::filesystem::path& path, std::ostream& out, int& iCount,
     } catch (const DataLoadError& error) {
         iCount += Report(out, path.string(), error.Element(), error.Problem());
     }
-    for (const DataLoadError& fault : faults.list())
+    bool bCut = false;
+    for (const DataLoadError& fault : faults.list()) {
         iCount += Report(out, path.string(), fault.Element(), fault.Problem());
-    return bLoaded;
+        bCut = bCut || fault.Problem().starts_with(TableReader::kCutShort);
+    }
+    // What a cut file lacks is the cut, said once: its table is not checked further.
+    return bLoaded && !bCut;
 }
 
 }  // namespace
@@ -101,6 +106,7 @@ int DataChecker::CheckBattleTable(const BattleConfig& battle, const std::string&
     int iCount = 0;
     if (battle.WaveCount() == 0)
         iCount += Report(out, sFile, "WaveTime", "there are no waves");
+    std::map<int32_t, int> entryWaves;  // entry ID -> the wave it was first seen in
     for (int iWave = 0; iWave < battle.WaveCount(); ++iWave) {
         const std::string sWave = TableReader::Path("WaveTime", "item", iWave);
         if (battle.GetWaveTime(iWave) <= 0) {
@@ -115,6 +121,9 @@ int DataChecker::CheckBattleTable(const BattleConfig& battle, const std::string&
             const BattleConfig::WaveData& entry = battle.GetWaveData(iWave, iData);
             const std::string sEntry = "WaveDatas/WaveData with ID " + std::to_string(entry.m_iID) +
                                        " (wave " + std::to_string(iWave) + ")";
+            if (const auto [seen, bNew] = entryWaves.emplace(entry.m_iID, iWave); !bNew)
+                iCount += Report(out, sFile, sEntry,
+                                 "the ID is given before, in wave " + std::to_string(seen->second));
             if (entry.m_iSoldierCount < 0 || entry.m_iSorcererCount < 0)
                 iCount += Report(out, sFile, sEntry, "a cap is negative");
             if ((entry.m_iSoldierCount > 0 || entry.m_bCharge) && entry.m_lstSoldiers.empty())
@@ -163,6 +172,14 @@ int DataChecker::CheckBonusTable(const BonusConfig& bonus, const std::string& sF
         }
         if (row->m_sIcon.empty())
             iCount += Report(out, sFile, sRow, "icon is empty");
+        // The panels draw the icon at three sizes.
+        for (const char* suffix : {"", "_s", "_m"})
+            if (!row->m_sIcon.empty() &&
+                Resources::FindFile("sprites/" + row->m_sIcon + suffix, {".svg", ".png"}).empty())
+                iCount +=
+                    Report(out, sFile, sRow,
+                           "icon names the sprite " + TableReader::Quote(row->m_sIcon + suffix) +
+                               ", which does not exist");
         if (row->m_sName.empty())
             iCount += Report(out, sFile, sRow, "name is empty");
         if (row->m_sDesc.empty())
@@ -170,6 +187,12 @@ int DataChecker::CheckBonusTable(const BonusConfig& bonus, const std::string& sF
         if (row->GetLevelCount() == 0) {
             iCount += Report(out, sFile, sRow, "levelVal holds no value");
         } else {
+            // A level without its value would grant -1 (nothing) once the player reaches it.
+            if (row->GetLevelCount() < ProfileConfig::kBonusLevels)
+                iCount += Report(out, sFile, sRow,
+                                 "levelVal holds " + std::to_string(row->GetLevelCount()) +
+                                     " values, not one for each of the " +
+                                     std::to_string(ProfileConfig::kBonusLevels) + " levels");
             // A weapon may be withheld with -1; anything else must grant something.
             const int iValue = row->GetLevelValue(0);
             if (iValue <= 0 && !(bWeapon && iValue == -1))

@@ -19,12 +19,14 @@ public:
     // game reads none larger).
     static constexpr std::uintmax_t kMaxFileBytes = Resources::kMaxTextBytes;
 
-    // Waves with entries and a positive length; kinds in range (soldiers 0 to 5, sorcerers 6
-    // and 7); a kind list for every positive cap and every charge; at most two sorcerers.
+    // Waves with entries and a positive length; entry IDs given once; kinds in range (soldiers
+    // 0 to 5, sorcerers 6 and 7); a kind list for every positive cap and every charge; at most
+    // two sorcerers.
     static int CheckBattleTable(const BattleConfig& battle, const std::string& sFile,
                                 std::ostream& out);
     // Rows 0 to 10 and no others, id = magic = the bonus type, weapons 0 to 5 and skills 6 to
-    // 10, icon, name and description keys, and a usable level-0 value.
+    // 10, an icon whose sprites exist, name and description keys, a value for every level and
+    // a usable level-0 value.
     static int CheckBonusTable(const BonusConfig& bonus, const std::string& sFile,
                                std::ostream& out);
     // Every key the screens look up (TextKeys) and every bonus name and description key present;

@@ -7,7 +7,6 @@
 
 #include "data/DataLoadError.h"
 #include "data/TableReader.h"
-#include "data/XML.h"
 
 namespace {
 using Cell = TableReader::Cell;
@@ -61,11 +60,12 @@ bool LanguageConfig::LoadLanguageFile(int iLangIndex) {
 
 bool LanguageConfig::LoadFromText(const std::string& sText, const std::string& sResourceName) {
     m_dicLanguage.clear();
-    const std::unique_ptr<XMLParse::XMLTag> root =
-        XMLParse::XML::parseXmlTextTag(sText, sResourceName);
+    const std::unique_ptr<XMLParse::XMLTag> root = TableReader::Parse(sText, sResourceName);
+    TableReader::CheckChildren(*root, sResourceName, "", {"Language"}, true);
     const XMLParse::XMLTag* language = root->inside("Language");
     if (!language)
         return false;
+    TableReader::CheckChildren(*language, sResourceName, "Language", {"item"}, false);
 
     // Key and text carry over from one item to the next: an item without a "second" shows the
     // text of the item before it.

@@ -14,7 +14,6 @@ constexpr const char* kBonusLevel = "BonusLevel";
 constexpr const char* kMusicOn = "MusicOn";
 constexpr const char* kEffectsOn = "EffectsOn";
 constexpr const char* kHint = "Hint";
-constexpr int kMaxBonusLevel = 3;
 
 std::string BonusLevelKey(int iBonusID) {
     return kBonusLevel + std::to_string(iBonusID);
@@ -85,11 +84,12 @@ void ProfileConfig::SetHintShown(const std::string& sHint) {
 }
 
 int ProfileConfig::GetBonusLevel(int iBonusID) const {
-    return std::clamp(ReadValue(BonusLevelKey(iBonusID)), 0, kMaxBonusLevel);
+    return std::clamp(ReadValue(BonusLevelKey(iBonusID)), 0, ProfileConfig::kMaxBonusLevel);
 }
 
 void ProfileConfig::AddBonusLevel(int iBonusID) {
-    SetValue(BonusLevelKey(iBonusID), std::min(GetBonusLevel(iBonusID) + 1, kMaxBonusLevel));
+    SetValue(BonusLevelKey(iBonusID),
+             std::min(GetBonusLevel(iBonusID) + 1, ProfileConfig::kMaxBonusLevel));
 }
 
 int ProfileConfig::ReadValue(const std::string& sKey) {

@@ -5,6 +5,10 @@
 // for an absent key. Nothing is cached; every get reads the store and every set writes it.
 class ProfileConfig {
 public:
+    // A bonus's levels run from 0 to kMaxBonusLevel, each with its value in the bonus table.
+    static constexpr int kMaxBonusLevel = 3;
+    static constexpr int kBonusLevels = kMaxBonusLevel + 1;
+
     // Finished matches; -1 before the first.
     int RoundCount() const;
     void SetRoundCount(int iValue);

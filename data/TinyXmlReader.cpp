@@ -83,6 +83,9 @@ bool TinyXmlReader::Read() {
         break;
     }
 
+    // Counted from where the last count stopped: each byte once over the whole text.
+    for (; lineAt < idx; ++lineAt)
+        tagLine += xmlString[static_cast<std::size_t>(lineAt)] == '\n' ? 1 : 0;
     const int a = IndexOf('>', idx);
     isShortTag = false;
     attributes = {};

@@ -28,6 +28,7 @@ public:
     bool isShortTag = false;
     std::string content;
     std::vector<XMLAttribute> attributes;
+    int tagLine = 1;  // the line the tag read last starts on, from 1
 
 private:
     int IndexOf(char c, int i) const;
@@ -35,6 +36,7 @@ private:
     std::string xmlString;
     int idx = 0;
     bool ignoreComment = true;
+    int lineAt = 0;  // the lines are counted up to here
 };
 
 }  // namespace XMLParse

@@ -67,6 +67,7 @@ std::unique_ptr<XMLTag> XML::parseXmlTextTag(const std::string& x, const std::st
 std::unique_ptr<XMLTag> XML::parseTag(TinyXmlReader& reader, bool sortInside) {
     auto root = std::make_unique<XMLTag>(reader.tagName, reader.content,
                                          std::move(reader.attributes), sortInside);
+    root->line = reader.tagLine;
     // The open elements, innermost last; iterative so that deep nesting cannot exhaust the
     // stack. Each element ends at its own closing tag, at a self-closing tag of its own name,
     // or when reading fails, which ends every open element.
@@ -78,6 +79,7 @@ std::unique_ptr<XMLTag> XML::parseTag(TinyXmlReader& reader, bool sortInside) {
         } else if (reader.isOpeningTag) {
             auto child = std::make_unique<XMLTag>(reader.tagName, reader.content,
                                                   std::move(reader.attributes), sortInside);
+            child->line = reader.tagLine;
             open.push_back(child.get());
             current->insert(std::move(child));
         } else if (reader.isShortTag) {
@@ -88,8 +90,10 @@ std::unique_ptr<XMLTag> XML::parseTag(TinyXmlReader& reader, bool sortInside) {
 }
 
 std::unique_ptr<XMLTag> XML::parseShortTag(TinyXmlReader& reader, bool sortInside) {
-    return std::make_unique<XMLTag>(reader.tagName, std::string(), std::move(reader.attributes),
-                                    sortInside);
+    auto tag = std::make_unique<XMLTag>(reader.tagName, std::string(), std::move(reader.attributes),
+                                        sortInside);
+    tag->line = reader.tagLine;
+    return tag;
 }
 
 }  // namespace XMLParse

@@ -96,6 +96,7 @@ public:
     XMLTag* parent = nullptr;
     std::vector<XMLAttribute> attributes;
     std::vector<std::unique_ptr<XMLTag>> insideTags;
+    int line = 0;  // where the tag starts in its text, from 1 (0: not read from a text)
 
 protected:
     std::string ToString(int tabs) const;

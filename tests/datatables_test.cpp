@@ -204,11 +204,14 @@ TEST(BonusConfig, LoadErrorsNameFileElementAndValue) {
         {BonusRow(1, 1) + BonusRow(0, 0) + BonusRow(1, 7),
          "data/bonusconfig: TQ7BonusConfig/TQ7BonusDatas[3]: the bonus id 1 is given twice", 2},
         {BonusRow(0, 0, "<type>weapon</type>"),
-         "data/bonusconfig: TQ7BonusConfig/TQ7BonusDatas[1]/type: \"weapon\" is not a number", 0},
+         "data/bonusconfig: TQ7BonusConfig/TQ7BonusDatas[1]/type (line 1): \"weapon\" is not a "
+         "number",
+         0},
         {BonusRow(0, 0) + "<TQ7BonusDatas><ID></ID></TQ7BonusDatas>",
-         "data/bonusconfig: TQ7BonusConfig/TQ7BonusDatas[2]/ID: \"\" is not a number", 1},
+         "data/bonusconfig: TQ7BonusConfig/TQ7BonusDatas[2]/ID (line 1): \"\" is not a number", 1},
         {BonusRow(0, 0, "<levelVal><item>5</item><item>1e10</item></levelVal>"),
-         "data/bonusconfig: TQ7BonusConfig/TQ7BonusDatas[1]/levelVal/item[2]: \"1e10\" is out of "
+         "data/bonusconfig: TQ7BonusConfig/TQ7BonusDatas[1]/levelVal/item[2] (line 1): \"1e10\" is "
+         "out of "
          "range",
          0},
     };
@@ -290,6 +293,14 @@ TEST(BattleConfig, NumbersAreTruncatedTowardZero) {
             "data/battleconfig");
         EXPECT_EQ(battle.GetWaveData(0, 0).m_iSoldierCount, value) << text;
     }
+    // Whole numbers are read as such, never through a float that would round them.
+    for (const auto& [text, value] :
+         {std::pair{"16777217", 16777217}, std::pair{"2147483647", INT32_MAX}}) {
+        BattleConfig battle;
+        battle.LoadFromText(BattleFile({10}, WaveEntry(std::string("<ID>") + text + "</ID>")),
+                            "data/battleconfig");
+        EXPECT_EQ(battle.GetWaveData(0, 0).m_iID, value) << text;
+    }
 }
 
 TEST(BattleConfig, LoadErrorsNameFileElementAndValue) {
@@ -303,15 +314,17 @@ TEST(BattleConfig, LoadErrorsNameFileElementAndValue) {
         {BattleFile({10}, WaveEntry("<WaveID>-1</WaveID>")),
          "data/battleconfig: WaveDatas/WaveData[1]/WaveID: the wave -1 does not exist (1 waves)"},
         {BattleFile({10, 20}, WaveEntry("<SoldierCount>many</SoldierCount>")),
-         "data/battleconfig: WaveDatas/WaveData[1]/SoldierCount: \"many\" is not a number"},
+         "data/battleconfig: WaveDatas/WaveData[1]/SoldierCount (line 1): \"many\" is not a "
+         "number"},
         {BattleFile({10}, WaveEntry("<Sorcerers><item>6</item><item>wind</item></Sorcerers>")),
-         "data/battleconfig: WaveDatas/WaveData[1]/Sorcerers/item[2]: \"wind\" is not a number"},
+         "data/battleconfig: WaveDatas/WaveData[1]/Sorcerers/item[2] (line 1): \"wind\" is not a "
+         "number"},
         {"<b><WaveTime><item>10</item><item>3e9</item></WaveTime></b>",
-         "data/battleconfig: WaveTime/item[2]: \"3e9\" is out of range"},
+         "data/battleconfig: WaveTime/item[2] (line 1): \"3e9\" is out of range"},
         {"<b><WaveTime><item>1e99</item></WaveTime></b>",
-         "data/battleconfig: WaveTime/item[1]: \"1e99\" is out of range"},
+         "data/battleconfig: WaveTime/item[1] (line 1): \"1e99\" is out of range"},
         {BattleFile({10}, WaveEntry("<IsCharge>" + std::string(60, '9') + "x</IsCharge>")),
-         "data/battleconfig: WaveDatas/WaveData[1]/IsCharge: \"" + std::string(40, '9') +
+         "data/battleconfig: WaveDatas/WaveData[1]/IsCharge (line 1): \"" + std::string(40, '9') +
              "...\" is not a number"},
     };
     for (const Case& c : cases) {
@@ -455,7 +468,7 @@ TEST_F(DataCheckerFolder, ReportsEachProblemWithItsFileAndElement) {
          "bonusconfig.xml: TQ7BonusConfig/TQ7BonusDatas with ID 9: the level 0 value 0 grants "
          "nothing"},
         {"bonusconfig.xml", "<ID>5</ID>", "<ID>five</ID>",
-         "bonusconfig.xml: TQ7BonusConfig/TQ7BonusDatas[6]/ID: \"five\" is not a number"},
+         "bonusconfig.xml: TQ7BonusConfig/TQ7BonusDatas[6]/ID (line 84): \"five\" is not a number"},
         {"battleconfig.xml", "<item>0</item>\n\t\t\t</Soldiers>",
          "<item>8</item>\n\t\t\t</Soldiers>",
          "battleconfig.xml: WaveDatas/WaveData with ID 0 (wave 0): Soldiers holds the kind 8, not "
@@ -484,6 +497,39 @@ TEST_F(DataCheckerFolder, ReportsEachProblemWithItsFileAndElement) {
         {"language1.xml", "<first>PlayBtn</first>", "<first>StartGame</first>",
          "the key \"StartGame\" is given twice"},
         {"language2.xml", "<Language>", "<Lang>", "language2.xml: there is no Language element"},
+        // Data that would silently change the game: each named, with the nearest right name.
+        {"battleconfig.xml", "<WaveID>", "<WaveId>",
+         "battleconfig.xml: WaveDatas/WaveData[1]/WaveId (line 34): an unknown element, skipped "
+         "(did you mean WaveID?)"},
+        {"battleconfig.xml", "WaveTime>", "Wavetime>",
+         "battleconfig.xml: Wavetime (line 14): an unknown element, skipped (did you mean "
+         "WaveTime?)"},
+        {"battleconfig.xml", "<SoldierCount>2</SoldierCount>", "",
+         "battleconfig.xml: WaveDatas/WaveData[1] (line 32): the row has no SoldierCount"},
+        {"battleconfig.xml", "<ID>1</ID>", "<ID>0</ID>",
+         "WaveDatas/WaveData with ID 0 (wave 0): the ID is given before, in wave 0"},
+        {"battleconfig.xml", "</WaveDatas>", "</WaveDatas><WaveDatas></WaveDatas>",
+         "battleconfig.xml: WaveDatas (line 719): WaveDatas is given again"},
+        {"battleconfig.xml", "<SoldierCount>5</SoldierCount>", "<SoldierCount>2.9</SoldierCount>",
+         "\"2.9\" is not a whole number; 2 is used"},
+        {"battleconfig.xml", "<SoldierCount>5</SoldierCount>", "<SoldierCount>1000</SoldierCount>",
+         "1000 is outside -2147483648 to 50; 50 is used"},
+        {"battleconfig.xml", "<item>25</item>", "<item>1000000000</item>",
+         "battleconfig.xml: WaveTime/item[1] (line 15): 1000000000 is outside -2147483648 to "
+         "3600; 3600 is used"},
+        {"battleconfig.xml", "<IsCharge>1</IsCharge>", "<IsCharge>2</IsCharge>",
+         "2 is not 0 or 1; read as 1"},
+        {"bonusconfig.xml", "<item>26</item>\n", "",
+         "bonusconfig.xml: TQ7BonusConfig/TQ7BonusDatas with ID 0: levelVal holds 3 values, not "
+         "one for each of the 4 levels"},
+        {"bonusconfig.xml", "<icon>icon_wood</icon>", "<icon>icon_wod</icon>",
+         "TQ7BonusDatas with ID 1: icon names the sprite \"icon_wod\", which does not exist"},
+        {"language1.xml", "Start Game", std::string("Sta\0rt Game", 11),
+         "language1.xml: 1 NUL bytes (the first on line 16); they are left out"},
+        {"language1.xml", "Start Game", "Start \xff Game",
+         "language1.xml: 1 bytes that are not UTF-8 (the first on line 16); they are left out"},
+        {"language1.xml", "Start Game", "\x1b[2JStart Game",
+         "language1.xml: 1 control characters (the first on line 16); they are left out"},
     };
     for (const Case& c : cases) {
         SetUp();

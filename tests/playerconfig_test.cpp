@@ -327,7 +327,7 @@ TEST_F(PlayerConfigTest, SelectionCountsAndLevels) {
         pc.AddBonusLevel(6);
     EXPECT_EQ(pc.GetBonusLevel(6), 3);
     EXPECT_EQ(pc.GetBonusLevel(5), 0);
-    // A raised level picks the next level value, which this table lacks: nothing granted.
+    // A raised level picks the next level's value (a whole table has one for every level).
     pc.AddBonusLevel(2);
-    EXPECT_FALSE(pc.AddBonus(2));
+    EXPECT_TRUE(pc.AddBonus(2));
 }

@@ -10,10 +10,13 @@
 #include <sstream>
 #include <string>
 
+#include "data/BattleConfig.h"
 #include "data/BonusConfig.h"
 #include "data/DataChecker.h"
+#include "data/DataLoadError.h"
 #include "data/LanguageConfig.h"
 #include "platform/core/Log.h"
+#include "platform/services/Resources.h"
 #include "tests/support/TextFile.h"
 
 namespace {
@@ -72,9 +75,10 @@ TEST_F(DataFaultsTest, EveryFaultOfAFileIsNamedWithItsElementCountedFromOne) {
     Write("bonusconfig.xml", Bonus(rows));
     int iProblems = 0;
     const std::string report = Check(iProblems);
-    for (const char* line : {"TQ7BonusDatas[1]/type: \"weapon\" is not a number",
-                             "TQ7BonusDatas[3]/ID: \"two\" is not a number",
-                             "TQ7BonusDatas[11]/levelVal/item[1]: \"1e20\" is out of range"})
+    for (const char* line :
+         {"TQ7BonusDatas[1]/type (line 1): \"weapon\" is not a number",
+          "TQ7BonusDatas[3]/ID (line 1): \"two\" is not a number",
+          "TQ7BonusDatas[11]/levelVal/item[1] (line 1): \"1e20\" is out of range"})
         EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
     EXPECT_GE(iProblems, 3);
 }
@@ -159,5 +163,20 @@ TEST_F(DataFaultsTest, EveryKeyTheScreensLookUpIsAskedFor) {
             << key << "\n"
             << report;
     EXPECT_EQ(iProblems, 3);
+}
+// The game's own load names a file past the size limit as too large, not as missing.
+TEST_F(DataFaultsTest, AFileTooLargeIsNamedSoWhenTheGameLoadsIt) {
+    fs::create_directories(m_dir / "data");
+    std::ofstream(m_dir / "data" / "battleconfig.xml") << std::string(2 << 20, ' ');
+    Resources::SetRoots(m_dir.string());
+    BattleConfig battle;
+    std::string what;
+    try {
+        battle.Initialize();
+    } catch (const DataLoadError& e) {
+        what = e.what();
+    }
+    Resources::SetRoots("");
+    EXPECT_EQ(what, "data/battleconfig: the data file is larger than 1048576 bytes");
 }
 }  // namespace

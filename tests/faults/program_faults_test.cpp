@@ -83,6 +83,33 @@ TEST_F(ProgramFaultsTest, BadOptionsGetTheUsageAndStatusTwo) {
     }
 }
 
+// The designer's check, as run: a file cut short is named once, where it ends; a misspelt
+// element once, with the name meant; a file past the size limit as too large.
+TEST_F(ProgramFaultsTest, TheDataCheckNamesEachFaultOnce) {
+    const fs::path data = m_dir / "data";
+    fs::copy(fs::path(CROWNKEEP_ASSET_DIR) / "data", data);
+    const std::string battle = TextFile::Read(data / "battleconfig.xml");
+    std::ofstream(data / "battleconfig.xml", std::ios::trunc) << battle.substr(0, 2000);
+    std::string bonus = TextFile::Read(data / "bonusconfig.xml");
+    bonus.replace(bonus.find("<magic>4</magic>"), 16, "<Magic>4</Magic>");
+    std::ofstream(data / "bonusconfig.xml", std::ios::trunc) << bonus;
+    std::ofstream(data / "language2.xml", std::ios::trunc) << std::string(2 << 20, ' ');
+    const std::string out = Path("check.txt");
+    EXPECT_EQ(Run("--check-data " + data.string(), out), 1);
+    const std::string report = TextFile::Read(out);
+    const std::vector<std::string> lines = {
+        "battleconfig.xml: the file is cut short: it ends on line 75 before </BattleConfig>",
+        "bonusconfig.xml: TQ7BonusConfig/TQ7BonusDatas[5]/Magic (line 75): an unknown element, "
+        "skipped (did you mean magic?)",
+        "bonusconfig.xml: TQ7BonusConfig/TQ7BonusDatas[5] (line 69): the row has no magic",
+        "language2.xml: the file is 2097152 bytes, more than the 1048576 a data file may have",
+        "Data files have problems"};
+    for (const std::string& line : lines)
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    // The magic that defaulted to 0 is one more line; nothing else.
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), long(lines.size()) + 1) << report;
+}
+
 TEST_F(ProgramFaultsTest, AHostileRecordIsRefusedAtOnce) {
     const std::string head =
         "crownkeep-record 1\nseed 3\ndate 20240101\ndt 0x1.111112p-6\n"

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "data/ProfileConfig.h"
 #include "kinds/BonusType.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Resources.h"
@@ -22,8 +23,11 @@ std::string FixtureFolder::BonusTable(const std::vector<int>& firstLevelValues) 
         table += "<TQ7BonusDatas><ID>" + id + "</ID><icon>" + kIcons[i] + "</icon><name>n" + id +
                  "</name><desc>d" + id + "</desc><type>" +
                  (static_cast<int>(i) < kFirstSkill ? "0" : "1") + "</type><magic>" + id +
-                 "</magic><levelVal><item>" + std::to_string(firstLevelValues[i]) +
-                 "</item></levelVal></TQ7BonusDatas>\n";
+                 "</magic><levelVal>";
+        // The first level's value at every level: the table is whole, as the checker wants.
+        for (int level = 0; level < ProfileConfig::kBonusLevels; ++level)
+            table += "<item>" + std::to_string(firstLevelValues[i]) + "</item>";
+        table += "</levelVal></TQ7BonusDatas>\n";
     }
     return table + "</TQ7BonusConfig></root>\n";
 }

@@ -6,8 +6,8 @@
 // since test programs run side by side.
 class FixtureFolder {
 public:
-    // A bonus table of the eleven bonuses (weapons 0 to 5, skills 6 to 10) with one level
-    // each, of the given values. Names and descriptions are the keys "n{id}" and "d{id}".
+    // A bonus table of the eleven bonuses (weapons 0 to 5, skills 6 to 10), each with the given
+    // value at every level. Names and descriptions are the keys "n{id}" and "d{id}".
     static std::string BonusTable(const std::vector<int>& firstLevelValues);
 
     // Writes the bonus table into a fresh data folder, with the shipped language files that
