@@ -8,7 +8,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cache="${CROWNKEEP_BOX2D_CACHE:-$HOME/.cache/crownkeep-box2d}"
-jobs="${JOBS:-$(nproc)}"
+# A few seconds of work: a handful of jobs is enough on a shared machine.
+jobs="${JOBS:-$(($(nproc) < 6 ? $(nproc) : 6))}"
 # The system compiler, whatever the project is built with: one build serves them all.
 cxx=c++
 
