@@ -5,7 +5,7 @@
 #include "platform/ads/RewardedVideo.h"
 #include "platform/core/Node.h"
 
-CK_METHODS(AdManager, CK_METHOD(AdManager, InitSDK))
+CK_METHODS(AdManager)
 
 void AdManager::Start() {
     KeepAcrossScenes(&node());

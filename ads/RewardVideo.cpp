@@ -8,7 +8,7 @@
 #include "platform/ads/RewardedVideo.h"
 #include "platform/services/Device.h"
 
-CK_METHODS(RewardVideo, CK_METHOD(RewardVideo, Load))
+CK_METHODS(RewardVideo)
 
 void RewardVideo::Load() {
     m_bReady = false;

@@ -4,7 +4,7 @@
 #include "platform/core/Node.h"
 #include "platform/physics/Body.h"
 
-CK_METHODS(ArcadeBall, CK_METHOD(ArcadeBall, Reset), CK_METHOD(ArcadeBall, Fall))
+CK_METHODS(ArcadeBall)
 
 void ArcadeBall::Start() {
     Reset();

@@ -23,11 +23,7 @@
 #include "ui/GameUIManager.h"
 #include "ui/UIFadeTransition.h"
 
-CK_METHODS(ArcadeGameManager, CK_METHOD(ArcadeGameManager, OnPlayButtonClick),
-           CK_METHOD(ArcadeGameManager, OnCancelButtonClick),
-           CK_METHOD(ArcadeGameManager, PlayButtonClickProc),
-           CK_METHOD(ArcadeGameManager, PlayButtonClickDelay),
-           CK_METHOD(ArcadeGameManager, ShowOut))
+CK_METHODS(ArcadeGameManager, CK_METHOD(ArcadeGameManager, PlayButtonClickDelay))
 
 namespace {
 void PlaySound(const char* sName) {

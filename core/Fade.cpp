@@ -4,7 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/SpriteView.h"
 
-CK_METHODS(Fade, CK_METHOD(Fade, Show), CK_METHOD(Fade, Hide))
+CK_METHODS(Fade)
 
 void Fade::Show() {
     if (m_iStep == FadingIn || m_iStep == Shown)

@@ -11,7 +11,7 @@
 #include "platform/physics/PolygonCollider.h"
 #include "platform/render/SpriteView.h"
 
-CK_METHODS(King, CK_METHOD(King, ReadyToFall), CK_METHOD(King, ShowGameOver))
+CK_METHODS(King, CK_METHOD(King, ShowGameOver))
 
 namespace {
 constexpr int kStuckReports = 100;

@@ -20,12 +20,7 @@
 #include "platform/services/Resources.h"
 #include "platform/ui/UiInput.h"
 
-CK_METHODS(MainGame, CK_METHOD(MainGame, StartGame), CK_METHOD(MainGame, GameOver),
-           CK_METHOD(MainGame, WindStop), CK_METHOD(MainGame, ResumWindBlow),
-           CK_METHOD(MainGame, StartPetals), CK_METHOD(MainGame, StopPetals),
-           CK_METHOD(MainGame, EnableFakeKing), CK_METHOD(MainGame, DisableFakeKing),
-           CK_METHOD(MainGame, ShowTowerOil), CK_METHOD(MainGame, HideTowerOil),
-           CK_METHOD(MainGame, PauseGame), CK_METHOD(MainGame, ResumeGame))
+CK_METHODS(MainGame)
 
 namespace {
 void SetExpBar(float fRatio) {

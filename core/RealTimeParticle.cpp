@@ -6,7 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/motion/ParticleSystem.h"
 
-CK_METHODS(RealTimeParticle, CK_METHOD(RealTimeParticle, Show), CK_METHOD(RealTimeParticle, Hide))
+CK_METHODS(RealTimeParticle)
 
 namespace {
 enum Step { Idle = -1, FadingIn = 0, Shown = 1, FadingOut = 2 };

@@ -7,8 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 
-CK_METHODS(SFXPlayer, CK_METHOD(SFXPlayer, MusicFadeOut), CK_METHOD(SFXPlayer, StopMusic),
-           CK_METHOD(SFXPlayer, DisableSFX), CK_METHOD(SFXPlayer, EnableSFX))
+CK_METHODS(SFXPlayer)
 
 namespace {
 const AudioClip* LoadSound(const std::string& name) {

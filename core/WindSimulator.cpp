@@ -4,8 +4,7 @@
 #include "platform/motion/ParticleSystem.h"
 #include "platform/motion/WindArea.h"
 
-CK_METHODS(WindSimulator, CK_METHOD(WindSimulator, StartPetals),
-           CK_METHOD(WindSimulator, StopPetals), CK_METHOD(WindSimulator, StopWind))
+CK_METHODS(WindSimulator)
 
 void WindSimulator::StartPetals() {
     if (m_petalSystem)

@@ -5,7 +5,7 @@
 #include "platform/motion/Animator.h"
 #include "platform/render/SpriteView.h"
 
-CK_METHODS(Fog, CK_METHOD(Fog, Disappear))
+CK_METHODS(Fog)
 
 void Fog::Disappear() {
     if (Animator* animator = GetComponent<Animator>())

@@ -26,8 +26,8 @@
 CK_METHODS(Soldier, CK_METHOD(Soldier, Appear), CK_METHOD(Soldier, Climb), CK_METHOD(Soldier, Rest),
            CK_METHOD(Soldier, Jump), CK_METHOD(Soldier, JumpToTop),
            CK_METHOD(Soldier, ChaseTheKing), CK_METHOD(Soldier, Fall),
-           CK_METHOD(Soldier, Disappear), CK_METHOD(Soldier, Stop),
-           CK_METHOD(Soldier, SnowBallSlowDownOver), CK_METHOD(Soldier, SnowBallFrozenOver))
+           CK_METHOD(Soldier, Disappear), CK_METHOD(Soldier, SnowBallSlowDownOver),
+           CK_METHOD(Soldier, SnowBallFrozenOver))
 
 namespace {
 constexpr float kWalkSpeed = 2;

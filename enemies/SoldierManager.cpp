@@ -16,7 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 
-CK_METHODS(SoldierManager, CK_METHOD(SoldierManager, ReduceSorcererCountDelay))
+CK_METHODS(SoldierManager)
 
 namespace {
 constexpr float kSpawnInterval = 1;
@@ -178,7 +178,7 @@ void SoldierManager::ReduceSoldierCount(SoldierType soldierType) {
         soldierCount -= 1;
     else
         CallLater(
-            "ReduceSorcererCountDelay",
+            &SoldierManager::ReduceSorcererCountDelay,
             static_cast<float>(Random::Range(kSorcererCountDelayMin, kSorcererCountDelayMax + 1)));
 }
 

@@ -17,8 +17,7 @@
 #include "platform/render/SpriteView.h"
 #include "platform/services/Resources.h"
 
-CK_METHODS(Sorcerer, CK_METHOD(Sorcerer, MoveStepAdd), CK_METHOD(Sorcerer, SnowBallSlowDownOver),
-           CK_METHOD(Sorcerer, SnowBallFrozenOver), CK_METHOD(Sorcerer, Die))
+CK_METHODS(Sorcerer, CK_METHOD(Sorcerer, SnowBallSlowDownOver))
 
 void Sorcerer::Start() {
     RunSequence(StartProc());
@@ -41,7 +40,7 @@ Sequence Sorcerer::Appear() {
 
 Sequence Sorcerer::Stand() {
     m_bCanBeAttacked = true;
-    CallLater("MoveStepAdd", kStandSeconds);
+    CallLater(&Sorcerer::MoveStepAdd, kStandSeconds);
     co_await WaitUntil([this] { return m_iMoveStep == 2; });
     co_await NextFrame();
 }

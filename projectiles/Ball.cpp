@@ -13,7 +13,7 @@
 #include "platform/physics/Contact.h"
 #include "platform/render/SpriteView.h"
 
-CK_METHODS(Ball, CK_METHOD(Ball, DoWhenStuck))
+CK_METHODS(Ball)
 
 namespace {
 constexpr float kStuckFadeSeconds = 1;

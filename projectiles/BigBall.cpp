@@ -5,7 +5,7 @@
 #include "platform/core/Template.h"
 #include "platform/physics/Body.h"
 
-CK_METHODS(BigBall, CK_METHOD(BigBall, Crash))
+CK_METHODS(BigBall)
 
 void BigBall::Crash() {
     ScatterPieces(transform().position(), m_prefabSegment1, m_prefabSegment2, m_prefabSegment3);

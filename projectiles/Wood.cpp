@@ -6,7 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/SpriteView.h"
 
-CK_METHODS(Wood, CK_METHOD(Wood, FadeOut))
+CK_METHODS(Wood)
 
 void Wood::FadeOut() {
     if (m_bFadeOut)

@@ -17,8 +17,7 @@
 #include "ui/TextFormat.h"
 #include "ui/WeaponPanel.h"
 
-CK_METHODS(ChooseBonusButton, CK_METHOD(ChooseBonusButton, OnClick),
-           CK_METHOD(ChooseBonusButton, OnClickProc))
+CK_METHODS(ChooseBonusButton)
 
 namespace {
 constexpr int kStarCount = 3;

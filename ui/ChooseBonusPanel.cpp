@@ -13,7 +13,7 @@
 #include "ui/UIFadeTransition.h"
 #include "ui/UIZoomTransition.h"
 
-CK_METHODS(ChooseBonusPanel, CK_METHOD(ChooseBonusPanel, Show), CK_METHOD(ChooseBonusPanel, Hide))
+CK_METHODS(ChooseBonusPanel)
 
 namespace {
 constexpr int kButtonCount = 3;

@@ -10,8 +10,7 @@
 #include "ui/TextFormat.h"
 #include "ui/UIHudBonusCount.h"
 
-CK_METHODS(GameHudUI, CK_METHOD(GameHudUI, UpdateAllBonusCount),
-           CK_METHOD(GameHudUI, ResetExpProgress))
+CK_METHODS(GameHudUI)
 
 namespace {
 PlayerConfig* Player() {

@@ -16,8 +16,7 @@
 #include "ui/TextFormat.h"
 #include "ui/UIFadeTransition.h"
 
-CK_METHODS(GameOverUI, CK_METHOD(GameOverUI, ShowPanel), CK_METHOD(GameOverUI, SetWinTitle),
-           CK_METHOD(GameOverUI, OnReplayBtnClick), CK_METHOD(GameOverUI, OnHomeBtnClick))
+CK_METHODS(GameOverUI)
 
 namespace {
 // "New record!" swells and settles, over and over.

@@ -7,8 +7,7 @@
 #include "ui/GameOverUI.h"
 #include "ui/WeaponPanel.h"
 
-CK_METHODS(GameUIManager, CK_METHOD(GameUIManager, ShowChooseBonusPanel),
-           CK_METHOD(GameUIManager, HideChooseBonusPanel), CK_METHOD(GameUIManager, ShowGameOverUI))
+CK_METHODS(GameUIManager)
 
 void GameUIManager::OnCreate() {
     SingletonBehaviour::OnCreate();

@@ -4,7 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Text.h"
 
-CK_METHODS(LocalizedText, CK_METHOD(LocalizedText, Refresh))
+CK_METHODS(LocalizedText)
 
 void LocalizedText::Start() {
     Refresh();

@@ -14,8 +14,7 @@
 #include "ui/SceneLoader.h"
 #include "ui/SettingsPanel.h"
 
-CK_METHODS(LoginScene, CK_METHOD(LoginScene, OnClick), CK_METHOD(LoginScene, OnAgreePrivacyClick),
-           CK_METHOD(LoginScene, OnDenyPrivacyClick), CK_METHOD(LoginScene, OnPrivacyDetailClick))
+CK_METHODS(LoginScene)
 
 void LoginScene::Start() {
     RefreshCaption();

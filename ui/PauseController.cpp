@@ -13,10 +13,7 @@
 #include "ui/SettingsPanel.h"
 #include "ui/UIFadeTransition.h"
 
-CK_METHODS(PauseController, CK_METHOD(PauseController, OnPauseBtnClick),
-           CK_METHOD(PauseController, OnResumeBtnClick),
-           CK_METHOD(PauseController, OnRestartBtnClick),
-           CK_METHOD(PauseController, OnHomeBtnClick))
+CK_METHODS(PauseController)
 
 namespace {
 void PlayClick() {

@@ -8,7 +8,7 @@
 #include "platform/ui/Image.h"
 #include "ui/LocalizedText.h"
 
-CK_METHODS(SettingsPanel, CK_METHOD(SettingsPanel, Open), CK_METHOD(SettingsPanel, Close))
+CK_METHODS(SettingsPanel)
 
 namespace {
 // The caption is localized, so it follows a language chosen while the panel is open.

@@ -6,8 +6,7 @@
 #include "platform/ui/UiGroup.h"
 #include "ui/RealTimeDelta.h"
 
-CK_METHODS(UIFadeTransition, CK_METHOD(UIFadeTransition, ShowIn),
-           CK_METHOD(UIFadeTransition, ShowOut))
+CK_METHODS(UIFadeTransition)
 
 void UIFadeTransition::OnCreate() {
     canvasGroup = GetComponent<UiGroup>();

@@ -6,8 +6,7 @@
 #include "platform/ui/UiRect.h"
 #include "ui/RealTimeDelta.h"
 
-CK_METHODS(UIZoomTransition, CK_METHOD(UIZoomTransition, ShowIn),
-           CK_METHOD(UIZoomTransition, ShowOut))
+CK_METHODS(UIZoomTransition)
 
 namespace {
 constexpr float kZoomedOut = 0.9f;

@@ -9,7 +9,7 @@
 #include "platform/ui/Image.h"
 #include "ui/WeaponPanelButton.h"
 
-CK_METHODS(WeaponPanel, CK_METHOD(WeaponPanel, Show))
+CK_METHODS(WeaponPanel)
 
 namespace {
 // The Chest count (number of reserve slots), or -1 without the skill.

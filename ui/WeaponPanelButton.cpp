@@ -11,8 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-CK_METHODS(WeaponPanelButton, CK_METHOD(WeaponPanelButton, SetEmpty),
-           CK_METHOD(WeaponPanelButton, OnClick))
+CK_METHODS(WeaponPanelButton)
 
 namespace {
 // The medium icon of a weapon: the plain ball's own, or the table's icon name with "_m".

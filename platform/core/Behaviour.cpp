@@ -1,5 +1,7 @@
 #include "platform/core/Behaviour.h"
 
+#include <utility>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -17,6 +19,10 @@ void Behaviour::CallLater(const std::string& sMethod, float fSeconds) {
         return;
     }
     Engine::Current().ScheduleCall(*this, sMethod, call, fSeconds);
+}
+
+void Behaviour::ScheduleOwnCall(std::function<void(Behaviour&)> call, float fSeconds) {
+    Engine::Current().ScheduleCall(*this, "", std::move(call), fSeconds);
 }
 
 void Behaviour::CancelCallLater() {

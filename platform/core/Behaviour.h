@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/Component.h"
 #include "platform/core/MethodTable.h"
@@ -20,6 +22,13 @@ public:
 
     // Calls the named operation after fSeconds of scaled time.
     void CallLater(const std::string& sMethod, float fSeconds);
+    // Calls one of this behaviour's own operations after fSeconds of scaled time: code calling
+    // code, which the compiler checks (CancelCallLater() drops it too).
+    template <class C>
+    void CallLater(void (C::*method)(), float fSeconds) {
+        static_assert(std::is_base_of_v<Behaviour, C>);
+        ScheduleOwnCall([method](Behaviour& b) { (static_cast<C&>(b).*method)(); }, fSeconds);
+    }
     void CancelCallLater();
     void CancelCallLater(const std::string& sMethod);
     bool IsCallPending(const std::string& sMethod) const;
@@ -60,6 +69,8 @@ private:
     virtual void AfterUpdate() { m_uUnusedHooks |= kAfterUpdate; }
     virtual void OnContactStay(const Contact&) { m_uUnusedHooks |= kContactStay; }
     virtual void OnAreaStay(Collider&) { m_uUnusedHooks |= kAreaStay; }
+
+    void ScheduleOwnCall(std::function<void(Behaviour&)> call, float fSeconds);
 
     bool m_bStarted = false;
     uint8_t m_uUnusedHooks = 0;

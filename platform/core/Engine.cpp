@@ -270,11 +270,11 @@ void Engine::RunPhysicsStep() {
 
 // ---- delayed calls -----------------------------------------------------------------------
 
-void Engine::ScheduleCall(Behaviour& b, const std::string& sName, MethodTable::Call call,
-                          float fDelay) {
+void Engine::ScheduleCall(Behaviour& b, const std::string& sName,
+                          std::function<void(Behaviour&)> call, float fDelay) {
     CK_ASSERT(std::isfinite(fDelay), "a delayed call's delay is not a number of seconds");
     m_pendingCalls.push_back(
-        {&b, &b, sName, call, static_cast<double>(Time::time) + std::max(0.f, fDelay)});
+        {&b, &b, sName, std::move(call), static_cast<double>(Time::time) + std::max(0.f, fDelay)});
 }
 
 void Engine::CancelCalls(const Behaviour& b, const std::string* pName) {
@@ -315,7 +315,7 @@ void Engine::RunDueCalls() {
     for (auto& p : due) {
         Behaviour* b = p.target.get();
         if (b && !b->IsDestroying())
-            Guard(p.sName.c_str(), *b, [&] { p.call(*b); });
+            Guard(p.sName.empty() ? "CallLater" : p.sName.c_str(), *b, [&] { p.call(*b); });
     }
     due.clear();
 }

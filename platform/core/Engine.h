@@ -1,5 +1,6 @@
 #pragma once
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -107,7 +108,9 @@ public:
     };
 
     // Delayed calls by name (Behaviour::CallLater).
-    void ScheduleCall(Behaviour& b, const std::string& sName, MethodTable::Call call, float fDelay);
+    // A call of no name (code calling code) is logged as "CallLater" if it fails.
+    void ScheduleCall(Behaviour& b, const std::string& sName, std::function<void(Behaviour&)> call,
+                      float fDelay);
     void CancelCalls(const Behaviour& b, const std::string* pName);
     bool IsCallPending(const Behaviour& b, const std::string& sName) const;
 
@@ -141,7 +144,7 @@ private:
         Ref<Behaviour> target;
         const Behaviour* pTarget;
         std::string sName;
-        MethodTable::Call call;
+        std::function<void(Behaviour&)> call;
         double due;
     };
     struct TimedDestroy {
