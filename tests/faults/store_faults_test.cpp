@@ -198,6 +198,27 @@ TEST_F(StoreFaultsTest, StoredValuesTheGameCannotUseAreSetAside) {
     EXPECT_EQ(KeyValueStore::GetString("SetAside.BestRecord"), "long");
 }
 
+// A file another process keeps locked past the wait (a rollback journal's exclusive lock
+// keeps even readers out) is said as such, not as a damaged or unwritable file.
+TEST_F(StoreFaultsTest, AFileLockedPastTheWaitGetsItsOwnLine) {
+    KeyValueStore::Close();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((m_dir / KeyValueStore::kFileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT "
+                           "NULL) STRICT, WITHOUT ROWID; PRAGMA user_version = 1;"
+                           "BEGIN EXCLUSIVE; INSERT INTO prefs VALUES ('RoundCount', 3);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Log::Clear();
+    EXPECT_EQ(KeyValueStore::GetInt("RoundCount", -1), -1);
+    EXPECT_TRUE(Log::Contains("stayed locked by another process past 250 ms"));
+    EXPECT_FALSE(Log::Contains("damaged"));
+    KeyValueStore::Close();
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
 TEST_F(StoreFaultsTest, CountsStopAtTheLargestNumber) {
     KeyValueStore::SetInt("RoundCount", INT_MAX);
     EXPECT_EQ(KeyValueStore::AddInt("RoundCount", 1, 0), INT_MAX);
