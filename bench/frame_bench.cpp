@@ -2,11 +2,12 @@
 // display the benchmark runs in) at 1080 x 1920 and at 1170 x 2532, each frame drawn and
 // presented. At each size the match's busiest frame (the most world sprites) is searched in
 // the match played at that screen size (headless, which plays the same match frame for frame:
-// the drawn run checks it). The match is then drawn in the window: every frame's time from
-// its first second to the busiest (the tails, and the frames over 50 ms) and the heap
-// allocations of each (every malloc of the process); then the frames around the busiest one,
-// and that moment crowded with 50 and 200 extra soldiers and 20 thrown objects, are measured
-// while the SDL calls they make are recorded where they meet SDL (textures, pixels and all).
+// the drawn run checks it). The whole match is then drawn in the window: every frame's time
+// after its first second (the tails, and the frames over 50 ms) and the heap allocations of
+// each (every malloc of the process), the frames around the busiest one measured while the
+// SDL calls they make are recorded where they meet SDL (textures, pixels and all). The match
+// is drawn once more to its busiest frame, crowded there with 50 and 200 extra soldiers and 20
+// thrown objects, and recorded the same way.
 // The anchor of each is bare_sdl, a plain SDL program, making the same calls in a window of
 // the same size in this same run, once the match's window is gone. Beside it all, on an X
 // display of its own, a 3-minute windowed match of the built crownkeep with its default
@@ -87,6 +88,32 @@ std::filesystem::path Scratch() {
 // last frame of the same run as BMP, to look at.
 std::string g_shots;
 
+// Whole frames of a drawn match, timed once its first second is past (the recorder's own work
+// taken out), with the heap allocations of each.
+struct MatchFrames {
+    std::vector<double> ms;
+    FrameAllocations allocations;
+    long started = -1;
+
+    // Plays a frame; answers the recorder's milliseconds in it.
+    double Frame(BenchMatch& match) {
+        const bool bPlaying = PlayedSteps::Playing();
+        if (bPlaying && started < 0)
+            started = match.frames();
+        const bool bCounted = bPlaying && match.frames() - started >= kFirstSecond;
+        if (bCounted)
+            allocations.BeginFrame();
+        const double t0 = Now();
+        match.Frame();
+        const double total = Now() - t0, overhead = SdlRecorder::TakeOverheadMs();
+        if (bCounted) {
+            allocations.EndFrame();
+            ms.push_back(total - overhead);
+        }
+        return overhead;
+    }
+};
+
 // Frames drawn in the match's window with their SDL calls recorded: each frame's drawing time
 // (present included, the recorder's own work taken out); then the same calls' time in
 // bare_sdl, replayed once the match's window is gone (a second window would take its focus,
@@ -103,8 +130,10 @@ struct Recorded {
 // With bLiveOnly, frames under a pause of the match (a level's bonus choice stops time) are
 // drawn and replayed but not measured, and the run plays on past them: the crowd is measured
 // moving, not frozen under a panel.
+// Whole frames are timed into whole, if given.
 Recorded Record(BenchMatch& match, const Size& size, int iFrames, const std::string& sName,
-                bool bLiveOnly, const std::function<void()>& beforeEach = {}) {
+                bool bLiveOnly, const std::function<void()>& beforeEach = {},
+                MatchFrames* whole = nullptr) {
     constexpr int kLongestPause = 1800;
     RenderSystem& render = *match.engine().GetSystem<RenderSystem>();
     Recorded rec;
@@ -120,8 +149,13 @@ Recorded Record(BenchMatch& match, const Size& size, int iFrames, const std::str
         if (beforeEach)
             beforeEach();
         const unsigned long long presents = SdlRecorder::presents();
-        match.Frame();
-        const double overhead = SdlRecorder::TakeOverheadMs();
+        double overhead = 0;
+        if (whole) {
+            overhead = whole->Frame(match);
+        } else {
+            match.Frame();
+            overhead = SdlRecorder::TakeOverheadMs();
+        }
         if (SdlRecorder::presents() != presents) {
             rec.engine.push_back(std::max(0.0, render.lastDrawMs() - overhead));
             rec.measured.push_back(bMeasured);
@@ -226,62 +260,59 @@ Busiest FindBusiest(const Size& size) {
     return busiest;
 }
 
-// The match drawn in the window up to the frames around its busiest, every frame timed once
-// the match's first second is past; then the recorded runs, their calls not yet replayed.
-std::vector<Recorded> PlayDrawn(const Size& size, const Busiest& busiest) {
+// The whole match drawn in the window, every frame timed once its first second is past; the
+// frames around its busiest recorded on the way, their calls not yet replayed.
+Recorded PlayWhole(const Size& size, const Busiest& busiest) {
     const std::string name = size.Name();
-    std::vector<Recorded> recorded;
     BenchMatch match(kSeed, size.w, size.h);
     RenderSystem& render = *match.engine().GetSystem<RenderSystem>();
-    std::vector<double> frameMs;
-    FrameAllocations allocations;
-    long started = -1;
-    auto timed = [&] {
-        const bool bPlaying = PlayedSteps::Playing();
-        if (bPlaying && started < 0)
-            started = match.frames();
-        const bool bCounted = bPlaying && match.frames() - started >= kFirstSecond;
-        if (bCounted)
-            allocations.BeginFrame();
-        const double t0 = Now();
-        match.Frame();
-        const double ms = Now() - t0 - SdlRecorder::TakeOverheadMs();
-        if (bCounted) {
-            allocations.EndFrame();
-            frameMs.push_back(ms);
-        }
-    };
+    MatchFrames whole;
     while (match.frames() < busiest.frame - kAround && !match.Over())
-        timed();
+        whole.Frame(match);
     const long first = match.frames() + 1;
     size_t sprites = 0;
-    recorded.push_back(Record(match, size, 2 * kAround, "busy_frames_" + name, false, [&] {
-        if (match.frames() == busiest.frame)
-            sprites = render.SortedRenderers().size();
-    }));
-    recorded.back().mark = busiest.frame - first;
+    Recorded busy = Record(
+        match, size, 2 * kAround, "busy_frames_" + name, false,
+        [&] {
+            if (match.frames() == busiest.frame)
+                sprites = render.SortedRenderers().size();
+        },
+        &whole);
+    busy.mark = busiest.frame - first;
     if (sprites != busiest.sprites)
         std::printf(
             "the drawn match parted from the searched one: %zu world sprites at frame "
             "%ld, not %zu\n",
             sprites, busiest.frame, busiest.sprites);
-    const Tails t = TailsOf(frameMs);
+    while (!match.Over())
+        whole.Frame(match);
+
+    const Tails t = TailsOf(whole.ms);
     const long spikes = long(
-        std::count_if(frameMs.begin(), frameMs.end(), [](double ms) { return ms > kSpikeMs; }));
+        std::count_if(whole.ms.begin(), whole.ms.end(), [](double ms) { return ms > kSpikeMs; }));
     std::printf(
-        "the match at %s, %zu frames from its first second to its busiest (frame %ld, %zu "
-        "world sprites): median %.2f ms, p90 %.2f, p99 %.2f, max %.2f; %ld over %.0f ms; "
-        "allocations a frame: median %.0f, mean %.2f\n",
-        name.c_str(), frameMs.size(), busiest.frame, busiest.sprites, t.median, t.p90, t.p99, t.max,
-        spikes, kSpikeMs, allocations.Median(), allocations.Mean());
+        "the whole match at %s, %zu frames after its first second (the busiest %ld, %zu world "
+        "sprites): median %.2f ms, p90 %.2f, p99 %.2f, max %.2f; %ld over %.0f ms; allocations "
+        "a frame: median %.0f, mean %.2f\n",
+        name.c_str(), whole.ms.size(), busiest.frame, busiest.sprites, t.median, t.p90, t.p99,
+        t.max, spikes, kSpikeMs, whole.allocations.Median(), whole.allocations.Mean());
     BenchFigures::Record("match_frame_p50_ms_" + name, t.median, "ms", "budget_60hz_ms", kBudgetMs);
     BenchFigures::Record("match_frame_p90_ms_" + name, t.p90, "ms", "budget_60hz_ms", kBudgetMs);
     BenchFigures::Record("match_frame_p99_ms_" + name, t.p99, "ms", "budget_60hz_ms", kBudgetMs);
     BenchFigures::Record("match_frame_max_ms_" + name, t.max, "ms", "spike_limit_ms", kSpikeMs);
     BenchFigures::Record("frames_over_50ms_" + name, double(spikes), "n", "frames_measured",
-                         double(frameMs.size()));
-    BenchFigures::Record("allocs_per_frame_drawn_" + name, allocations.Median(), "n",
-                         "mean_allocs_per_frame", allocations.Mean());
+                         double(whole.ms.size()));
+    BenchFigures::Record("allocs_per_frame_drawn_" + name, whole.allocations.Median(), "n",
+                         "mean_allocs_per_frame", whole.allocations.Mean());
+    return busy;
+}
+
+// The same match drawn again to its busiest frame, that moment crowded and recorded.
+std::vector<Recorded> PlayCrowds(const Size& size, const Busiest& busiest) {
+    std::vector<Recorded> recorded;
+    BenchMatch match(kSeed, size.w, size.h);
+    while (match.frames() < busiest.frame && !match.Over())
+        match.Frame();
     for (const auto& [iSoldiers, iThrown, sName] :
          {std::tuple{50, 20, "crowd50_frames_"}, std::tuple{150, 0, "crowd200_frames_"}}) {
         if (match.Over())
@@ -289,7 +320,7 @@ std::vector<Recorded> PlayDrawn(const Size& size, const Busiest& busiest) {
         Crowd(iSoldiers, iThrown);
         for (int i = 0; i < kCrowdWarm; ++i)
             match.Frame();
-        recorded.push_back(Record(match, size, kCrowdFrames, sName + name, true));
+        recorded.push_back(Record(match, size, kCrowdFrames, sName + size.Name(), true));
     }
     return recorded;
 }
@@ -300,7 +331,10 @@ void MeasureSize(const Size& size) {
         std::printf("%s: no match was played\n", size.Name().c_str());
         return;
     }
-    for (Recorded& rec : PlayDrawn(size, busiest)) {
+    std::vector<Recorded> recorded = {PlayWhole(size, busiest)};
+    for (Recorded& crowd : PlayCrowds(size, busiest))
+        recorded.push_back(std::move(crowd));
+    for (Recorded& rec : recorded) {
         Replay(rec);
         Report(rec);
     }
