@@ -297,6 +297,16 @@ void Soldier::BreakOffPiece(const Template* pPiece, Vec3 pos, Vec2 impulse, floa
     Destroy(piece, kPieceLifetime);
 }
 
+void Soldier::BreakArmour(const Ref<Node>& overlay, std::initializer_list<ArmourPiece> pieces) {
+    if (Node* obj = overlay.get())
+        obj->SetActive(false);
+    const Vec3 p = transform().position();
+    for (const ArmourPiece& piece : pieces)
+        BreakOffPiece(piece.pPiece, {p.x + piece.offset.x, p.y + piece.offset.y, p.z},
+                      piece.impulse, piece.fSpin);
+    PlaySound("armorcrash");
+}
+
 void Soldier::OnHitBySnowBall() {
     if (!canBeAttacked)
         return;

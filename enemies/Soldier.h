@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 
 #include "enemies/FrostState.h"
@@ -93,6 +94,15 @@ protected:
     static void PlayHitSound();
     // A piece that breaks off: created at pos, kicked and spun, removed a few seconds later.
     static void BreakOffPiece(const Template* pPiece, Vec3 pos, Vec2 impulse, float fSpin);
+    // A piece of armour breaking off: where it starts beside the body, how it is thrown.
+    struct ArmourPiece {
+        const Template* pPiece;
+        Vec2 offset;
+        Vec2 impulse;
+        float fSpin;
+    };
+    // The overlay (armour, helmet) breaks: hidden, its pieces fly off, the crash is heard.
+    void BreakArmour(const Ref<Node>& overlay, std::initializer_list<ArmourPiece> pieces);
     // Overlays (armour, helmets) on the body: their animator and sprite, or null when the
     // template has none, and how they keep in step with the body.
     static Animator* OverlayAnimator(const Ref<Node>& overlay);

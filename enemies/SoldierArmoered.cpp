@@ -29,14 +29,10 @@ void SoldierArmoered::OnHit(int iSubHp) {
     Soldier::OnHit(iSubHp);
     if (m_bArmorDestroyed || (hp != 1 && hp != 0))
         return;
-    if (Node* armor = m_armor.get())
-        armor->SetActive(false);
-    const Vec3 p = transform().position();
-    BreakOffPiece(m_prefabArmorSeg1, p, {0, 1}, 45);
-    BreakOffPiece(m_prefabArmorSeg2, {p.x - 0.1f, p.y - 0.2f, p.z}, {-1, 1}, -30);
-    BreakOffPiece(m_prefabArmorSeg3, {p.x + 0.1f, p.y - 0.2f, p.z}, {1, 1}, 30);
+    BreakArmour(m_armor, {{m_prefabArmorSeg1, {0, 0}, {0, 1}, 45},
+                          {m_prefabArmorSeg2, {-0.1f, -0.2f}, {-1, 1}, -30},
+                          {m_prefabArmorSeg3, {0.1f, -0.2f}, {1, 1}, 30}});
     m_bArmorDestroyed = true;
-    PlaySound("armorcrash");
 }
 
 void SoldierArmoered::OnHitBySnowBallSlowDownProc() {

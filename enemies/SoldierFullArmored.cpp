@@ -27,13 +27,9 @@ void SoldierFullArmored::OnHit(int iSubHp) {
     SoldierArmoered::OnHit(iSubHp);
     if (m_bHelmetDestroyed || (hp != 2 && hp != 0))
         return;
-    if (Node* helmet = m_helmet.get())
-        helmet->SetActive(false);
-    const Vec3 p = transform().position();
-    BreakOffPiece(m_prefabHelmetSeg1, {p.x - 0.13f, p.y + 0.45f, p.z}, {-1, -1}, 45);
-    BreakOffPiece(m_prefabHelmetSeg2, {p.x + 0.071f, p.y + 0.49f, p.z}, {1, 1}, -30);
+    BreakArmour(m_helmet, {{m_prefabHelmetSeg1, {-0.13f, 0.45f}, {-1, -1}, 45},
+                           {m_prefabHelmetSeg2, {0.071f, 0.49f}, {1, 1}, -30}});
     m_bHelmetDestroyed = true;
-    PlaySound("armorcrash");
 }
 
 void SoldierFullArmored::OnHitBySnowBallSlowDownProc() {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,27 @@ TEST_F(SpawnerTest, SorcerersTakeTheTwoPlacesAndOnlyOneWindSorcererAtATime) {
     EXPECT_LE(refill, 50);
     EXPECT_TRUE(manager->SorcererPosTaken(0));
     EXPECT_TRUE(manager->SorcererPosTaken(1));
+}
+
+// A defeated sorcerer leaves the count a whole number of seconds from 5 to 9 later (its place
+// is free at once), so the next one comes no sooner.
+TEST_F(SpawnerTest, ADefeatedSorcererLeavesTheCountFiveToNineSecondsLater) {
+    Start({600}, {{0, 0, {}, 1, {6}}}, true);
+    std::set<int> delays;
+    for (int defeat = 0; defeat < 12; ++defeat) {
+        ASSERT_GT(StepsUntilSorcererCountChanges(200), 0);
+        ASSERT_EQ(manager->SorcererCount(), 1);
+        manager->RemoveSorcererPosIndex(manager->SorcererPosTaken(0) ? 0 : 1);
+        manager->ReduceSoldierCount(SoldierType::Sorcerer);
+        const int steps = StepsUntilSorcererCountChanges(600);
+        ASSERT_EQ(manager->SorcererCount(), 0);
+        const int seconds = (steps + 25) / 50;  // steps of 0.02 s
+        EXPECT_NEAR(steps, seconds * 50, 1);
+        EXPECT_GE(seconds, 5);
+        EXPECT_LE(seconds, 9);
+        delays.insert(seconds);
+    }
+    EXPECT_GE(delays.size(), 3u);  // drawn, not fixed
 }
 
 TEST_F(SpawnerTest, AKindWithoutATemplateOrOutOfRangeIsSkippedWithALogLine) {
