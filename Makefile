@@ -53,7 +53,7 @@ package: release dev-deps
 	cmake --build build/release -j $(JOBS) --target package_files
 	cd build/release && cpack
 
-# The browser build: build/web/ holds the page (index.html, crownkeep.js, .wasm, .data).
+# The browser build: build/web/site/ holds the page, and only what is served (web/site.py).
 # The libraries it links are built once from Debian's sources into ~/.cache/crownkeep-web.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web: release
@@ -65,9 +65,12 @@ web: release
 	  -DCROWNKEEP_NATIVE_SOUNDS="$(CURDIR)/build/release/assets/sound" >/dev/null && \
 	$(WEB_ENV) cmake --build build/web -j $(JOBS) --target crownkeep
 
-# Serves the page on this machine only: http://127.0.0.1:8000/
+# Serves the site folder at http://$(HOST):$(PORT)/; HOST=0.0.0.0 serves the machine's
+# networks too (a phone beside it).
+HOST ?= 127.0.0.1
+PORT ?= 8000
 web-serve: web
-	cd build/web && python3 -m http.server 8000 --bind 127.0.0.1
+	python3 web/serve.py --host $(HOST) --port $(PORT) build/web/site
 
 clean:
 	rm -rf build

@@ -66,10 +66,17 @@ function(crownkeep_web_rules)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-functions.json"
     -sDISABLE_EXCEPTION_CATCHING=0)
 
-  # The page beside the program.
+  # The site folder, build/web/site: only what is served, each file with its compressed
+  # copies, the app icons drawn from the SVG, the service worker (web/site.py).
+  find_program(CROWNKEEP_RSVG rsvg-convert REQUIRED)
+  find_program(CROWNKEEP_BROTLI brotli REQUIRED)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set_property(TARGET crownkeep APPEND PROPERTY LINK_DEPENDS
+    "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/web/sw.js"
+    "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest" "${CMAKE_SOURCE_DIR}/web/site.py"
+    "${CMAKE_SOURCE_DIR}/assets/policy/privacy.html")
   add_custom_command(TARGET crownkeep POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html"
-      "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest" "${CMAKE_SOURCE_DIR}/packaging/crownkeep.svg"
-      "${CMAKE_BINARY_DIR}"
+    COMMAND Python3::Interpreter "${CMAKE_SOURCE_DIR}/web/site.py" "${CMAKE_BINARY_DIR}"
+      "${CMAKE_BINARY_DIR}/site"
     VERBATIM)
 endfunction()

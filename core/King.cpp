@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Haptics.h"
 #include "core/MatchScreens.h"
 #include "core/SFXPlayer.h"
 #include "platform/core/Log.h"
@@ -20,6 +21,7 @@ constexpr float kGraveHalfRange = 2.5f;
 }  // namespace
 
 void King::ReadyToFall() {
+    Haptics::Pulse(Haptics::kKingStruckMs);
     m_bReadyToFall = true;
     m_fTimeCounter = 0;
 }

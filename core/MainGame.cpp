@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Fade.h"
+#include "core/Haptics.h"
 #include "core/King.h"
 #include "core/MatchScreens.h"
 #include "core/SFXPlayer.h"
@@ -120,6 +121,7 @@ void MainGame::LevelUp(int iInitialExp) {
         screens->ShowChooseBonusPanel();
     if (SFXPlayer* sfx = SFXPlayer::Instance())
         sfx->PlaySound("levelup");
+    Haptics::Pulse(Haptics::kLevelUpMs);
     Time::scale = 0;
     paused = true;
     Log::Line("Level Up! Level: " + std::to_string(playerConfig.m_iPlayerLevel));

@@ -13,6 +13,7 @@ constexpr const char* kBestRecord = "BestRecord";
 constexpr const char* kBonusLevel = "BonusLevel";
 constexpr const char* kMusicOn = "MusicOn";
 constexpr const char* kEffectsOn = "EffectsOn";
+constexpr const char* kVibrationOn = "VibrationOn";
 constexpr const char* kHint = "Hint";
 
 std::string BonusLevelKey(int iBonusID) {
@@ -74,6 +75,13 @@ bool ProfileConfig::EffectsOn() const {
 }
 void ProfileConfig::SetEffectsOn(bool bValue) {
     SetValue(kEffectsOn, bValue ? 1 : 0);
+}
+
+bool ProfileConfig::VibrationOn() const {
+    return ReadValue(kVibrationOn) != 0;
+}
+void ProfileConfig::SetVibrationOn(bool bValue) {
+    SetValue(kVibrationOn, bValue ? 1 : 0);
 }
 
 bool ProfileConfig::HintShown(const std::string& sHint) const {

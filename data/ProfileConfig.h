@@ -30,11 +30,14 @@ public:
     // Keeps the longer of iSeconds and the stored record, whichever copy of the game wrote it.
     void RaiseBestRecord(int iSeconds);
 
-    // The player's settings: music and sound effects, on unless switched off (stored 0).
+    // The player's settings: music, sound effects and vibration, on unless switched off
+    // (stored 0).
     bool MusicOn() const;
     void SetMusicOn(bool bValue);
     bool EffectsOn() const;
     void SetEffectsOn(bool bValue);
+    bool VibrationOn() const;
+    void SetVibrationOn(bool bValue);
 
     // First-match guidance: whether the hint of that name (e.g. "Throw") was shown to the end.
     bool HintShown(const std::string& sHint) const;

@@ -22,6 +22,7 @@ public:
     static constexpr const char* Settings = "Settings";
     static constexpr const char* SettingMusic = "SettingMusic";
     static constexpr const char* SettingEffects = "SettingEffects";
+    static constexpr const char* SettingVibration = "SettingVibration";
     static constexpr const char* SettingLanguage = "SettingLanguage";
     static constexpr const char* SettingClose = "SettingClose";
     static constexpr const char* SettingOn = "SettingOn";
@@ -77,5 +78,5 @@ public:
                                         WatchAdForWeapon, CancelArcade,
                                         GetNothing,       VideoNotLoaded,
                                         HintTapToThrow,   HintHitGems,
-                                        HintTapToDrop};
+                                        HintTapToDrop,    SettingVibration};
 };

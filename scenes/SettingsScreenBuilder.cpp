@@ -2,9 +2,12 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kinds/TextKeys.h"
 #include "platform/core/Node.h"
+#include "platform/services/Device.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/UIElements.h"
@@ -14,33 +17,39 @@
 #include "ui/SettingsPanel.h"
 
 namespace {
-// "panel_menu": the title, one row per setting, Close. The panel is as tall as its rows, so a
-// new setting is one more row here and its builder below.
-enum Row {
-    kTitleRow,
-    kMusicRow,
-    kEffectsRow,
-    kLanguageLabelRow,
-    kLanguageRow,
-    kPolicyRow,
-    kCloseRow,
-    kRowCount
+// "panel_menu": the title, one row per setting, Close. The panel is as tall as the rows it
+// has, so a new setting is one more row here and its builder below.
+enum class Row { Title, Music, Effects, Vibration, LanguageLabel, Language, Policy, Close };
+struct Rows {
+    std::vector<std::pair<Row, float>> heights;  // from the top
+    float Height() const {
+        float h = 0;
+        for (const auto& [row, height] : heights)
+            h += height;
+        return h;
+    }
+    // A row's centre, from the panel's centre.
+    float Y(Row wanted) const {
+        float y = Height() / 2;
+        for (const auto& [row, height] : heights) {
+            if (row == wanted)
+                return y - height / 2;
+            y -= height;
+        }
+        return 0;
+    }
 };
-constexpr float kRowHeight[kRowCount] = {130, 100, 100, 70, 80, 100, 120};
+Rows PanelRows() {
+    Rows rows{{{Row::Title, 130}, {Row::Music, 100}, {Row::Effects, 100}}};
+    // Only where the device can buzz.
+    if (Device::CanVibrate())
+        rows.heights.emplace_back(Row::Vibration, 100);
+    rows.heights.insert(
+        rows.heights.end(),
+        {{Row::LanguageLabel, 70}, {Row::Language, 80}, {Row::Policy, 100}, {Row::Close, 120}});
+    return rows;
+}
 constexpr float kPanelWidth = 520;
-constexpr float PanelHeight() {
-    float h = 0;
-    for (float row : kRowHeight)
-        h += row;
-    return h;
-}
-// A row's centre, from the panel's centre.
-constexpr float RowY(Row row) {
-    float y = PanelHeight() / 2;
-    for (int i = 0; i < row; ++i)
-        y -= kRowHeight[i];
-    return y - kRowHeight[row] / 2;
-}
 constexpr float kLabelX = -100, kLabelW = 250;
 constexpr float kSwitchX = 130;
 constexpr Vec2 kSwitchSize{160, 70};
@@ -94,13 +103,14 @@ SettingsPanel* SettingsScreenBuilder::Build(Transform* pCanvas, LoginScene* pLog
     // The dim takes every tap meant for the screen behind it.
     UIElements::AddDim(root, 0.6f);
     auto* settings = root->AddComponent<SettingsPanel>();
+    const Rows rows = PanelRows();
     Node* panel =
-        UIElements::Centred("Panel", &root->transform, {0, 0}, {kPanelWidth, PanelHeight()});
+        UIElements::Centred("Panel", &root->transform, {0, 0}, {kPanelWidth, rows.Height()});
     UIElements::AddImage(panel, "panel_menu", true);
     Transform* p = &panel->transform;
 
     Text* title = UIElements::AddText(
-        UIElements::Centred("Title", p, {0, RowY(kTitleRow)}, {kPanelWidth - 40, 70}), "", 46,
+        UIElements::Centred("Title", p, {0, rows.Y(Row::Title)}, {kPanelWidth - 40, 70}), "", 46,
         UIElements::Ink());
     title->wrap = false;
     Localize(title, TextKeys::Settings);
@@ -108,33 +118,40 @@ SettingsPanel* SettingsScreenBuilder::Build(Transform* pCanvas, LoginScene* pLog
     Image* image = nullptr;
     LocalizedText* caption = nullptr;
     BuildSwitch(
-        p, "MusicSwitch", TextKeys::SettingMusic, RowY(kMusicRow),
+        p, "MusicSwitch", TextKeys::SettingMusic, rows.Y(Row::Music),
         [settings] { settings->OnMusicClick(); }, &image, &caption);
     settings->musicButton = image;
     settings->musicCaption = caption;
     BuildSwitch(
-        p, "EffectsSwitch", TextKeys::SettingEffects, RowY(kEffectsRow),
+        p, "EffectsSwitch", TextKeys::SettingEffects, rows.Y(Row::Effects),
         [settings] { settings->OnEffectsClick(); }, &image, &caption);
     settings->effectsButton = image;
     settings->effectsCaption = caption;
+    if (Device::CanVibrate()) {
+        BuildSwitch(
+            p, "VibrationSwitch", TextKeys::SettingVibration, rows.Y(Row::Vibration),
+            [settings] { settings->OnVibrationClick(); }, &image, &caption);
+        settings->vibrationButton = image;
+        settings->vibrationCaption = caption;
+    }
 
     Text* language =
-        UIElements::AddText(UIElements::Centred("LanguageLabel", p, {0, RowY(kLanguageLabelRow)},
+        UIElements::AddText(UIElements::Centred("LanguageLabel", p, {0, rows.Y(Row::LanguageLabel)},
                                                 {kPanelWidth - 60, 50}),
                             "", 32, UIElements::Ink());
     language->wrap = false;
     Localize(language, TextKeys::SettingLanguage);
-    BuildLanguageButtons(p, RowY(kLanguageRow), pLogin);
+    BuildLanguageButtons(p, rows.Y(Row::Language), pLogin);
 
     Text* policyCaption = nullptr;
-    UIElements::CaptionedButton("PolicyButton", p, {0, RowY(kPolicyRow)}, kPolicySize,
+    UIElements::CaptionedButton("PolicyButton", p, {0, rows.Y(Row::Policy)}, kPolicySize,
                                 "button_blue", 30, &policyCaption,
                                 [settings] { settings->OnPolicyClick(); });
     Localize(policyCaption, TextKeys::PrivacyDetail);
 
     Text* closeCaption = nullptr;
-    UIElements::CaptionedButton("CloseButton", p, {0, RowY(kCloseRow)}, kButtonSize, "button", 34,
-                                &closeCaption, [settings] { settings->Close(); });
+    UIElements::CaptionedButton("CloseButton", p, {0, rows.Y(Row::Close)}, kButtonSize, "button",
+                                34, &closeCaption, [settings] { settings->Close(); });
     Localize(closeCaption, TextKeys::SettingClose);
     root->SetActive(false);
     return settings;

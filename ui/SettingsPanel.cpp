@@ -1,6 +1,8 @@
 #include "ui/SettingsPanel.h"
 
+#include "core/Haptics.h"
 #include "core/SFXPlayer.h"
+#include "data/ProfileConfig.h"
 #include "kinds/TextKeys.h"
 #include "platform/core/Node.h"
 #include "platform/services/Device.h"
@@ -57,6 +59,15 @@ void SettingsPanel::OnEffectsClick() {
     ShowSwitches();
 }
 
+void SettingsPanel::OnVibrationClick() {
+    ProfileConfig profile;
+    profile.SetVibrationOn(!profile.VibrationOn());
+    PlayClick();
+    // A buzz says it is back on.
+    Haptics::Pulse(Haptics::kLevelUpMs);
+    ShowSwitches();
+}
+
 void SettingsPanel::OnPolicyClick() {
     PlayClick();
     Device::OpenURL(CROWNKEEP_POLICY_URL);
@@ -66,4 +77,5 @@ void SettingsPanel::ShowSwitches() {
     const SFXPlayer* sfx = SFXPlayer::Instance();
     ShowSwitch(musicButton.get(), musicCaption.get(), !sfx || sfx->MusicOn());
     ShowSwitch(effectsButton.get(), effectsCaption.get(), !sfx || sfx->EffectsOn());
+    ShowSwitch(vibrationButton.get(), vibrationCaption.get(), ProfileConfig().VibrationOn());
 }

@@ -16,6 +16,10 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Resources.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace {
 // The toast fades out over its last this many seconds.
 constexpr float kToastFade = 0.3f;
@@ -23,6 +27,7 @@ constexpr float kToastFade = 0.3f;
 struct DeviceState {
     std::string sFixedDate;
     std::string sLastUrl;
+    int iLastVibration = 0;
     std::string sToast;
     float fToastEnd = -1;  // real time
 };
@@ -113,6 +118,30 @@ void Device::OpenURL(const std::string& sUrl) {
 
 const std::string& Device::LastOpenedURL() {
     return State().sLastUrl;
+}
+
+bool Device::CanVibrate() {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({ return typeof navigator.vibrate == 'function' ? 1 : 0; }) != 0;
+#else
+    return false;
+#endif
+}
+
+void Device::Vibrate(int iMilliseconds) {
+    State().iLastVibration = iMilliseconds;
+#ifdef __EMSCRIPTEN__
+    EM_ASM(
+        {
+            if (typeof navigator.vibrate == 'function')
+                navigator.vibrate($0);
+        },
+        iMilliseconds);
+#endif
+}
+
+int Device::LastVibration() {
+    return State().iLastVibration;
 }
 
 void Device::Quit() {

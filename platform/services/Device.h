@@ -24,6 +24,12 @@ public:
     static void OpenURL(const std::string& sUrl);
     static const std::string& LastOpenedURL();
 
+    // A short buzz of the device, where it has a vibration motor the game may use (a phone's
+    // browser); elsewhere nothing. The last length asked for is kept (tests).
+    static bool CanVibrate();
+    static void Vibrate(int iMilliseconds);
+    static int LastVibration();
+
     // Asks the running engine to end after this frame.
     static void Quit();
 
