@@ -18,6 +18,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteView.h"
+#include "platform/services/Device.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/UiInput.h"
 
@@ -41,6 +42,10 @@ void MainGame::Start() {
     LevelUp(0);
 }
 
+void MainGame::OnDestroy() {
+    Device::KeepAwake(false);
+}
+
 void MainGame::StartGame() {
     gameStart = true;
     if (SFXPlayer* sfx = SFXPlayer::Instance())
@@ -48,6 +53,8 @@ void MainGame::StartGame() {
 }
 
 void MainGame::Update() {
+    // The screen stays lit while the match runs; a pause, a panel or the end let it dim.
+    Device::KeepAwake(gameStart && !gameOver && Time::scale != 0);
     if (!gameStart || gameOver)
         return;
     if (paused) {

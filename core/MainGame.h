@@ -86,6 +86,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     bool IsPointerOverUIObject() const;

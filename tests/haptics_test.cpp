@@ -1,5 +1,5 @@
-// What a player feels: a level up and the king struck buzz the device, unless the settings
-// switched vibration off.
+// What a player feels and sees of the device: a level up and the king struck buzz it, unless
+// the settings switched vibration off; the screen stays lit while a match runs.
 #include <gtest/gtest.h>
 
 #include "core/Haptics.h"
@@ -24,5 +24,21 @@ TEST(HapticsTest, LevelUpAndTheStruckKingBuzzUnlessVibrationIsOff) {
     screens.LevelUp();
     king.ReadyToFall();
     EXPECT_EQ(Device::LastVibration(), 0);
+}
+
+// The screen stays lit while the match runs, and may dim on a pause and after the match.
+TEST(HapticsTest, TheScreenStaysAwakeOnlyWhileTheMatchRuns) {
+    {
+        ScreensFixture screens;
+        screens.t.Frames(2);
+        EXPECT_TRUE(Device::KeptAwake());
+        screens.game().PauseGame();
+        screens.t.Frames(1);
+        EXPECT_FALSE(Device::KeptAwake());
+        screens.game().ResumeGame();
+        screens.t.Frames(1);
+        EXPECT_TRUE(Device::KeptAwake());
+    }
+    EXPECT_FALSE(Device::KeptAwake());
 }
 }  // namespace

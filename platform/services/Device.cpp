@@ -28,6 +28,7 @@ struct DeviceState {
     std::string sFixedDate;
     std::string sLastUrl;
     int iLastVibration = 0;
+    bool bAwake = false;
     std::string sToast;
     float fToastEnd = -1;  // real time
 };
@@ -142,6 +143,24 @@ void Device::Vibrate(int iMilliseconds) {
 
 int Device::LastVibration() {
     return State().iLastVibration;
+}
+
+void Device::KeepAwake(bool bAwake) {
+    if (State().bAwake == bAwake)
+        return;
+    State().bAwake = bAwake;
+#ifdef __EMSCRIPTEN__
+    EM_ASM(
+        {
+            if (Module.keepAwake)
+                Module.keepAwake($0 != 0);
+        },
+        bAwake);
+#endif
+}
+
+bool Device::KeptAwake() {
+    return State().bAwake;
 }
 
 void Device::Quit() {

@@ -30,6 +30,11 @@ public:
     static void Vibrate(int iMilliseconds);
     static int LastVibration();
 
+    // Keeps the screen from dimming while a match runs (a phone's browser: the page asks for a
+    // wake lock); false lets it dim again. Only a change reaches the page.
+    static void KeepAwake(bool bAwake);
+    static bool KeptAwake();
+
     // Asks the running engine to end after this frame.
     static void Quit();
 
