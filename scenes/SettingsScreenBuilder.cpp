@@ -7,7 +7,6 @@
 
 #include "kinds/TextKeys.h"
 #include "platform/core/Node.h"
-#include "platform/services/Device.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/UIElements.h"
@@ -39,15 +38,16 @@ struct Rows {
         return 0;
     }
 };
+// The same rows on every target: a run's scenes, and so its record, are the same everywhere.
 Rows PanelRows() {
-    Rows rows{{{Row::Title, 130}, {Row::Music, 100}, {Row::Effects, 100}}};
-    // Only where the device can buzz.
-    if (Device::CanVibrate())
-        rows.heights.emplace_back(Row::Vibration, 100);
-    rows.heights.insert(
-        rows.heights.end(),
-        {{Row::LanguageLabel, 70}, {Row::Language, 80}, {Row::Policy, 100}, {Row::Close, 120}});
-    return rows;
+    return {{{Row::Title, 130},
+             {Row::Music, 100},
+             {Row::Effects, 100},
+             {Row::Vibration, 100},
+             {Row::LanguageLabel, 70},
+             {Row::Language, 80},
+             {Row::Policy, 100},
+             {Row::Close, 120}}};
 }
 constexpr float kPanelWidth = 520;
 constexpr float kLabelX = -100, kLabelW = 250;
@@ -127,13 +127,11 @@ SettingsPanel* SettingsScreenBuilder::Build(Transform* pCanvas, LoginScene* pLog
         [settings] { settings->OnEffectsClick(); }, &image, &caption);
     settings->effectsButton = image;
     settings->effectsCaption = caption;
-    if (Device::CanVibrate()) {
-        BuildSwitch(
-            p, "VibrationSwitch", TextKeys::SettingVibration, rows.Y(Row::Vibration),
-            [settings] { settings->OnVibrationClick(); }, &image, &caption);
-        settings->vibrationButton = image;
-        settings->vibrationCaption = caption;
-    }
+    BuildSwitch(
+        p, "VibrationSwitch", TextKeys::SettingVibration, rows.Y(Row::Vibration),
+        [settings] { settings->OnVibrationClick(); }, &image, &caption);
+    settings->vibrationButton = image;
+    settings->vibrationCaption = caption;
 
     Text* language =
         UIElements::AddText(UIElements::Centred("LanguageLabel", p, {0, rows.Y(Row::LanguageLabel)},

@@ -257,6 +257,7 @@ TEST_F(TitleTest, SettingsSwitchMusicAndEffectsAndKeepTheChoice) {
     ASSERT_TRUE(settings.active());
     EXPECT_EQ(CaptionOf("MusicSwitch"), "On");
     EXPECT_EQ(CaptionOf("EffectsSwitch"), "On");
+    EXPECT_EQ(CaptionOf("VibrationSwitch"), "On");
     AudioSource& music = *SFXPlayer::Instance()->musicSource;
     ASSERT_TRUE(music.isPlaying());
 
@@ -270,6 +271,9 @@ TEST_F(TitleTest, SettingsSwitchMusicAndEffectsAndKeepTheChoice) {
 
     TapElement("EffectsSwitch");
     EXPECT_EQ(KeyValueStore::GetInt("EffectsOn", -1), 0);
+    TapElement("VibrationSwitch");
+    EXPECT_EQ(CaptionOf("VibrationSwitch"), "Off");
+    EXPECT_EQ(KeyValueStore::GetInt("VibrationOn", -1), 0);
     // The same policy as the title's privacy panel, and the panel stays open.
     TapElement("PolicyButton");
     EXPECT_TRUE(OpenedThePolicy()) << Device::LastOpenedURL();

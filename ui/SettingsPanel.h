@@ -6,8 +6,9 @@ class Image;
 class LocalizedText;
 
 // The player's settings, opened by a gear on the title and in the pause menu: music on or
-// off, sound effects on or off, vibration on or off where the device buzzes, the language (its own
-// buttons) and the privacy policy. Every change takes effect at once and is kept in the profile.
+// off, sound effects on or off, vibration on or off (where the device buzzes), the language (its
+// own buttons) and the privacy policy. Every change takes effect at once and is kept in the
+// profile.
 class SettingsPanel : public Behaviour {
     CK_BEHAVIOUR(SettingsPanel, Behaviour)
 
@@ -17,7 +18,6 @@ public:
     Ref<LocalizedText> musicCaption;
     Ref<Image> effectsButton;
     Ref<LocalizedText> effectsCaption;
-    // Only where the device can buzz.
     Ref<Image> vibrationButton;
     Ref<LocalizedText> vibrationCaption;
 

@@ -73,6 +73,11 @@ def main():
         shutil.copyfile(os.path.join(build, name), os.path.join(site, name))
         files.append(name)
     files += icons(SOURCES["crownkeep.svg"], site)
+    # The page counts the two large downloads against their sizes.
+    sizes = {n: os.path.getsize(os.path.join(site, n)) for n in ("crownkeep.wasm", "crownkeep.data")}
+    page = os.path.join(site, "index.html")
+    text = open(page, encoding="utf-8").read()
+    open(page, "w", encoding="utf-8").write(text.replace("'@SIZES@'", json.dumps(sizes)))
     # The version is every served file's bytes: a new build's worker caches under a new name.
     digest = hashlib.sha256()
     for name in sorted(files):

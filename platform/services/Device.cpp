@@ -121,14 +121,6 @@ const std::string& Device::LastOpenedURL() {
     return State().sLastUrl;
 }
 
-bool Device::CanVibrate() {
-#ifdef __EMSCRIPTEN__
-    return EM_ASM_INT({ return typeof navigator.vibrate == 'function' ? 1 : 0; }) != 0;
-#else
-    return false;
-#endif
-}
-
 void Device::Vibrate(int iMilliseconds) {
     State().iLastVibration = iMilliseconds;
 #ifdef __EMSCRIPTEN__

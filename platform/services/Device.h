@@ -26,7 +26,6 @@ public:
 
     // A short buzz of the device, where it has a vibration motor the game may use (a phone's
     // browser); elsewhere nothing. The last length asked for is kept (tests).
-    static bool CanVibrate();
     static void Vibrate(int iMilliseconds);
     static int LastVibration();
 

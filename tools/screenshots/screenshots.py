@@ -5,7 +5,9 @@ played back from a record this script writes (a profile, frames and taps at the 
 
     python3 tools/screenshots/screenshots.py [BUILD [OUT]]   (default build/release, docs/screenshots)
 
-The page's pictures (web-*.png) come from the browser test: node web/smoke/smoke.mjs --shots DIR.
+The page's pictures come from the browser test, `node web/smoke/smoke.mjs --shots DIR`: its
+web-title-privacy.png is web-privacy.png here, and web-match, web-paused and web-declined keep
+their names.
 """
 import os
 import subprocess

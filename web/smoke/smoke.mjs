@@ -3,18 +3,16 @@
 // without the panel, then plays a whole self-played match and compares its report with the
 // native program's for the same seed. Any console error fails the run.
 //   node web/smoke/smoke.mjs [--shots DIR]
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '../..');
-const site = path.join(repo, 'build/web');
+const site = path.join(repo, 'build/web/site');
 const native = path.join(repo, 'build/release/crownkeep');
 const shotsAt = process.argv.indexOf('--shots');
 const shots = shotsAt > 0 ? path.resolve(process.argv[shotsAt + 1]) : null;
@@ -27,33 +25,27 @@ const fail = (what) => { failures.push(what); console.error('FAIL: ' + what); };
 let passes = 0;
 const pass = (what) => { passes++; console.log('ok: ' + what); };
 
-// The page from this machine only, with the types browsers insist on for WebAssembly.
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.svg': 'image/svg+xml',
-  '.webmanifest': 'application/manifest+json' };
-const server = http.createServer((req, res) => {
-  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-  const file = path.join(site, path.normalize(name));
-  if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-    'Content-Length': fs.statSync(file).size });
-  fs.createReadStream(file).pipe(res);
+// The site folder served as `make web-serve` serves it (web/serve.py), on a port the system picks.
+const serverProcess = spawn('python3', [path.join(repo, 'web/serve.py'), '--port', '0', site],
+  { stdio: ['ignore', 'pipe', 'inherit'] });
+const origin = await new Promise((resolve, reject) => {
+  serverProcess.stdout.once('data', (d) => {
+    const m = String(d).match(/http:\/\/[^ ]+\//);
+    if (m) resolve(m[0]); else reject(new Error('the server said: ' + d));
+  });
+  serverProcess.once('exit', (code) => reject(new Error('the server stopped: ' + code)));
 });
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}/`;
+const server = { close: () => serverProcess.kill() };
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'crownkeep-chromium-'));
-const browser = await puppeteer.launch({
+const launchOptions = {
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
-  userDataDir: profile,
   // Chromium's sandbox refuses to start as root; CI runs as root.
   args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
     '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
-});
+};
+const browser = await puppeteer.launch({ ...launchOptions, userDataDir: profile });
 const timeout = (ms, what) => new Promise((_, reject) =>
   setTimeout(() => reject(new Error('timed out: ' + what)), ms));
 
@@ -65,6 +57,7 @@ try {
     else if (process.env.VERBOSE) console.log('page: ' + m.text());
   });
   page.on('pageerror', (e) => fail('page error: ' + e.message));
+  // Bytes on the wire: the server sends the compressed copies.
   let downloaded = 0;
   page.on('response', async (r) => {
     try { downloaded += Number(r.headers()['content-length'] || 0); } catch { /* ignore */ }
@@ -107,21 +100,139 @@ try {
     }
   };
 
+  // A page in a fresh profile of its own browser, failing on its console errors.
+  const freshPage = async (on) => {
+    const p = await on.newPage();
+    await p.setViewport(phone);
+    p.on('console', (m) => { if (m.type() === 'error') fail('console error: ' + m.text()); });
+    p.on('pageerror', (e) => fail('page error: ' + e.message));
+    return p;
+  };
+  const loaded = (p) => p.waitForFunction(() => document.getElementById('loading').hidden,
+    { timeout: 120000 });
+
+  // Without WebGL the game draws in software: the picture must still fill the canvas at a
+  // pixel ratio of 3, and Agree must take a tap where it is drawn.
+  const checkSoftwareDrawing = async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'crownkeep-nogl-'));
+    const noGL = await puppeteer.launch({ ...launchOptions, userDataDir: dir,
+      args: [...launchOptions.args, '--disable-webgl'] });
+    try {
+      const p = await freshPage(noGL);
+      await p.goto(origin + 'index.html', { waitUntil: 'load' });
+      await loaded(p);
+      if (await p.evaluate(() => !!document.createElement('canvas').getContext('webgl'))) {
+        fail('--disable-webgl left WebGL on');
+        return;
+      }
+      if (await until('web-nogl-privacy', panelShown, 20000, p)) pass('without WebGL the picture fills the canvas');
+      else fail('without WebGL the privacy panel is not where it belongs');
+      await sleep(1000);
+      await p.touchscreen.tap(280, 595);  // Agree
+      if (await until('web-nogl-title', titleShown, 10000, p)) pass('without WebGL a tap lands where it is drawn');
+      else fail('without WebGL the tap on Agree missed it');
+    } finally {
+      await noGL.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  };
+
+  // A phone with a notch and a home bar: the game keeps inside the safe area.
+  const checkSafeArea = async () => {
+    const context = await browser.createBrowserContext();
+    const p = await freshPage(context);
+    const insets = { top: 47, bottom: 34 };
+    const cdp = await p.createCDPSession();
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: insets.top,
+      topMax: insets.top, bottom: insets.bottom, bottomMax: insets.bottom, left: 0, leftMax: 0,
+      right: 0, rightMax: 0 } });
+    await p.goto(origin + 'index.html', { waitUntil: 'load' });
+    await loaded(p);
+    const box = await p.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return { top: r.top, bottom: r.bottom };
+    });
+    if (box.top === insets.top && box.bottom === phone.height - insets.bottom)
+      pass(`the game keeps inside the safe area (${box.top} to ${box.bottom} of ${phone.height})`);
+    else fail(`the game is drawn from ${box.top} to ${box.bottom}, under the notch or the home bar`);
+    await context.close();
+  };
+
+  // Time from navigation to the first title frame on a first visit over a phone network
+  // (figures, beside their goals; this machine is shared, so they never fail the run).
+  const firstVisitTimes = async () => {
+    for (const net of [{ name: 'good 4G', mbit: 9, latency: 40, goal: 3 },
+                       { name: 'slow 4G', mbit: 1.6, latency: 150, goal: 8 }]) {
+      const context = await browser.createBrowserContext();
+      const p = await freshPage(context);
+      const cdp = await p.createCDPSession();
+      await cdp.send('Network.enable');
+      const bytes = net.mbit * 1e6 / 8;
+      await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: net.latency,
+        downloadThroughput: bytes, uploadThroughput: bytes });
+      const t0 = Date.now();
+      p.goto(origin + 'index.html').catch(() => {});
+      await p.waitForFunction(() => document.getElementById('loading') &&
+        document.getElementById('loading').hidden, { timeout: 120000, polling: 50 });
+      const ok = await until('web-first-visit', panelShown, 30000, p);
+      const seconds = (Date.now() - t0) / 1000;
+      console.log(`figure: first visit to the title on a ${net.name} (${net.mbit} Mbit/s, ` +
+        `${net.latency} ms): ${seconds.toFixed(1)} s (goal under ${net.goal} s)`);
+      if (!ok) fail(`on a ${net.name} the title never showed`);
+      await context.close();
+    }
+  };
+
+  // Chromium's own check that the page can be installed as an app (manifest, icons, worker).
+  const checkInstallable = async (p) => {
+    const cdp = await p.createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    await cdp.detach();
+    if (installabilityErrors.length === 0) pass('Chromium\'s install check accepts the page');
+    else fail('Chromium would not install the page: ' + installabilityErrors.map((e) => e.errorId).join(', '));
+  };
+  // The service worker controls the page after a reload, and with the network cut the page
+  // comes back with its title and plays a match.
+  const checkOffline = async (p) => {
+    await p.evaluate(() => navigator.serviceWorker.ready);
+    await p.reload({ waitUntil: 'load' });
+    if (await p.evaluate(() => navigator.serviceWorker.controller !== null)) pass('the service worker controls the page after a reload');
+    else fail('no service worker controls the page after a reload');
+    await p.setOfflineMode(true);
+    try {
+      await p.reload({ waitUntil: 'load' });
+      await started();
+      if (await until('web-offline-title', titleShown, 20000)) pass('offline, the reloaded page shows the title');
+      else fail('offline, the reloaded page shows no title');
+      await p.touchscreen.tap(195, 525);  // Start Game
+      await sleep(3000);
+      const still = await p.screenshot({ type: 'png' });
+      await p.touchscreen.tap(200, 330);
+      await sleep(300);
+      if (!still.equals(await shot('web-offline-match'))) pass('offline, a match plays');
+      else fail('offline, the match did not take a tap');
+    } finally {
+      await p.setOfflineMode(false);
+    }
+  };
+
   // A first visit: the privacy panel.
   await page.goto(origin + 'index.html', { waitUntil: 'load' });
   await started();
-  const gzipped = ['index.html', 'crownkeep.js', 'crownkeep.wasm', 'crownkeep.data']
-    .reduce((n, f) => n + zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length, 0);
-  console.log(`figure: first download ${(downloaded / 1e6).toFixed(2)} MB, ` +
-    `${(gzipped / 1e6).toFixed(2)} MB compressed (gzip -9)`);
-  if (gzipped < 6e6) pass('the first download is under 6 MB compressed');
-  else fail(`the first download is ${(gzipped / 1e6).toFixed(2)} MB compressed`);
+  const plain = ['index.html', 'crownkeep.js', 'crownkeep.wasm', 'crownkeep.data']
+    .reduce((n, f) => n + fs.statSync(path.join(site, f)).size, 0);
+  console.log(`figure: first download ${(downloaded / 1e6).toFixed(2)} MB on the wire ` +
+    `(${(plain / 1e6).toFixed(2)} MB uncompressed)`);
+  if (downloaded < 3e6) pass('the first download is under 3 MB on the wire');
+  else fail(`the first download is ${(downloaded / 1e6).toFixed(2)} MB on the wire`);
   if (await until('web-title-privacy', panelShown, 20000)) pass('a first visit shows the privacy panel');
   else fail('a first visit shows no privacy panel');
   await sleep(1000);
   await page.touchscreen.tap(280, 595);  // Agree
   if (await until('web-title', titleShown, 10000)) pass('agreeing closes the panel');
   else fail('the privacy panel stayed after Agree');
+  if (await page.evaluate(() => document.fullscreenElement !== null)) pass('the first tap takes a phone\'s page to full screen');
+  else fail('the first tap left the page out of full screen');
 
   // A match, and a throw by touch.
   await page.touchscreen.tap(195, 525);  // Start Game
@@ -132,6 +243,9 @@ try {
   const after = await shot('web-match');
   if (!before.equals(after)) pass('a match runs and takes a tap');
   else fail('the match screen did not change after a tap');
+  const awakeWanted = () => page.evaluate(() => window.crownkeepAwake.wanted);
+  if (await awakeWanted()) pass('a running match keeps the screen awake');
+  else fail('a running match did not ask to keep the screen awake');
   // Frames per second in the match, beside an empty page's in the same browser (the most
   // this headless browser shows on this machine).
   const frameRate = (p) => p.evaluate(() => new Promise((resolve) => {
@@ -170,6 +284,8 @@ try {
   await sleep(1500);
   if (await panelShown(await shot('web-paused'), { x: 195, y: 422 })) pass('hiding the tab pauses the match');
   else fail('the match went on while the tab was hidden');
+  if (!(await awakeWanted())) pass('the pause lets the screen dim');
+  else fail('the paused match still keeps the screen awake');
 
   // A reload keeps the agreement: the title comes back without the panel.
   await page.reload({ waitUntil: 'load' });
@@ -179,6 +295,10 @@ try {
     (await sleep(2000), await titleShown(await shot('web-title-reloaded')));
   if (titleStays) pass('a reload keeps the agreement');
   else fail('the privacy panel came back after a reload');
+  if (!(await awakeWanted())) pass('the title lets the screen dim');
+  else fail('the title keeps the screen awake');
+  await checkInstallable(page);
+  await checkOffline(page);
 
   // Declining in a fresh browser profile: a page cannot close itself, so it says how to leave.
   const stranger = await browser.createBrowserContext();
@@ -195,8 +315,14 @@ try {
     await other.waitForFunction(() => !document.getElementById('declined').hidden, { timeout: 10000 });
     if (shots) await other.screenshot({ path: path.join(shots, 'web-declined.png') });
     pass('declining shows how to leave');
-  } catch {
-    fail('declining left the page without the closing screen');
+    const again = await other.$('#again');
+    const box = await again.boundingBox();
+    await other.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await other.waitForFunction(() => document.getElementById('loading').hidden, { timeout: 60000 });
+    if (await until('web-decline-again', panelShown, 20000, other)) pass('after Decline the terms can be read again');
+    else fail('after Decline the terms did not come back');
+  } catch (e) {
+    fail('declining left the page without the closing screen and its way back: ' + e.message);
   }
   await stranger.close();
 
@@ -223,7 +349,16 @@ try {
   else fail('without the browser\'s storage the game believed it was saving');
   await walled.close();
 
+  await checkSoftwareDrawing();
+  await checkSafeArea();
+  await firstVisitTimes();
+
   // A whole self-played match in the page, against the native program's for the same seed.
+  // The device's buzzes are counted (a level up gives one).
+  await page.evaluateOnNewDocument(() => {
+    window.crownkeepBuzzes = 0;
+    navigator.vibrate = () => { window.crownkeepBuzzes++; return true; };
+  });
   // Both write a record whose digests of the game's state must agree frame for frame until
   // the two math libraries' sinf/cosf/atan2f round one result differently (see README).
   const run = ['--headless', '--autoplay', '--seed', String(seed)];
@@ -243,6 +378,9 @@ try {
   if (web.seed === seed && web.matches.length === 1 && ['won', 'lost'].includes(match.outcome))
     pass(`the page played a whole match for seed ${seed}: ${match.outcome} in wave ${match.wave}`);
   else fail('the page wrote no report of one whole match: ' + JSON.stringify(web));
+  const buzzes = await page.evaluate(() => window.crownkeepBuzzes);
+  if (buzzes > 0) pass(`the self-played match buzzed the phone ${buzzes} times`);
+  else fail('the self-played match never buzzed the phone');
   // The frame of the first digest that differs.
   const digests = (text) => {
     const out = [];
