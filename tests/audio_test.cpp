@@ -307,12 +307,13 @@ TEST(AudioMixTest, EffectsStartedTogetherShareABudgetAndARepeatMerges) {
               Kind::Started);
 }
 
-TEST(AudioMixTest, TheMusicDucksUnderACueAndComesBack) {
+TEST(AudioMixTest, TheMusicAndNewEffectsStepBackUnderACue) {
     constexpr int kRate = 44100;
-    const std::vector<int16_t> music(kRate, 10000), silentCue(kRate / 2, 0);
+    const std::vector<int16_t> music(kRate, 10000), silentCue(kRate / 2, 0), tick(100, 1000);
     Mixer mixer(kRate);
     mixer.Start(0, music, 1.f, true);
     mixer.StartOneShot(4, silentCue, 1.f, 0, Mixer::Role::Cue, 1);
+    EXPECT_FLOAT_EQ(mixer.StartOneShot(5, tick, 1.f, 0, Mixer::Role::Effect, 2).gain, 0.63f);
     const std::vector<int16_t> out = RenderSeconds(mixer, 2);
     auto at = [&](double fSeconds) { return out[2 * static_cast<size_t>(fSeconds * kRate)]; };
     EXPECT_NEAR(at(0.4), 6300, 60);  // 4 dB down under the cue
@@ -395,6 +396,42 @@ TEST(AudioMixTest, TheMatchMusicsLayerFollowsTheWavesAndAChargeAndTheTitleHasNon
     sfx->PlayMusic("login");
     EXPECT_EQ(sfx->layerSource->clip(), nullptr);
     EXPECT_FALSE(sfx->layerSource->isPlaying());
+}
+
+// The piece with its layer at full, less the piece alone, is the layer, sample for sample.
+TEST(AudioMixTest, TheLastWaveHearsTheLayerInStepWithThePiece) {
+    auto record = [](bool bLayer) {
+        TestEngine t;
+        GameScenes::BuildPersistentServices();
+        SFXPlayer* sfx = SFXPlayer::Instance();
+        Audio().StartRecording();
+        sfx->PlayMusic("bg0");
+        sfx->FollowWave(bLayer ? 9 : 0, 10);
+        const size_t iFrom = Audio().Recording().size();
+        t.Seconds(1.5f);
+        return std::vector<int16_t>(Audio().Recording().begin() + static_cast<long>(iFrom),
+                                    Audio().Recording().end());
+    };
+    const std::vector<int16_t> with = record(true), without = record(false);
+    TestEngine t;
+    const AudioClip* layer = Audio().LoadClip("sound/bg0_drive");
+    ASSERT_NE(layer, nullptr);
+    ASSERT_GE(std::min(with.size(), without.size()), static_cast<size_t>(Audio().rate()));
+    // Past the fade-in, within the layer's first repeat; the piece starts within a buffer.
+    double fBest = 0;
+    for (size_t iStart = 0; iStart < 2 * static_cast<size_t>(Audio().bufferFrames()); ++iStart) {
+        double fDot = 0, fA = 0, fB = 0;
+        for (size_t i = Audio().rate() / 2; i < static_cast<size_t>(Audio().rate()); ++i) {
+            const double d = with[iStart + i] - without[iStart + i];
+            const double l = layer->samples()[i];
+            fDot += d * l;
+            fA += d * d;
+            fB += l * l;
+        }
+        ASSERT_GT(fA, 0.0) << "the layer is not heard";
+        fBest = std::max(fBest, fDot / std::sqrt(fA * fB));
+    }
+    EXPECT_GT(fBest, 0.95);
 }
 
 TEST(AudioMixTest, MusicFadesInWhereItsFileStartsLoud) {

@@ -19,6 +19,8 @@ constexpr float kMergeSeconds = 0.05f;
 // summed), so the limiter seldom has work: a later effect is lowered to fit, down to a floor.
 constexpr float kHeadroom = 0.85f;
 constexpr float kFloorGain = 0.25f;
+// Effects that start while a leading cue sounds step back as far as the music does.
+constexpr float kUnderCueGain = 0.63f;  // -4 dB
 // No more than a few effects start in one buffer.
 constexpr int kMaxTogether = 3;
 // The music under a cue: lowered this far, quickly, and let back slowly.
@@ -117,10 +119,13 @@ Mixer::Outcome Mixer::StartEffect(const std::vector<int16_t>& samples, float fGa
     const size_t iMerge = Frames(kMergeSeconds, m_iRate);
     int iTogether = 0;
     float fTaken = 0;
+    float fUnderCue = 1;
     for (const Voice& v : m_voices) {
         if (!Sounding(v) || v.music)
             continue;
         fTaken += PeakToCome(v) * v.gain;
+        if (v.role == Role::Cue && v.start <= iAt && iAt < End(v))
+            fUnderCue = kUnderCueGain;
         if (v.role != Role::Effect)
             continue;
         if (v.family == iFamily && v.start <= iAt && iAt < v.start + iMerge)
@@ -134,7 +139,7 @@ Mixer::Outcome Mixer::StartEffect(const std::vector<int16_t>& samples, float fGa
     const float fFits = fPeak > 0.f ? (kHeadroom - fTaken) / fPeak : 1.f;
     return {Outcome::Kind::Started,
             iAt,
-            std::clamp(fGain, 0.f, 1.f) * std::clamp(fFits, kFloorGain, 1.f),
+            std::clamp(fGain, 0.f, 1.f) * std::clamp(fFits, kFloorGain, 1.f) * fUnderCue,
             {},
             {}};
 }

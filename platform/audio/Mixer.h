@@ -11,7 +11,8 @@
 //
 // One-shots share the mix by priority, so what matters is heard and the limiter seldom has
 // work: one event cue at a time (a cue that yields waits its turn, after the other cues and
-// the loud part of the effects, or goes; a leading cue cuts a yielding one short), effects share a
+// the loud part of the effects, or goes; a leading cue cuts a yielding one short, and the
+// effects that start under it step back 4 dB), effects share a
 // budget of headroom with what already sounds (a later one lowered to fit, a repeat of the same
 // family merged, only a few in one buffer), and the music ducks under a cue.
 class Mixer {
