@@ -229,6 +229,7 @@ public:
         Close();
         m_sDirectory = sDirectory;
         m_bSetAside = false;
+        m_unmoved.clear();
     }
 
     void Close() {
@@ -317,9 +318,14 @@ public:
                                 SQLITE_UTF8);
             bMoved = sqlite3_step(m_stmtRename) == SQLITE_DONE;
         }
+        // A value that stays (the file cannot be changed now) is said once a run, not per read.
+        if (!bMoved && std::find(m_unmoved.begin(), m_unmoved.end(), sKey) != m_unmoved.end())
+            return;
+        if (!bMoved)
+            m_unmoved.push_back(sKey);
         LogStoreError("\"" + sKey + "\" holds " + found.Shown() + ", not " + sWanted +
                       (bMoved ? "; set aside as \"" + sAside + "\""
-                              : "; read as absent (the file cannot be changed)"));
+                              : "; read as absent (the file cannot be changed now)"));
     }
 
     // A stored value for a read of one kind: the other kinds, and numbers past 32 bits, are
@@ -800,9 +806,10 @@ private:
     Mode m_mode = Mode::Closed;
     bool m_bReadOnlyFile = false;
     std::vector<Change> m_pending;
-    bool m_bFailing = false;      // the last commit failed
-    bool m_bSetAside = false;     // a stored value or a lone log was set aside this run
-    std::string m_sTakenJournal;  // a journal whose changes wait in m_pending
+    bool m_bFailing = false;             // the last commit failed
+    bool m_bSetAside = false;            // a stored value or a lone log was set aside this run
+    std::vector<std::string> m_unmoved;  // keys read as absent that could not be set aside
+    std::string m_sTakenJournal;         // a journal whose changes wait in m_pending
     void (*m_commitHook)() = nullptr;
     std::function<void()> m_beforeCommit;
     sqlite3* m_db = nullptr;

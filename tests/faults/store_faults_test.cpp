@@ -69,13 +69,22 @@ TEST_F(StoreFaultsTest, AReadOnlyFolderIsReadAsItIsAndSaysSo) {
     REQUIRE_MOUNT("1m");
     KeyValueStore::SetInt("BestRecord", 77);
     KeyValueStore::SetInt("PrivacyAgreed", 1);
+    KeyValueStore::SetString("Language", "two");
     KeyValueStore::Close();
     ASSERT_TRUE(Remount(true));
 
     KeyValueStore::SetDirectory(m_dir.string());
+    Log::Clear();
     EXPECT_EQ(KeyValueStore::GetInt("BestRecord", -1), 77);
     EXPECT_EQ(KeyValueStore::GetInt("PrivacyAgreed", -1), 1);
     EXPECT_EQ(KeyValueStore::health(), Health::ReadOnly);
+    // A value of the wrong kind that cannot be set aside here is read as absent, said once.
+    EXPECT_EQ(KeyValueStore::GetInt("Language", -1), -1);
+    EXPECT_EQ(KeyValueStore::GetInt("Language", -1), -1);
+    int iSaid = 0;
+    for (const auto& line : Log::Entries())
+        iSaid += line.text.find("\"Language\" holds the text") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(iSaid, 1);
     // The run goes on with what it writes; the file is left as it was.
     KeyValueStore::SetInt("BestRecord", 90);
     EXPECT_EQ(KeyValueStore::GetInt("BestRecord", -1), 90);
@@ -86,6 +95,7 @@ TEST_F(StoreFaultsTest, AReadOnlyFolderIsReadAsItIsAndSaysSo) {
     KeyValueStore::SetDirectory(m_dir.string());
     EXPECT_EQ(KeyValueStore::GetInt("BestRecord", -1), 77);
     EXPECT_EQ(KeyValueStore::health(), Health::Saving);
+    EXPECT_EQ(KeyValueStore::GetString("Language"), "two");
     EXPECT_FALSE(DamagedCopies());
 }
 
