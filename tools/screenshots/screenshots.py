@@ -20,9 +20,12 @@ KEYS = ["RoundCount", "TodayDate", "Language", "PrivacyAgreed", "BestRecord"] + 
 FRESH = {"RoundCount": "-1", "TodayDate": "", "Language": "-1", "PrivacyAgreed": "0",
          "BestRecord": "-1", **{f"BonusLevel{i}": "0" for i in range(11)}}
 AGREED = {**FRESH, "PrivacyAgreed": "1", "RoundCount": "3", "BestRecord": "95"}
+FIRST_MATCH = {**FRESH, "PrivacyAgreed": "1"}
 
 # Places on the 640x1136 screen, from its top-left corner.
 AGREE, START, GEAR = (459, 852), (320, 737), (590, 48)
+SKIP_ARCADE, PAUSE = (435, 558), (596, 144)
+MATCH = [2.0, START, 2.0, SKIP_ARCADE, 3.0] + [(300, 700), 1.5, (380, 820), 1.5] * 4
 
 # name: (profile, steps); a step is a wait in seconds or a tap at (x, y).
 SHOTS = {
@@ -30,6 +33,10 @@ SHOTS = {
     "title-privacy-zh": ({**FRESH, "Language": "2"}, [2.5]),
     "title": (AGREED, [2.5]),
     "settings": (AGREED, [2.0, GEAR, 1.0]),
+    "first-match-hint": (FIRST_MATCH, [2.0, START, 3.0]),
+    "arcade": (AGREED, [2.0, START, 2.0]),
+    "battlefield": (AGREED, MATCH),
+    "pause-menu": (AGREED, MATCH + [PAUSE, 1.0]),
 }
 
 
