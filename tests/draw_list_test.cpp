@@ -8,7 +8,8 @@
 #include "platform/render/DrawList.h"
 
 namespace {
-constexpr int kW = 120, kH = 200;
+// Large enough for the background and a large drawing to be kept drawn.
+constexpr int kW = 600, kH = 700;
 
 // Two software targets fed the same frames: one drawn over its last frame, one drawn whole.
 class DrawListTest : public ::testing::Test {
@@ -17,6 +18,7 @@ protected:
         SDL_Surface* pSurface = nullptr;
         SDL_Renderer* pRenderer = nullptr;
         SDL_Texture* pSprite = nullptr;
+        SDL_Texture* pLarge = nullptr;  // 560 x 600, opaque
         DrawList list;
     };
 
@@ -39,12 +41,22 @@ protected:
             ASSERT_NE(t->pSprite, nullptr);
             SDL_UpdateTexture(t->pSprite, nullptr, px.data(), 20 * 4);
             SDL_SetTextureBlendMode(t->pSprite, SDL_BLENDMODE_BLEND);
+            std::vector<uint32_t> large(560 * 600);
+            for (int y = 0; y < 600; ++y)
+                for (int x = 0; x < 560; ++x)
+                    large[size_t(y * 560 + x)] = 0xff000000u | (uint32_t(x * 255 / 560) << 16) |
+                                                 (uint32_t(y * 255 / 600) << 8);
+            t->pLarge = SDL_CreateTexture(t->pRenderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STATIC, 560, 600);
+            ASSERT_NE(t->pLarge, nullptr);
+            SDL_UpdateTexture(t->pLarge, nullptr, large.data(), 560 * 4);
         }
     }
     void TearDown() override {
         for (Target* t : {&m_over, &m_whole}) {
             t->list.Reset();
             SDL_DestroyTexture(t->pSprite);
+            SDL_DestroyTexture(t->pLarge);
             SDL_DestroyRenderer(t->pRenderer);
             SDL_FreeSurface(t->pSurface);
         }
@@ -147,4 +159,50 @@ TEST_F(DrawListTest, AFrameOverTheLastDrawsOnlyWhereItChanged) {
     m_over.list.Reset();
     Frame(30, 10);
     EXPECT_EQ(Differing(), 0);
+}
+
+// A shaking camera moves the whole world together: the kept start is copied as far moved while
+// it stays within the kept margin, and the frame is the one its calls make; moved further,
+// the start is drawn again.
+TEST_F(DrawListTest, TheKeptStartFollowsTheWorldMovingTogether) {
+    const int viewport[4] = {0, 0, kW, kH};
+    auto frame = [&](float dx, float dy) {
+        std::vector<DrawCall>& calls = m_over.list.Begin();
+        Gather(calls, m_over.pSprite, 200 + dx, 300 + dy, 0, true);
+        // The large drawing goes second, behind the sprite, moved with it.
+        DrawCall large;
+        large.pTexture = m_over.pLarge;
+        large.src[2] = 560;
+        large.src[3] = 600;
+        large.dst[0] = 20 + dx;
+        large.dst[1] = 50 + dy;
+        large.dst[2] = 560;
+        large.dst[3] = 600;
+        large.color = {255, 255, 255, 255};
+        large.bBlend = false;
+        calls.insert(calls.begin() + 1, large);
+        m_over.list.Submit(m_over.pRenderer, viewport, false, false,
+                           [](SDL_Texture* p) { return p; });
+        // The same calls made straight, on the other target.
+        std::vector<DrawCall> bare = calls;
+        for (DrawCall& c : bare)
+            if (c.pTexture == m_over.pSprite)
+                c.pTexture = m_whole.pSprite;
+            else if (c.pTexture == m_over.pLarge)
+                c.pTexture = m_whole.pLarge;
+        DrawList::Make(m_whole.pRenderer, bare.data(), bare.size());
+    };
+    for (int i = 0; i < DrawList::kSteadyFrames + 2; ++i)
+        frame(0, 0);
+    ASSERT_EQ(m_over.list.keptCalls(), 2u);
+    struct Shake {
+        float dx, dy;
+        size_t kept;
+    };
+    for (Shake s : {Shake{7, -5, 2}, Shake{-40, 48, 2}, Shake{0, 0, 2}, Shake{60, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(s.dx) + ", " + std::to_string(s.dy));
+        frame(s.dx, s.dy);
+        EXPECT_EQ(m_over.list.keptCalls(), s.kept);
+        EXPECT_EQ(Differing(), 0);
+    }
 }

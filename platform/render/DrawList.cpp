@@ -91,6 +91,7 @@ void DrawList::Reset() {
         SDL_DestroyTexture(m_pKept);
     m_pKept = nullptr;
     m_kept = 0;
+    m_keptCalls.clear();
     m_iRecentFrames = 0;
     m_last.clear();
     m_letGoAt = SIZE_MAX;
@@ -147,17 +148,23 @@ void DrawList::Forget(const std::vector<SDL_Texture*>& gone) {
 }
 
 void DrawList::Rename(SDL_Texture* from, SDL_Texture* to) {
-    for (DrawCall& c : m_calls)
-        if (c.pTexture == from)
-            c.pTexture = to;
+    for (std::vector<DrawCall>* calls : {&m_calls, &m_keptCalls})
+        for (DrawCall& c : *calls)
+            if (c.pTexture == from)
+                c.pTexture = to;
 }
 
 void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bSoftware, bool bOverLast,
                       const std::function<SDL_Texture*(SDL_Texture*)>& wake) {
     m_keptOnly.clear();
     const size_t shared = std::min(SharedStart(m_calls, m_last), m_letGoAt);
+    // The kept calls may have moved together (a shaking camera moves the whole world): the
+    // kept texture is copied as far moved, its margin showing what came into view.
+    float moved[2] = {0, 0};
+    const bool bKeptHolds = m_pKept && m_letGoAt >= m_kept && viewport[2] == m_iKeptW &&
+                            viewport[3] == m_iKeptH && KeptMoved(moved);
     m_letGoAt = SIZE_MAX;
-    if (m_pKept && (shared < m_kept || viewport[2] != m_iKeptW || viewport[3] != m_iKeptH)) {
+    if (m_pKept && !bKeptHolds) {
         // Not copied again before the calls have held still a while: its memory goes now,
         // while the frame's new drawings are made.
         SDL_DestroyTexture(m_pKept);
@@ -201,12 +208,16 @@ void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bSoftware, bo
                          !m_calls[0].bBlend && m_calls[0].dst[0] <= 0 && m_calls[0].dst[1] <= 0 &&
                          m_calls[0].dst[2] >= float(viewport[2]) &&
                          m_calls[0].dst[3] >= float(viewport[3]);
-    if (bCovers && !m_bCannotKeep && steady >= 2 && steady > m_kept)
-        Keep(r, viewport, steady);
+    if (bCovers && !m_bCannotKeep && steady >= 2 && steady > m_kept) {
+        Keep(r, viewport, steady, moved[0] != 0 || moved[1] != 0, wake);
+        moved[0] = moved[1] = 0;
+    }
     if (ClipToChange(r, viewport, bOverLast)) {
         if (m_kept > 0) {
-            const SDL_Rect all{0, 0, m_iKeptW, m_iKeptH};
-            SDL_RenderCopy(r, m_pKept, &all, &all);
+            const SDL_Rect from{kKeptMargin - int(std::lround(moved[0])),
+                                kKeptMargin - int(std::lround(moved[1])), m_iKeptW, m_iKeptH};
+            const SDL_Rect to{0, 0, m_iKeptW, m_iKeptH};
+            SDL_RenderCopy(r, m_pKept, &from, &to);
         }
         Make(r, m_made.data() + m_kept, m_made.size() - m_kept);
     }
@@ -260,15 +271,41 @@ void DrawList::Made(SDL_Renderer* r) {
     m_lastMade.swap(m_made);
 }
 
-void DrawList::Keep(SDL_Renderer* r, const int viewport[4], size_t count) {
-    // The kept texture holds the first m_kept calls, unchanged since: the next ones go on top.
-    const size_t from = m_kept;
+bool DrawList::KeptMoved(float moved[2]) const {
+    if (m_calls.size() < m_kept || m_keptCalls.size() != m_kept)
+        return false;
+    // The background stays; every other kept call moved as far, or none did.
+    if (m_kept > 0 && !(m_calls[0] == m_keptCalls[0]))
+        return false;
+    bool bFirst = true;
+    for (size_t i = 1; i < m_kept; ++i) {
+        DrawCall was = m_keptCalls[i];
+        const float dx = m_calls[i].dst[0] - was.dst[0], dy = m_calls[i].dst[1] - was.dst[1];
+        if (bFirst) {
+            moved[0] = dx;
+            moved[1] = dy;
+            bFirst = false;
+        }
+        was.dst[0] += moved[0];
+        was.dst[1] += moved[1];
+        if (!(was == m_calls[i]) || std::fabs(dx - moved[0]) > 0.01f ||
+            std::fabs(dy - moved[1]) > 0.01f)
+            return false;
+    }
+    return std::fabs(moved[0]) <= float(kKeptMargin) && std::fabs(moved[1]) <= float(kKeptMargin);
+}
+
+void DrawList::Keep(SDL_Renderer* r, const int viewport[4], size_t count, bool bMoved,
+                    const std::function<SDL_Texture*(SDL_Texture*)>& wake) {
+    // The kept texture holds the first m_kept calls, unchanged since: the next ones go on top
+    // (all of them again when the kept ones moved since they were drawn).
+    const size_t from = bMoved ? 0 : m_kept;
     m_kept = 0;
+    const int w = viewport[2] + 2 * kKeptMargin, h = viewport[3] + 2 * kKeptMargin;
     if (!m_pKept || m_iKeptW != viewport[2] || m_iKeptH != viewport[3]) {
         if (m_pKept)
             SDL_DestroyTexture(m_pKept);
-        m_pKept = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                    viewport[2], viewport[3]);
+        m_pKept = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         m_iKeptW = viewport[2];
         m_iKeptH = viewport[3];
         if (!m_pKept) {
@@ -282,9 +319,29 @@ void DrawList::Keep(SDL_Renderer* r, const int viewport[4], size_t count) {
         m_bCannotKeep = true;
         return;
     }
-    Make(r, m_made.data() + from, count - from);
+    // Drawn a margin in from the texture's edges; the background covers the margin too.
+    // Moved, they are all drawn again as gathered: their textures may sleep.
+    const std::vector<DrawCall>& calls = bMoved ? m_calls : m_made;
+    m_moved.assign(calls.begin() + ptrdiff_t(from), calls.begin() + ptrdiff_t(count));
+    for (DrawCall& c : m_moved) {
+        if (bMoved && c.pTexture)
+            c.pTexture = wake(c.pTexture);
+        c.dst[0] += float(kKeptMargin);
+        c.dst[1] += float(kKeptMargin);
+        for (DrawCall::Vertex& v : c.vertices) {
+            v.x += float(kKeptMargin);
+            v.y += float(kKeptMargin);
+        }
+    }
+    if (from == 0 && !m_moved.empty()) {
+        m_moved[0].dst[0] = m_moved[0].dst[1] = 0;
+        m_moved[0].dst[2] = float(w);
+        m_moved[0].dst[3] = float(h);
+    }
+    Make(r, m_moved.data(), m_moved.size());
     SDL_SetRenderTarget(r, nullptr);
     SetViewport(r, viewport);
+    m_keptCalls.assign(m_calls.begin(), m_calls.begin() + ptrdiff_t(count));
     m_kept = count;
     for (size_t i = 0; i < count; ++i) {
         SDL_Texture* t = m_calls[i].pTexture;

@@ -23,6 +23,9 @@ class DrawList {
 public:
     // Frames in a row the first calls must stay the same before they are kept drawn.
     static constexpr int kSteadyFrames = 10;
+    // Pixels the kept texture holds beyond each edge of the area: the kept calls may move as
+    // far together (the camera shakes) and still be copied from it.
+    static constexpr int kKeptMargin = 48;
 
     DrawList() = default;
     ~DrawList();
@@ -63,7 +66,12 @@ public:
     static void Make(SDL_Renderer* pRenderer, const DrawCall* pCalls, size_t count);
 
 private:
-    void Keep(SDL_Renderer* pRenderer, const int viewport[4], size_t count);
+    // bMoved: the kept calls moved since they were drawn into it.
+    void Keep(SDL_Renderer* pRenderer, const int viewport[4], size_t count, bool bMoved,
+              const std::function<SDL_Texture*(SDL_Texture*)>& wake);
+    // Whether the kept calls are those drawn into the kept texture, in place or all moved as
+    // far (no further than its margin): how far.
+    bool KeptMoved(float moved[2]) const;
     // Over the last frame, limits drawing to where the calls as made differ from its calls;
     // false when nothing that shows differs.
     bool ClipToChange(SDL_Renderer* pRenderer, const int viewport[4], bool bOverLast);
@@ -71,8 +79,10 @@ private:
     void Made(SDL_Renderer* pRenderer);
 
     std::vector<DrawCall> m_calls, m_last;
-    std::vector<DrawCall> m_made;      // the calls as made, kept copies in place
-    std::vector<DrawCall> m_lastMade;  // the last frame's, on the target now
+    std::vector<DrawCall> m_made;       // the calls as made, kept copies in place
+    std::vector<DrawCall> m_lastMade;   // the last frame's, on the target now
+    std::vector<DrawCall> m_keptCalls;  // as drawn into the kept texture
+    std::vector<DrawCall> m_moved;      // those drawn into it, moved into its margin
     uint64_t m_iCopiesReleased = 0;
     std::vector<SDL_Texture*> m_keptOnly;
     CopyCache m_copies;
