@@ -1,6 +1,7 @@
 #include "platform/physics/detail/PhysicsBody.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -88,6 +89,11 @@ void Turn(Transform& tr, float fDegrees) {
         }
     }
     tr.SetRotation(Quaternion::AngleAxis(fDegrees, {0, 0, 1}) * tr.rotation());
+}
+
+// The same value to the bit (a pose set again from these keeps its zeros' signs).
+bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
 }
 
 // Exact equality without a branch per coordinate: most poses are unchanged.
@@ -373,8 +379,9 @@ float PhysicsBody::MoveToTransform(bool& bWoken, bool bAnyAsleep) {
     const b2Vec2 position = m_pBody->GetPosition();
     const bool bFittedByReshape = bReshaped && m_pBody->GetType() == b2_staticBody &&
                                   m_colliders.size() > static_cast<size_t>(m_iChildColliders) &&
-                                  position.x == world.t.x && position.y == world.t.y &&
-                                  m_pBody->GetAngle() == angle;
+                                  SameBits(position.x, world.t.x) &&
+                                  SameBits(position.y, world.t.y) &&
+                                  SameBits(m_pBody->GetAngle(), angle);
     if (!bFittedByReshape)
         m_pBody->SetTransform({world.t.x, world.t.y}, angle);
     m_syncedPosition = world.t;
