@@ -3,7 +3,6 @@
 // process, with its standard error read as it comes and its resource use taken when it ends.
 // It draws in the display the benchmark has (a real window), unless told otherwise; its
 // sound goes to SDL's dummy driver.
-#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -87,37 +86,52 @@ public:
         envp.push_back(nullptr);
 
         Result r;
-        int err[2];
+        // Its standard output is read and thrown away, as its standard error is read.
+        int err[2], out[2];
         if (pipe(err) != 0)
             return r;
+        if (pipe(out) != 0) {
+            close(err[0]);
+            close(err[1]);
+            return r;
+        }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-        posix_spawn_file_actions_addclose(&actions, err[0]);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        for (int fd : {err[0], err[1], out[0], out[1]})
+            posix_spawn_file_actions_addclose(&actions, fd);
         const Clock::time_point start = Clock::now();
         pid_t pid = 0;
         r.bStarted =
             posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
         posix_spawn_file_actions_destroy(&actions);
         close(err[1]);
+        close(out[1]);
         std::string seen;
         char buf[4096];
-        for (;;) {
-            if (r.bStarted)
-                r.peakKb = std::max(r.peakKb, HighWaterKb(pid));
-            pollfd p{err[0], POLLIN, 0};
-            if (!r.bStarted || poll(&p, 1, kSampleMs) < 0)
+        for (bool bErrOpen = true, bOutOpen = true; r.bStarted && (bErrOpen || bOutOpen);) {
+            r.peakKb = std::max(r.peakKb, HighWaterKb(pid));
+            pollfd p[2] = {{bErrOpen ? err[0] : -1, POLLIN, 0},
+                           {bOutOpen ? out[0] : -1, POLLIN, 0}};
+            if (poll(p, 2, kSampleMs) < 0)
                 break;
-            if (p.revents == 0)
-                continue;
-            const ssize_t n = read(err[0], buf, sizeof buf);
-            if (n <= 0)
-                break;
-            seen.append(buf, static_cast<size_t>(n));
-            if (onError)
-                onError(seen, MillisecondsSince(start));
+            if (p[1].revents) {
+                if (read(out[0], buf, sizeof buf) <= 0)
+                    bOutOpen = false;
+            }
+            if (p[0].revents) {
+                const ssize_t n = read(err[0], buf, sizeof buf);
+                if (n <= 0) {
+                    bErrOpen = false;
+                    continue;
+                }
+                seen.append(buf, static_cast<size_t>(n));
+                if (onError)
+                    onError(seen, MillisecondsSince(start));
+            }
         }
+        close(out[0]);
         close(err[0]);
         if (r.bStarted)
             wait4(pid, &r.status, 0, &r.usage);

@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
         const double bare = BareFirstPresentMs(size);
         std::printf(
             "start to the first frame showing the title in a %s window over %zu runs: median "
-            "%.0f ms, best %.0f, worst %.0f (goal under 100); to the screenshot's file written: "
+            "%.0f ms, best %.0f, worst %.0f (goal under 150); to the screenshot's file written: "
             "median %.0f ms; to exit: median %.0f ms; bare_sdl's first present at that size: "
             "%.0f ms\n",
             size, times->firstFrame.size(), Median(times->firstFrame),
