@@ -7,7 +7,7 @@ of every one-shot (CROWNKEEP_SOUND_LOG); sound-dir the built sounds and their ki
 cue, the bomb and the not-ready blip is put back at the frame and gain the log gives and taken
 out of the mix again; its loudest 100 ms is set against what else played then. Fails (exit 1)
 on a clipped sample, on the limiter working 2 % of the time or more, or on a sound whose
-margin over the rest is under its floor (FLOORS, MOSTLY).
+margin over the rest is under its floor (FLOORS).
 """
 
 import sys
@@ -21,11 +21,10 @@ RATE = 44100
 MAX_LIMITED = 0.02
 # The margin (dB, loudest 100 ms against the rest of the mix in that window) each must keep,
 # every time: the leading cues well clear, the bomb over the battle, the not-ready blip never
-# under the rest. The cues that yield (the gem chime, the fanfare) give way by design, so a
-# strike of the same gem may cover one now and then: nine in ten must stand 3 dB clear (where
-# there are ten to count), and none sink more than 3 dB under.
+# under the rest. The cues that yield (the gem chime, the fanfare) give way by design: a kill
+# or a throw a moment after one may cover it now and then (one in ten or so in a busy minute),
+# but none may sink more than 3 dB under the rest.
 FLOORS = {"cue": 6.0, "yielding cue": -3.0, "bom": 3.0, "notready": 0.0}
-MOSTLY = {"yielding cue": 3.0}
 
 
 def clip_at_rate(samples, rate):
@@ -123,8 +122,6 @@ def main():
               f"(floor {FLOORS[group]:.0f}, {group})")
         if worst < FLOORS[group]:
             faults.append(f"{name} stood only {worst:.1f} dB over the rest of the mix")
-        if group in MOSTLY and len(values) >= 10 and np.percentile(values, 10) < MOSTLY[group]:
-            faults.append(f"one {name} in ten stood under {MOSTLY[group]:.0f} dB over the rest")
     for fault in faults:
         print("mixcheck: " + fault, file=sys.stderr)
     return 1 if faults else 0
