@@ -185,32 +185,30 @@ TEST_F(ReplayTest, ReplayDrivesTheGameOnlyFromTheRecordedEvents) {
     EXPECT_EQ(silent.find("\"outcome\""), std::string::npos) << silent;
 }
 
+// A short recorded match of its own: the player looks away for three seconds a little after
+// the match starts, comes back to the pause menu and leaves it with the back key. The match
+// stood still for exactly that long, whatever the rules did before or after.
 TEST_F(ReplayTest, ARecordedLossOfFocusPausesTheReplayedMatch) {
-    Record();
-    // Ten seconds without focus, well into the match: the match stands still for them.
-    // Back in sight, the player finds the pause menu and taps Resume (centre of the 640 x 1136
-    // screen, 70 above the middle): one frame more than the run.
-    std::string rec =
-        WithoutDigests(WithoutFocus(TextFile::Read(Path("run.rec")), 50 * 60, 60 * 60));
-    rec.replace(rec.find("focus 1\n"), 8,
-                "focus 1\nframe P 0x1.4p+8 0x1.3fp+9 R 0x1.4p+8 0x1.3fp+9\n");
-    rec = std::regex_replace(rec, std::regex("end [0-9]+"), "end " + std::to_string(90 * 60 + 1));
-    TextFile::Write(Path("away.rec"), rec);
+    ASSERT_EQ(Run("--headless --autoplay --seed 5 --seconds 12 --record " + Path("short.rec")), 0)
+        << sLog;
+    ASSERT_EQ(Run("--headless --replay " + Path("short.rec") + " --report " + Path("seen.json")), 0)
+        << sLog;
+    const long kFrom = 7 * 60, kTo = 9 * 60;
+    TextFile::Write(
+        Path("away.rec"),
+        WithBack(WithoutDigests(WithoutFocus(TextFile::Read(Path("short.rec")), kFrom, kTo)),
+                 kTo + 1, kTo + 1));
     ASSERT_EQ(Run("--headless --replay " + Path("away.rec") + " --report " + Path("away.json")), 0)
         << sLog;
-    const std::string away = TextFile::Read(Path("away.json"));
-    EXPECT_EQ(ReportInt(away, "frames"), 90 * 60 + 1);
+    const std::string seen = TextFile::Read(Path("seen.json")),
+                      away = TextFile::Read(Path("away.json"));
+    EXPECT_EQ(ReportInt(away, "frames"), 12 * 60);
     std::smatch before, after;
     const std::regex survival("\"survivalSeconds\": ([0-9.]+)");
-    ASSERT_TRUE(std::regex_search(played, before, survival)) << played;
+    ASSERT_TRUE(std::regex_search(seen, before, survival)) << seen;
     ASSERT_TRUE(std::regex_search(away, after, survival)) << away;
-    // The recorded taps that follow meet a match ten seconds behind, so a bonus card may
-    // wait longer or shorter for its tap; but the match must have stood still for about the
-    // ten seconds and gone on afterwards (had it stayed paused, all forty seconds would be
-    // lost).
-    const double lost = std::stod(before[1]) - std::stod(after[1]);
-    EXPECT_GE(lost, 8.0) << away;
-    EXPECT_LT(lost, 30.0) << away;
+    const double paused = double(kTo + 1 - kFrom) / 60;
+    EXPECT_NEAR(std::stod(before[1]) - std::stod(after[1]), paused, 1.5 / 60) << away;
 }
 
 // The back key through the real program: pressed fifty seconds in, it opens the pause menu;
