@@ -60,7 +60,7 @@ function(crownkeep_web_rules)
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864
-    -sEXPORTED_RUNTIME_METHODS=FS
+    -sEXPORTED_RUNTIME_METHODS=FS,ccall
     # SDL's sound resumes the page's audio when the player first touches it, and its
     # callbacks go through dynCall. (In a file: "$" does not survive the build's quoting.)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-functions.json"

@@ -234,15 +234,32 @@ try {
   if (await page.evaluate(() => document.fullscreenElement !== null)) pass('the first tap takes a phone\'s page to full screen');
   else fail('the first tap left the page out of full screen');
 
-  // A match, and a throw by touch.
-  await page.touchscreen.tap(195, 525);  // Start Game
-  await sleep(4000);
-  const before = await page.screenshot({ type: 'png' });
-  await page.touchscreen.tap(200, 330);
+  // A match, and a throw by touch. The game says where a named button can be tapped (canvas
+  // pixels) and how often the match has thrown.
+  const game = (fn, ...args) => page.evaluate((f, a) => window.Module.ccall(
+    f, f === 'crownkeep_throw_count' ? 'number' : 'string', a.map(() => 'string'), a), fn, args);
+  const tapButton = async (name) => {
+    const at = (await game('crownkeep_tap_point', name)).split(' ').map(Number);
+    if (at.length !== 2) return false;
+    const box = await page.evaluate(() => {
+      const c = document.querySelector('canvas');
+      const r = c.getBoundingClientRect();
+      return { x: r.left, y: r.top, sx: r.width / c.width, sy: r.height / c.height };
+    });
+    await page.touchscreen.tap(box.x + at[0] * box.sx, box.y + at[1] * box.sy);
+    return true;
+  };
+  if (!(await tapButton('StartButton'))) fail('the title shows no Start button to tap');
+  const matchRuns = async () => (await game('crownkeep_throw_count')) >= 0;
+  for (const end = Date.now() + 15000; !(await matchRuns()) && Date.now() < end;) await sleep(250);
+  await sleep(2000);  // the first throw is ready
+  const thrown = await game('crownkeep_throw_count');
+  await page.touchscreen.tap(200, 330);  // the field, above the tower
   await sleep(300);
-  const after = await shot('web-match');
-  if (!before.equals(after)) pass('a match runs and takes a tap');
-  else fail('the match screen did not change after a tap');
+  await shot('web-match');
+  const throws = await game('crownkeep_throw_count');
+  if (thrown >= 0 && throws === thrown + 1) pass('a match runs and a tap throws once');
+  else fail(`a tap in the match threw ${throws - thrown} times (throws ${thrown} -> ${throws})`);
   const awakeWanted = () => page.evaluate(() => window.crownkeepAwake.wanted);
   if (await awakeWanted()) pass('a running match keeps the screen awake');
   else fail('a running match did not ask to keep the screen awake');

@@ -1,0 +1,35 @@
+#include "app/PageHooks.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/MainGame.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/core/Screen.h"
+#include "platform/window/Window.h"
+#include "tools/autoplay/ScreenReader.h"
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int crownkeep_throw_count() {
+    const MainGame* game = MainGame::Instance();
+    return game ? game->ThrowCount() : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* crownkeep_tap_point(const char* sName) {
+    static std::string answer;
+    answer.clear();
+    Vec2 point;
+    const Window* window = Engine::Current().GetSystem<Window>();
+    if (const Node* button = ScreenReader::FindAnywhere(sName ? sName : "");
+        window && button && ScreenReader::TapPoint(*button, point)) {
+        // The game's screen is y up inside its area of the canvas.
+        const Window::PixelArea& area = window->gameArea();
+        answer = std::to_string(area.x + std::lround(point.x)) + " " +
+                 std::to_string(area.y + std::lround(float(Screen::height) - point.y));
+    }
+    return answer.c_str();
+}
+}
