@@ -338,6 +338,13 @@ try {
     await other.waitForFunction(() => document.getElementById('loading').hidden, { timeout: 60000 });
     if (await until('web-decline-again', panelShown, 20000, other)) pass('after Decline the terms can be read again');
     else fail('after Decline the terms did not come back');
+    // The policy shipped beside the page opens in a tab of its own.
+    await sleep(1000);
+    await other.touchscreen.tap(195, 549);  // Read the Policy
+    const tab = await stranger.waitForTarget((t) => t.url().endsWith('/policy/privacy.html'),
+      { timeout: 10000 }).catch(() => null);
+    if (tab && await (await tab.page()).$('#zh')) pass('Read the Policy opens the policy shipped beside the page');
+    else fail('Read the Policy opened no policy page');
   } catch (e) {
     fail('declining left the page without the closing screen and its way back: ' + e.message);
   }
