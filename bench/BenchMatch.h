@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "bench/PlayedSteps.h"
 #include "bench/TimedSystem.h"
 #include "core/MainGame.h"
 #include "platform/Platform.h"
@@ -45,7 +44,6 @@ public:
         m_player = player.get();
         m_playerTime = m_engine->AddSystem(
             std::make_unique<TimedSystem>(std::move(player), TimedSystem::kPollInput));
-        m_played = m_engine->AddSystem(std::make_unique<PlayedSteps>());
         GameScenes::RegisterAll();
         m_engine->LoadSceneNow(GameScenes::kTitleScene);
     }
@@ -61,8 +59,6 @@ public:
     long frames() const { return m_frames; }
     // Seconds the autoplayer took, on the monotonic clock.
     double playerSeconds() const { return m_playerTime->seconds(); }
-    // Simulated seconds of the match itself (physics steps, the title and pauses left out).
-    double playedSeconds() const { return m_played->seconds(); }
 
     // The match has ended (the king fell or the last wave was beaten).
     bool Over() const {
@@ -80,6 +76,5 @@ private:
     std::unique_ptr<Engine> m_engine;
     AutoPlayer* m_player = nullptr;
     TimedSystem* m_playerTime = nullptr;
-    PlayedSteps* m_played = nullptr;
     long m_frames = 0;
 };

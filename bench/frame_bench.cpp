@@ -30,6 +30,7 @@
 #include "bench/BenchMatch.h"
 #include "bench/ChildProcess.h"
 #include "bench/FrameAllocations.h"
+#include "bench/PlayedSteps.h"
 #include "bench/PrivateDisplay.h"
 #include "bench/SdlRecorder.h"
 #include "core/MainGame.h"

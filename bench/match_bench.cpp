@@ -24,6 +24,7 @@
 #include "bench/BenchMatch.h"
 #include "bench/ChildProcess.h"
 #include "bench/FrameAllocations.h"
+#include "bench/PlayedSteps.h"
 
 namespace {
 struct Totals {
@@ -116,6 +117,7 @@ void InProcessMatches() {
         const double t0 = TimedSystem::Now();
         {
             BenchMatch match(seed);
+            const PlayedSteps* steps = match.engine().AddSystem(std::make_unique<PlayedSteps>());
             while (!match.Over()) {
                 perFrame.BeginFrame();
                 match.Frame();
@@ -123,8 +125,8 @@ void InProcessMatches() {
                     perFrame.EndFrame();
             }
             player += match.playerSeconds();
-            played += match.playedSeconds();
-            g_matchSeconds.push_back(match.playedSeconds());
+            played += steps->seconds();
+            g_matchSeconds.push_back(steps->seconds());
         }
         wall += TimedSystem::Now() - t0;
     }
