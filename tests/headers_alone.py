@@ -65,7 +65,7 @@ def main():
             problems.append(f"{folder}: no source of it in compile_commands.json")
             continue
         jobs += [(entry, header) for header in public_headers(source, folder)]
-    workers = max(1, min(6, (os.cpu_count() or 2) // 2))
+    workers = max(1, min(6, os.cpu_count() or 2))
     with tempfile.TemporaryDirectory() as scratch, \
             concurrent.futures.ThreadPoolExecutor(workers) as pool:
         for header, status, errors in pool.map(lambda j: compile_alone(*j, scratch), jobs):
