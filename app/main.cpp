@@ -93,7 +93,7 @@ bool RunWindow(Engine& engine, const AppOptions& o, InputReplayer* replay) {
     float recorded = 0;
     while (!engine.quitRequested && (o.fSeconds < 0 || elapsed < o.fSeconds)) {
         if (replay && !replay->NextFrame(recorded))
-            return true;
+            return FinishWithScreenshot(engine, o, recorded);
         engine.Tick(replay ? recorded : float(dt));
         const bool bDrawn = render->framesDrawn() != drawn;
         drawn = render->framesDrawn();

@@ -7,6 +7,8 @@ PanelInCharge::Panel PanelInCharge::InFront() const {
         return Panel::Video;
     if (m_bBonusChoice)
         return Panel::BonusChoice;
+    if (m_bGuide)
+        return Panel::Guide;
     if (m_bPauseMenu)
         return Panel::PauseMenu;
     return m_bResults ? Panel::Results : Panel::None;

@@ -56,6 +56,8 @@ public:
     static constexpr const char* HintTapToThrow = "HintTapToThrow";
     static constexpr const char* HintHitGems = "HintHitGems";
     static constexpr const char* HintTapToDrop = "HintTapToDrop";
+    static constexpr const char* HintStopSoldiers = "HintStopSoldiers";
+    static constexpr const char* HintTapToGoOn = "HintTapToGoOn";
 
     static constexpr std::array kAll = {StartGame,        GameName,
                                         PrivacyTitle,     PrivacyText,
@@ -78,5 +80,6 @@ public:
                                         WatchAdForWeapon, CancelArcade,
                                         GetNothing,       VideoNotLoaded,
                                         HintTapToThrow,   HintHitGems,
-                                        HintTapToDrop,    SettingVibration};
+                                        HintTapToDrop,    SettingVibration,
+                                        HintStopSoldiers, HintTapToGoOn};
 };

@@ -19,7 +19,9 @@
 #include "ui/GameUIManager.h"
 #include "ui/HudProgress.h"
 #include "ui/LocalizedText.h"
+#include "ui/LossMoment.h"
 #include "ui/SceneLoader.h"
+#include "ui/TowerDanger.h"
 #include "ui/UIFadeTransition.h"
 #include "ui/UIHudBonusCount.h"
 #include "ui/UIZoomTransition.h"
@@ -77,6 +79,11 @@ const Color kRecordGold = Color::Hex("#ffcc33");
 // First-match guidance over the middle of the field: the words, and the hand beside them.
 constexpr float kGuideTextY = -40;
 constexpr Vec2 kGuideHandPos{60, -150};
+// The rule, over a light dim that takes the closing tap: high on the field, clear of the first
+// soldier climbing from the foot of the tower; its ring is moved onto that soldier.
+constexpr float kRuleTextY = 200;
+constexpr Vec2 kRuleBoxSize{580, 230};
+constexpr Vec2 kRuleRingSize{110, 130};
 
 // An element placed by a sprite's own layout: x and y in pixels from the parent's top-left.
 Node* InSprite(const std::string& sName, Transform* pParent, float x, float y, float w, float h) {
@@ -333,6 +340,25 @@ void BuildGuide(Transform* pCanvas) {
     gemText->node().AddComponent<LocalizedText>()->m_sKey = TextKeys::HintHitGems;
     guide->gemHint = gems;
     gems->SetActive(false);
+
+    Node* rule = UIElements::FullScreen("RuleHint", &root->transform);
+    UIElements::AddDim(rule, 0.4f);
+    Node* ring = UIElements::Centred("Ring", &rule->transform, {0, 0}, kRuleRingSize);
+    UIElements::AddImage(ring, "guidering");
+    Node* box = UIElements::Centred("Box", &rule->transform, {0, kRuleTextY}, kRuleBoxSize);
+    UIElements::AddImage(box, "panel_small");
+    Text* ruleText =
+        UIElements::AddText(UIElements::Centred("Text", &box->transform, {0, 30}, {520, 120}), "",
+                            40, UIElements::Ink());
+    ruleText->node().AddComponent<LocalizedText>()->m_sKey = TextKeys::HintStopSoldiers;
+    Text* goOn =
+        UIElements::AddText(UIElements::Centred("GoOn", &box->transform, {0, -70}, {520, 44}), "",
+                            28, UIElements::Ink());
+    goOn->wrap = false;
+    goOn->node().AddComponent<LocalizedText>()->m_sKey = TextKeys::HintTapToGoOn;
+    guide->ruleHint = rule;
+    guide->ruleRing = ring;
+    rule->SetActive(false);
 }
 }  // namespace
 
@@ -346,6 +372,10 @@ void ScreensBuilder::Build(GameSceneContext& ctx) {
     manager->chooseBonusPanel = BuildBonusPanel(canvas);
     manager->gameOverUI = BuildGameOver(canvas);
     BuildGuide(canvas);
+    // The tower's warnings and the lost match's last moment, in every match.
+    Node* watch = Node::Create("TowerWatch");
+    watch->AddComponent<TowerDanger>();
+    watch->AddComponent<LossMoment>();
     BuildSceneLoader();
 
     ctx.canvas = root;

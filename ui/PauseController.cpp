@@ -97,6 +97,7 @@ void PauseController::OnBack() {
                 }
             break;
         case PanelInCharge::Panel::BonusChoice:
+        case PanelInCharge::Panel::Guide:
             break;
     }
 }
