@@ -63,7 +63,7 @@ void MainGame::Update() {
             paused = false;
         return;
     }
-    if (!Input::Released() || IsPointerOverUIObject())
+    if (!Input::Released() || IsPointerOverUIObject() || PointerWorld().y >= kSkyBandY)
         return;
     if (!HasAgile(playerConfig) && !playerConfig.ThrowEnable()) {
         RefuseThrow();
@@ -79,8 +79,7 @@ void MainGame::Throw() {
                    std::to_string(playerConfig.m_weapon.id));
         return;
     }
-    const Vec3 p = gameCamera ? gameCamera->ScreenToWorld(Input::pointerPosition())
-                              : Vec3(Input::pointerPosition());
+    const Vec3 p = PointerWorld();
     Node* thrown = prefabBall[static_cast<size_t>(index)]->Spawn({0, kSpawnY, 0});
     if (ThrownObject* ball = thrown ? thrown->GetComponent<ThrownObject>() : nullptr)
         ball->OnThrow({p.x * kThrowScale, p.y * kThrowScale});
@@ -97,8 +96,16 @@ void MainGame::Throw() {
 void MainGame::RefuseThrow() {
     if (SFXPlayer* sfx = SFXPlayer::Instance())
         sfx->PlaySound("notready");
+    // At the hand that is not ready, and where the player tapped.
     if (prefabNotReady && ballToLaunch)
         Spawn(prefabNotReady, ballToLaunch->transform.position());
+    if (prefabNotReady)
+        Spawn(prefabNotReady, {PointerWorld().x, PointerWorld().y, 0});
+}
+
+Vec3 MainGame::PointerWorld() const {
+    return gameCamera ? gameCamera->ScreenToWorld(Input::pointerPosition())
+                      : Vec3(Input::pointerPosition());
 }
 
 bool MainGame::IsPointerOverUIObject() const {

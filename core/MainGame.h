@@ -46,6 +46,9 @@ public:
     // Where thrown objects start, and the factor from the tapped world point to the throw.
     static constexpr float kSpawnY = 3.5f;
     static constexpr float kThrowScale = 1.4f;
+    // Taps at or above this world height are on the HUD's band or the sky over it, where
+    // nothing is to be hit: they never throw.
+    static constexpr float kSkyBandY = 4.6f;
 
     bool IsGameOver() const { return gameOver; }
     bool IsGameStart() const { return gameStart; }
@@ -90,6 +93,8 @@ protected:
 
 private:
     bool IsPointerOverUIObject() const;
+    // The pointer's point in the world, through the game camera.
+    Vec3 PointerWorld() const;
     void LevelUp(int iInitialExp);
     void Throw();
     // A tap that cannot throw yet is not silently lost: a ring and a soft sound say so (the

@@ -34,11 +34,24 @@ TEST_F(JuiceTest, ATapBeforeTheNextThrowIsReadyShowsARingAndPlaysASoftSound) {
     Tap({-1, 1});
     EXPECT_EQ(Count("ball(Clone)"), 1);  // no queued throw: the rule stands
     EXPECT_EQ(match.SoundCount("notready"), 1);
-    ASSERT_EQ(Count("tapring(Clone)"), 1);
-    const Vec3 ring = match.Named("tapring(Clone)")[0]->transform.position();
-    EXPECT_EQ(ring, game.ballToLaunch->transform.position());
+    // One ring at the hand that is not ready, one where the tap was.
+    const auto rings = match.Named("tapring(Clone)");
+    ASSERT_EQ(rings.size(), 2u);
+    EXPECT_EQ(rings[0]->transform.position(), game.ballToLaunch->transform.position());
+    EXPECT_NEAR(rings[1]->transform.position().x, -1, 0.01f);
+    EXPECT_NEAR(rings[1]->transform.position().y, 1, 0.01f);
     match.t.Seconds(0.5f);
     EXPECT_EQ(Count("tapring(Clone)"), 0);
+}
+
+TEST_F(JuiceTest, TapsOnTheHudBandOrTheSkyAboveItNeverThrow) {
+    for (const float y : {MainGame::kSkyBandY, 5.2f, 6.5f}) {
+        Tap({0.5f, y});
+        EXPECT_EQ(Count("ball(Clone)"), 0) << y;
+    }
+    EXPECT_EQ(match.SoundCount("notready"), 0);
+    Tap({0.5f, MainGame::kSkyBandY - 0.1f});
+    EXPECT_EQ(Count("ball(Clone)"), 1);
 }
 
 TEST_F(JuiceTest, AHitSoldierFlashesAndGetsItsColourBack) {

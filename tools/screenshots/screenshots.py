@@ -52,7 +52,7 @@ PHONE_SHOTS = {
     # Nobody throws: the first soldier climbs into the top fifth, and glows.
     "tower-danger": (AGREED, TO_THE_RULE + [FIELD, 21.0]),
     # ... and strikes the king: the moment, zoomed in, before the grave.
-    "loss-moment": (AGREED, TO_THE_RULE + [FIELD, 24.9]),
+    "loss-moment": (AGREED, TO_THE_RULE + [FIELD, 24.2]),
 }
 
 
