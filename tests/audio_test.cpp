@@ -314,6 +314,14 @@ TEST(AudioMixTest, TheMusicAndNewEffectsStepBackUnderACue) {
     mixer.Start(0, music, 1.f, true);
     mixer.StartOneShot(4, silentCue, 1.f, 0, Mixer::Role::Cue, 1);
     EXPECT_FLOAT_EQ(mixer.StartOneShot(5, tick, 1.f, 0, Mixer::Role::Effect, 2).gain, 0.63f);
+    // The bomb is never lowered to fit, and stands over its own kills the same way.
+    const std::vector<int16_t> loud(kRate, 30000), blast(kRate, 8000);
+    Mixer full(kRate);
+    full.StartOneShot(6, loud, 1.f, 0, Mixer::Role::Effect, 2);
+    EXPECT_FLOAT_EQ(full.StartOneShot(4, blast, 1.f, 0, Mixer::Role::Biggest, 3).gain, 1.f);
+    Mixer battle(kRate);
+    battle.StartOneShot(4, blast, 1.f, 0, Mixer::Role::Biggest, 3);
+    EXPECT_FLOAT_EQ(battle.StartOneShot(5, tick, 1.f, 300, Mixer::Role::Effect, 4).gain, 0.63f);
     const std::vector<int16_t> out = RenderSeconds(mixer, 2);
     auto at = [&](double fSeconds) { return out[2 * static_cast<size_t>(fSeconds * kRate)]; };
     EXPECT_NEAR(at(0.4), 6300, 60);  // 4 dB down under the cue

@@ -371,8 +371,11 @@ Mixer::Role AudioSystem::RoleOf(const std::string& sName) {
             if (sKind == "event")
                 m_roles["sound/" + sSound] =
                     sYields == "yields" ? Mixer::Role::YieldingCue : Mixer::Role::Cue;
+            else if (sKind == "combat" && sYields == "biggest")
+                m_roles["sound/" + sSound] = Mixer::Role::Biggest;
             else if (sKind != "ui" && sKind != "combat" && sKind != "music")
-                Log::Warning(sFile + ":" + std::to_string(iLine) + ": not 'name kind [yields]'");
+                Log::Warning(sFile + ":" + std::to_string(iLine) +
+                             ": not 'name kind [yields|biggest]'");
         }
     }
     auto it = m_roles.find(sName);

@@ -103,8 +103,8 @@ Mixer::Outcome Mixer::StartOneShot(int iChannel, const std::vector<int16_t>& sam
     const size_t iAt = m_iRendered + iDelayFrames;
     if (iChannel < 0 || iChannel >= kChannels || samples.empty())
         return {Outcome::Kind::Dropped, iAt, 0.f, {}, {}};
-    Outcome out = role == Role::Effect ? StartEffect(samples, fGain, iAt, iFamily)
-                                       : StartCue(iChannel, samples, fGain, iAt, role);
+    Outcome out = IsEffect(role) ? StartEffect(samples, fGain, iAt, iFamily, role)
+                                 : StartCue(iChannel, samples, fGain, iAt, role);
     if (out.kind == Outcome::Kind::Started || out.kind == Outcome::Kind::Waits) {
         Start(iChannel, samples, out.gain, false, 0.f, out.startFrame - m_iRendered);
         Voice& v = m_voices[static_cast<size_t>(iChannel)];
@@ -115,7 +115,7 @@ Mixer::Outcome Mixer::StartOneShot(int iChannel, const std::vector<int16_t>& sam
 }
 
 Mixer::Outcome Mixer::StartEffect(const std::vector<int16_t>& samples, float fGain, size_t iAt,
-                                  size_t iFamily) const {
+                                  size_t iFamily, Role role) const {
     const size_t iMerge = Frames(kMergeSeconds, m_iRate);
     int iTogether = 0;
     float fTaken = 0;
@@ -124,9 +124,9 @@ Mixer::Outcome Mixer::StartEffect(const std::vector<int16_t>& samples, float fGa
         if (!Sounding(v) || v.music)
             continue;
         fTaken += PeakToCome(v) * v.gain;
-        if (v.role == Role::Cue && v.start <= iAt && iAt < End(v))
+        if ((v.role == Role::Cue || v.role == Role::Biggest) && v.start <= iAt && iAt < End(v))
             fUnderCue = kUnderCueGain;
-        if (v.role != Role::Effect)
+        if (!IsEffect(v.role))
             continue;
         if (v.family == iFamily && v.start <= iAt && iAt < v.start + iMerge)
             return {Outcome::Kind::Merged, v.start, v.gain, {}, {}};
@@ -136,6 +136,8 @@ Mixer::Outcome Mixer::StartEffect(const std::vector<int16_t>& samples, float fGa
     if (iTogether >= kMaxTogether)
         return {Outcome::Kind::Dropped, iAt, 0.f, {}, {}};
     const float fPeak = Peak(samples, 0);
+    if (role == Role::Biggest)
+        return {Outcome::Kind::Started, iAt, std::clamp(fGain, 0.f, 1.f), {}, {}};
     const float fFits = fPeak > 0.f ? (kHeadroom - fTaken) / fPeak : 1.f;
     return {Outcome::Kind::Started,
             iAt,

@@ -21,7 +21,9 @@ public:
     // The limiter looks this far ahead (about 1 ms), which is all the delay it adds.
     static constexpr size_t kLookAhead = 48;
 
-    enum class Role { Effect, Cue, YieldingCue };
+    // Biggest: the one effect made to stand over the battle (the bomb): it takes no share of
+    // the budget, and the music and the effects that start under it step back as under a cue.
+    enum class Role { Effect, Biggest, Cue, YieldingCue };
     struct Outcome {
         enum class Kind { Started, Waits, Merged, Dropped };
         Kind kind = Kind::Started;
@@ -84,9 +86,11 @@ private:
     };
     bool Sounding(const Voice& v) const { return v.samples && !v.stopping; }
     size_t End(const Voice& v) const { return v.start + v.samples->size(); }
+    // What the music ducks under and yielding cues wait for.
     bool IsCue(const Voice& v) const { return Sounding(v) && v.role != Role::Effect; }
+    bool IsEffect(Role role) const { return role == Role::Effect || role == Role::Biggest; }
     Outcome StartEffect(const std::vector<int16_t>& samples, float fGain, size_t iAt,
-                        size_t iFamily) const;
+                        size_t iFamily, Role role) const;
     // The highest level from a frame on, and the highest a voice has still to play.
     static float Peak(const std::vector<int16_t>& samples, size_t iFrom);
     static float PeakToCome(const Voice& v);

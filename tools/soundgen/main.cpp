@@ -182,7 +182,8 @@ int Run(bool bStats, const fs::path& recipeDir, const fs::path& outDir) {
     std::ofstream kinds(outDir / "kinds.txt");
     for (const Job& job : lstJob) {
         kinds << job.output.stem().string() << ' ' << LevelPlan::Name(job.recipe.kind)
-              << (job.recipe.yields ? " yields" : "") << '\n';
+              << (job.recipe.yields ? " yields" : "") << (job.recipe.biggest ? " biggest" : "")
+              << '\n';
     }
     if (!kinds) {
         std::fprintf(stderr, "soundgen: %s cannot be written\n",
