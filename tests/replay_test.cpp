@@ -211,13 +211,17 @@ TEST_F(ReplayTest, ARecordedLossOfFocusPausesTheReplayedMatch) {
     EXPECT_NEAR(std::stod(before[1]) - std::stod(after[1]), paused, 1.5 / 60) << away;
 }
 
-// The back key through the real program: pressed fifty seconds in, it opens the pause menu;
-// pressed again ten seconds later, on the menu, it resumes. The game never leaves: the whole
-// record plays, and the match stood still for the ten seconds between.
+// The back key through the real program, on a short recorded match of its own: pressed a
+// little after the match starts, it opens the pause menu; pressed again two seconds later, on
+// the menu, it resumes. The game never leaves: the whole record plays, and the match stood
+// still for exactly the two seconds between.
 TEST_F(ReplayTest, ARecordedBackKeyPausesThenResumesTheReplayedMatch) {
-    Record();
-    const std::string rec =
-        WithBack(WithoutDigests(TextFile::Read(Path("run.rec"))), 50 * 60, 60 * 60);
+    ASSERT_EQ(Run("--headless --autoplay --seed 5 --seconds 12 --record " + Path("short.rec")), 0)
+        << sLog;
+    ASSERT_EQ(Run("--headless --replay " + Path("short.rec") + " --report " + Path("seen.json")), 0)
+        << sLog;
+    const long kFrom = 7 * 60, kTo = 9 * 60;
+    const std::string rec = WithBack(WithoutDigests(TextFile::Read(Path("short.rec"))), kFrom, kTo);
     const std::regex backLine("\nback");
     ASSERT_EQ(std::distance(std::sregex_iterator(rec.begin(), rec.end(), backLine),
                             std::sregex_iterator()),
@@ -225,17 +229,15 @@ TEST_F(ReplayTest, ARecordedBackKeyPausesThenResumesTheReplayedMatch) {
     TextFile::Write(Path("back.rec"), rec);
     ASSERT_EQ(Run("--headless --replay " + Path("back.rec") + " --report " + Path("back.json")), 0)
         << sLog;
-    const std::string back = TextFile::Read(Path("back.json"));
-    EXPECT_EQ(ReportInt(back, "frames"), 90 * 60);
+    const std::string seen = TextFile::Read(Path("seen.json")),
+                      back = TextFile::Read(Path("back.json"));
+    EXPECT_EQ(ReportInt(back, "frames"), 12 * 60);
     std::smatch before, after;
     const std::regex survival("\"survivalSeconds\": ([0-9.]+)");
-    ASSERT_TRUE(std::regex_search(played, before, survival)) << played;
+    ASSERT_TRUE(std::regex_search(seen, before, survival)) << seen;
     ASSERT_TRUE(std::regex_search(back, after, survival)) << back;
-    // As with the focus above, the taps after it meet a match ten seconds behind (and the old
-    // program left the game at the second press).
-    const double lost = std::stod(before[1]) - std::stod(after[1]);
-    EXPECT_GE(lost, 8.0) << back;
-    EXPECT_LT(lost, 30.0) << back;
+    EXPECT_NEAR(std::stod(before[1]) - std::stod(after[1]), double(kTo - kFrom) / 60, 1.5 / 60)
+        << back;
 }
 
 TEST_F(ReplayTest, DamagedRecordsAreRefusedWithTheReason) {
