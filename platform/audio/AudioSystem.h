@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <fstream>
 #include <future>
 #include <map>
@@ -39,8 +40,13 @@ public:
         int iFrame;
     };
     int CountPlayed(const std::string& sClip) const;
-    // Clips loaded so far (each once), and the reserved channels that sources hold now.
-    size_t clipCount() const { return m_clips.size(); }
+    // Clips loaded so far (each once; a name looked up and not found, such as a music piece
+    // without a layer, is remembered but holds no clip), and the reserved channels that
+    // sources hold now.
+    size_t clipCount() const {
+        return size_t(std::count_if(m_clips.begin(), m_clips.end(),
+                                    [](const auto& entry) { return entry.second != nullptr; }));
+    }
     int channelsInUse() const { return kReserved - static_cast<int>(m_freeChannels.size()); }
     // Whether a channel holds a sound (playing or paused); whether it waits for its clip to be
     // decoded before it starts.
