@@ -54,9 +54,11 @@ constexpr float kWindTop = 112;
 
 // Bonus cards (the "bonusbutton" sprite's layout, pixels from its top-left).
 constexpr float kCardW = 170, kCardH = 290, kCardGap = 8;
-constexpr float kCardScale = 1.12f;
+constexpr float kCardScale = 1.2f;
 constexpr float kCardsY = -36;
 constexpr float kCardIconX = 85, kCardIconY = 72;
+// The description's inset from the card's inner frame, each side.
+constexpr float kCardPad = 10;
 constexpr float kStarSize = 30, kStarPitch = 36, kStarY = 263;
 
 // Weapon panel: 80 px slots on a 90 px pitch, 10 px in from the frame's edge.
@@ -189,9 +191,10 @@ ChooseBonusButton* BuildCard(Transform* pFrame, int i) {
     choice->txtName =
         UIElements::AddText(at("Name", 6, 129, kCardW - 12, 24), "", 20, UIElements::Ink());
     choice->txtName->wrap = false;
-    // Down to the star band: four lines at a size still legible on a 450-pixel-wide phone.
-    choice->txtDesc = UIElements::AddText(at("Desc", 6, 150, kCardW - 12, 94), "", 16, kInkSoft,
-                                          TextAlign::UpperCenter);
+    // Down to the star band, padded clear of the frame: four lines at a size of 12 pixels or
+    // more on a 390-pixel-wide phone.
+    choice->txtDesc = UIElements::AddText(at("Desc", kCardPad, 148, kCardW - 2 * kCardPad, 98), "",
+                                          20, kInkSoft, TextAlign::UpperCenter);
     for (int k = 0; k < 3; ++k)
         choice->listStarIcons.push_back(UIElements::AddImage(
             centred("Star" + std::to_string(k), kCardW / 2 + (k - 1) * kStarPitch, kStarY,

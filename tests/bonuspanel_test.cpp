@@ -158,12 +158,10 @@ TEST_F(BonusPanelTest, CardsShowIconNameWithItsValueDescriptionAndStars) {
         int timesPicked;
         std::string name;
     };
-    const std::string level = Lang("LevelTxt"), seconds = Lang("BonusSec");
-    for (const Case& c : {Case{0, 0, "n0 x 10"}, Case{7, 0, "n7 x 5"}, Case{8, 0, "n8 x 1"},
-                          Case{9, 0, "n9" + TextFormat::Format(seconds, {60})},
-                          Case{6, 0, "n6" + TextFormat::Format(level, {1})},
-                          Case{6, 1, "n6" + TextFormat::Format(level, {2})},
-                          Case{10, 2, "n10" + TextFormat::Format(level, {3})}}) {
+    // A bracketed suffix stands a space apart from the name.
+    for (const Case& c :
+         {Case{0, 0, "n0 x 10"}, Case{7, 0, "n7 x 5"}, Case{8, 0, "n8 x 1"}, Case{9, 0, "n9 (60s)"},
+          Case{6, 0, "n6 (Lv.1)"}, Case{6, 1, "n6 (Lv.2)"}, Case{10, 2, "n10 (Lv.3)"}}) {
         SCOPED_TRACE(c.name);
         for (int i = 0; i < c.timesPicked; ++i)
             player.AddSelectedBonusCount(c.id);

@@ -41,6 +41,11 @@ std::string NameSuffix(const BonusConfig::BonusData& row, int iSelectedCount) {
             return {};
     }
 }
+// A bracketed suffix stands a space apart from the name ("Oil (60s)"); a full-width bracket
+// carries its own space.
+std::string Spaced(const std::string& sSuffix) {
+    return !sSuffix.empty() && sSuffix[0] == '(' ? " " + sSuffix : sSuffix;
+}
 }  // namespace
 
 void ChooseBonusButton::Initialize(int iBonusID, bool bAD) {
@@ -58,7 +63,7 @@ void ChooseBonusButton::Initialize(int iBonusID, bool bAD) {
     }
     const int iSelected = game ? game->playerConfig.GetSelectedBonusCount(iBonusID) : -1;
     if (Text* name = txtName.get())
-        name->SetText(GlobalConfig::Language(row.m_sName) + NameSuffix(row, iSelected));
+        name->SetText(GlobalConfig::Language(row.m_sName) + Spaced(NameSuffix(row, iSelected)));
     if (Text* desc = txtDesc.get())
         desc->SetText(GlobalConfig::Language(row.m_sDesc));
 
