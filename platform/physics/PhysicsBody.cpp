@@ -1,9 +1,9 @@
 #include "platform/physics/detail/PhysicsBody.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -91,9 +91,13 @@ void Turn(Transform& tr, float fDegrees) {
     tr.SetRotation(Quaternion::AngleAxis(fDegrees, {0, 0, 1}) * tr.rotation());
 }
 
-// The same value to the bit (a pose set again from these keeps its zeros' signs).
+// The same value to the bit (a pose set again from these keeps its zeros' signs). Copied
+// rather than bit-cast: the browser build's C++ library has no std::bit_cast.
 bool SameBits(float a, float b) {
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+    uint32_t ua = 0, ub = 0;
+    std::memcpy(&ua, &a, sizeof ua);
+    std::memcpy(&ub, &b, sizeof ub);
+    return ua == ub;
 }
 
 // Exact equality without a branch per coordinate: most poses are unchanged.

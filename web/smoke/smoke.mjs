@@ -26,16 +26,20 @@ let passes = 0;
 const pass = (what) => { passes++; console.log('ok: ' + what); };
 
 // The site folder served as `make web-serve` serves it (web/serve.py), on a port the system picks.
-const serverProcess = spawn('python3', [path.join(repo, 'web/serve.py'), '--port', '0', site],
-  { stdio: ['ignore', 'pipe', 'inherit'] });
-const origin = await new Promise((resolve, reject) => {
-  serverProcess.stdout.once('data', (d) => {
-    const m = String(d).match(/http:\/\/[^ ]+\//);
-    if (m) resolve(m[0]); else reject(new Error('the server said: ' + d));
+const serve = async (folder) => {
+  const child = spawn('python3', [path.join(repo, 'web/serve.py'), '--port', '0', folder],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const at = await new Promise((resolve, reject) => {
+    child.stdout.once('data', (d) => {
+      const m = String(d).match(/http:\/\/[^ ]+\//);
+      if (m) resolve(m[0]); else reject(new Error('the server said: ' + d));
+    });
+    child.once('exit', (code) => reject(new Error('the server stopped: ' + code)));
   });
-  serverProcess.once('exit', (code) => reject(new Error('the server stopped: ' + code)));
-});
-const server = { close: () => serverProcess.kill() };
+  return { origin: at, close: () => child.kill() };
+};
+const server = await serve(site);
+const origin = server.origin;
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'crownkeep-chromium-'));
 const launchOptions = {
@@ -216,6 +220,54 @@ try {
     }
   };
 
+  // A new build while a tab plays the old one: the tab keeps the old files, and the next visit
+  // gets the new build's whole (a copy of the site, served apart, stands for the deployment).
+  const checkNewVersion = async () => {
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'crownkeep-site-'));
+    fs.cpSync(site, copy, { recursive: true });
+    const other = await serve(copy);
+    const context = await browser.createBrowserContext();
+    try {
+      const p = await freshPage(context);
+      await p.goto(other.origin + 'index.html', { waitUntil: 'load' });
+      await p.evaluate(() => navigator.serviceWorker.ready);
+      await p.reload({ waitUntil: 'load' });
+      // The next build: another page and another worker version.
+      const mark = '<!-- the next build -->';
+      for (const f of ['index.html', 'sw.js'])
+        for (const copyOf of ['.br', '.gz']) fs.rmSync(path.join(copy, f + copyOf), { force: true });
+      const page = path.join(copy, 'index.html');
+      fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace('</body>', mark + '</body>'));
+      const worker = path.join(copy, 'sw.js');
+      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const VERSION = "[^"]*"/,
+        'const VERSION = "next"'));
+      const marked = (q) => q.evaluate((m) => document.documentElement.outerHTML.includes(m.slice(5, -4)), mark);
+      await p.reload({ waitUntil: 'load' });
+      await loaded(p);
+      const keptOld = !(await marked(p));
+      // The new worker installs beside the old one while the tab plays.
+      await p.waitForFunction(async () => (await caches.keys()).includes('crownkeep-next'),
+        { timeout: 30000, polling: 250 }).catch(() => {});
+      await p.close();
+      let tookNew = false;
+      for (let i = 0; i < 20 && !tookNew; i++) {
+        const q = await freshPage(context);
+        await q.goto(other.origin + 'index.html', { waitUntil: 'load' });
+        tookNew = (await marked(q)) && (await q.evaluate(async () =>
+          (await caches.keys()).join() === 'crownkeep-next'));
+        await q.close();
+        if (!tookNew) await sleep(500);
+      }
+      if (keptOld && tookNew) pass('a new build waits for the next visit, then comes whole');
+      else fail(`a new build: the playing tab ${keptOld ? 'kept' : 'lost'} the old files, ` +
+        `the next visit ${tookNew ? 'took' : 'did not take'} the new ones`);
+    } finally {
+      await context.close();
+      other.close();
+      fs.rmSync(copy, { recursive: true, force: true });
+    }
+  };
+
   // A first visit: the privacy panel.
   await page.goto(origin + 'index.html', { waitUntil: 'load' });
   await started();
@@ -373,6 +425,7 @@ try {
   else fail('without the browser\'s storage the game believed it was saving');
   await walled.close();
 
+  await checkNewVersion();
   await checkSoftwareDrawing();
   await checkSafeArea();
   await firstVisitTimes();
