@@ -17,6 +17,7 @@ public:
     using Callback = std::function<void()>;
     // The notice, in the player's language, when no video has loaded yet.
     static constexpr const char* kNotLoadedKey = TextKeys::VideoNotLoaded;
+    static constexpr const char* kClosedEarlyKey = TextKeys::VideoClosedEarly;
     static void ShowNotLoadedNotice();
 
 private:

@@ -1,7 +1,9 @@
 #include "ads/RewardVideoAdListener.h"
 
 #include "core/SFXPlayer.h"
+#include "data/GlobalConfig.h"
 #include "platform/core/Log.h"
+#include "platform/services/Device.h"
 
 void RewardVideoAdListener::OnRewardVideoLoaded() {
     if (RewardVideo* slot = m_slot.get())
@@ -45,6 +47,9 @@ void RewardVideoAdListener::OnRewardVideoClosed() {
         if (slot)
             slot->SetRewardDue();
         m_bRewardEarned = false;
+    } else {
+        // Closed before its end: nothing is granted, and the player is told why.
+        Device::ShowToast(GlobalConfig::Language(RewardVideo::kClosedEarlyKey));
     }
 }
 

@@ -52,6 +52,7 @@ public:
     static constexpr const char* CancelArcade = "CancelArcade";
     static constexpr const char* GetNothing = "GetNothing";
     static constexpr const char* VideoNotLoaded = "VideoNotLoaded";
+    static constexpr const char* VideoClosedEarly = "VideoClosedEarly";
     // first-match guidance
     static constexpr const char* HintTapToThrow = "HintTapToThrow";
     static constexpr const char* HintHitGems = "HintHitGems";
@@ -81,5 +82,6 @@ public:
                                         GetNothing,       VideoNotLoaded,
                                         HintTapToThrow,   HintHitGems,
                                         HintTapToDrop,    SettingVibration,
-                                        HintStopSoldiers, HintTapToGoOn};
+                                        HintStopSoldiers, HintTapToGoOn,
+                                        VideoClosedEarly};
 };

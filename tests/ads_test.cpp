@@ -118,12 +118,13 @@ TEST_F(AdsTest, TheGameIsSilentWhileAVideoPlays) {
     EXPECT_TRUE(Music().isPlaying());
 }
 
-TEST_F(AdsTest, ClosingEarlyGrantsNothingAndLoadsTheNextVideo) {
+TEST_F(AdsTest, ClosingEarlyGrantsNothingSaysWhyAndLoadsTheNextVideo) {
     AdsSdk::SetScript(true, false);
     WaitForLoad();
     ASSERT_TRUE(Request());
     t.Seconds(RewardedVideo::kEarlyCloseSeconds + 0.1f);
     EXPECT_FALSE(AdsSdk::IsShowing());
+    EXPECT_EQ(Device::LastToast(), "The reward needs the whole video.");
     EXPECT_FALSE(Slot().IsReady());
     t.Seconds(RewardedVideo::kVideoSeconds);
     EXPECT_EQ(calls, 0);

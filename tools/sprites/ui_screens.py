@@ -187,8 +187,10 @@ def sprite_windarrow():
     s = Svg(96, 48)
     for y, x0, x1 in ((12, 4, 34), (36, 10, 38)):
         s.line_path("M%d,%d H%d" % (x0, y, x1), WHITE, 5)
-    s.add("path", d="M28,16 H60 V6 L90,24 L60,42 V32 H28 Z",
-          fill=s.vshade(6, 42, "#e9f6ff", "#9fd0f0", 0.5))
+    # A wide white halo under the dark outline, then a warm fill: it reads on any sky.
+    head = "M28,16 H60 V6 L90,24 L60,42 V32 H28 Z"
+    s.flat("path", d=head, fill="none", stroke=WHITE, stroke_width=7, stroke_linejoin="round")
+    s.add("path", d=head, fill=s.vshade(6, 42, "#fff3b0", "#f2b53a", 0.5), stroke_width=3)
     s.flat("rect", x=32, y=19, width=24, height=3, rx=1.5, fill=WHITE, opacity=0.8)
     return s
 
