@@ -22,6 +22,7 @@
 #include "ui/GameUIManager.h"
 #include "ui/HudProgress.h"
 #include "ui/UIFadeTransition.h"
+#include "ui/WeaponPanel.h"
 
 namespace {
 class GameOverTest : public ::testing::Test {
@@ -85,8 +86,10 @@ TEST_F(GameOverTest, VictoryShowsTheWinTitle) {
               GlobalConfig::Instance()->GetLanguageString("GameOverWin"));
 }
 
-TEST_F(GameOverTest, LossKeepsTheScenesTitle) {
+TEST_F(GameOverTest, LossKeepsTheScenesTitleAndHidesTheWeaponPanel) {
+    screens.weaponPanel().node().SetActive(true);
     Finish(30, false);
+    EXPECT_FALSE(screens.weaponPanel().node().active());
     EXPECT_EQ(screen.m_imgTitle->sprite()->path(), "losetitle");
     EXPECT_EQ(screen.m_txtTitle->text(),
               GlobalConfig::Instance()->GetLanguageString("GameOverLose"));

@@ -62,6 +62,9 @@ void GameUIManager::ShowGameOverUITitle(bool bWin) {
     if (bWin)
         screen->SetWinTitle();
     screen->node().SetActive(true);
+    // The end's screens stand alone: no weapon slots drawn behind them.
+    if (WeaponPanel* panel = weaponPanel.get())
+        panel->node().SetActive(false);
 }
 
 void GameUIManager::ShowGameOverUI() {
