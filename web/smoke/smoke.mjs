@@ -439,7 +439,11 @@ try {
   // Both write a record whose digests of the game's state must agree frame for frame until
   // the two math libraries' sinf/cosf/atan2f round one result differently (see README).
   const run = ['--headless', '--autoplay', '--seed', String(seed)];
-  const args = [...run, '--report', '/tmp/report.json', '--record', '/tmp/record.txt'];
+  const args = [...run, '--report', '/tmp/report.json', '--record', '/tmp/record.txt',
+    '--log', '/tmp/game.log'];
+  // The game's debug lines go to its log, not to the console.
+  const consoleLines = [];
+  page.on('console', (m) => consoleLines.push(m.text()));
   await page.goto(origin + 'index.html?args=' + args.join(','), { waitUntil: 'load' });
   const t0 = Date.now();
   await page.waitForFunction(() => window.crownkeepReport !== undefined,
@@ -455,6 +459,12 @@ try {
   if (web.seed === seed && web.matches.length === 1 && ['won', 'lost'].includes(match.outcome))
     pass(`the page played a whole match for seed ${seed}: ${match.outcome} in wave ${match.wave}`);
   else fail('the page wrote no report of one whole match: ' + JSON.stringify(web));
+  const gameLog = await page.evaluate(() => Module.FS.readFile('/tmp/game.log', { encoding: 'utf8' }));
+  if (gameLog.includes('Level Up! Level: 2') && gameLog.includes('Soldier touched by ') &&
+      !consoleLines.some((l) => l.includes('Soldier touched by') || l.includes('Level Up!')))
+    pass(`the page's debug lines went to --log (${gameLog.split('\n').length - 1} lines), ` +
+      `not to the console (${consoleLines.length} lines)`);
+  else fail('the page\'s debug lines did not go to its --log file alone');
   const buzzes = await page.evaluate(() => window.crownkeepBuzzes);
   if (buzzes > 0) pass(`the self-played match buzzed the phone ${buzzes} times`);
   else fail('the self-played match never buzzed the phone');
