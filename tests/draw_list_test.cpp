@@ -108,12 +108,12 @@ protected:
     static uint32_t Pixel(const Target& t, int x, int y) {
         return static_cast<const uint32_t*>(t.pSurface->pixels)[y * t.pSurface->pitch / 4 + x];
     }
-    // Pixels where the two targets differ.
-    int Differing() const {
+    // Pixels where the two targets differ (in the channels of the mask).
+    int Differing(uint32_t mask = 0xffffffffu) const {
         int n = 0;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
-                n += Pixel(m_over, x, y) != Pixel(m_whole, x, y);
+                n += ((Pixel(m_over, x, y) ^ Pixel(m_whole, x, y)) & mask) != 0;
         return n;
     }
 
@@ -205,4 +205,45 @@ TEST_F(DrawListTest, TheKeptStartFollowsTheWorldMovingTogether) {
         EXPECT_EQ(m_over.list.keptCalls(), s.kept);
         EXPECT_EQ(Differing(), 0);
     }
+}
+
+// Stretched copies go through the pool on the software renderer: tinted, faded, blended or
+// not, inside the area or across its edge, they come out as the renderer draws them itself.
+TEST_F(DrawListTest, StretchedCopiesThroughThePoolLookAsMadeStraight) {
+    std::vector<DrawCall> calls;
+    Gather(calls, m_over.pSprite, 0, 0, 0, false);
+    calls.pop_back();  // no dim
+    calls.pop_back();  // the sprite goes below, stretched
+    struct Copy {
+        float x, y, w, h;
+        DrawCall::Rgba color;
+        bool bBlend;
+    };
+    for (Copy c : {Copy{10, 10, 47, 61, {255, 255, 255, 255}, true},
+                   Copy{100.6f, 40.3f, 13.7f, 90.2f, {255, 120, 60, 200}, true},
+                   Copy{-15, 150, 80, 80, {255, 255, 255, 255}, false},
+                   Copy{560, 650, 120, 70, {90, 255, 255, 128}, true}}) {
+        DrawCall& d = calls.emplace_back();
+        d.pTexture = m_over.pSprite;
+        d.src[2] = 20;
+        d.src[3] = 30;
+        d.dst[0] = c.x;
+        d.dst[1] = c.y;
+        d.dst[2] = c.w;
+        d.dst[3] = c.h;
+        d.color = c.color;
+        d.bBlend = c.bBlend;
+    }
+    SDL_Texture* pool = nullptr;
+    DrawList::Make(m_over.pRenderer, calls.data(), calls.size(), &pool);
+    EXPECT_NE(pool, nullptr);
+    for (DrawCall& d : calls)
+        if (d.pTexture)
+            d.pTexture = m_whole.pSprite;
+    DrawList::Make(m_whole.pRenderer, calls.data(), calls.size());
+    SDL_RenderFlush(m_over.pRenderer);
+    SDL_RenderFlush(m_whole.pRenderer);
+    // The target's alpha means nothing on screen (and a blend through the pool sums it apart).
+    EXPECT_EQ(Differing(0x00ffffffu), 0);
+    SDL_DestroyTexture(pool);
 }

@@ -76,6 +76,25 @@ void Touches(const DrawCall& c, float box[4]) {
     box[3] += 1;
 }
 
+// Stretches part of a texture to w x h at the pool's corner, unblended: copied from there at
+// its size, a blended stretch needs no temporary image of the renderer's.
+bool StretchInto(SDL_Renderer* r, SDL_Texture*& pPool, SDL_Texture* pTexture, const SDL_Rect& src,
+                 int w, int h) {
+    if (!pPool)
+        pPool = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                  DrawList::kPoolSide, DrawList::kPoolSide);
+    SDL_Texture* back = SDL_GetRenderTarget(r);
+    if (!pPool || SDL_SetRenderTarget(r, pPool) != 0)
+        return false;
+    SDL_SetTextureColorMod(pTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(pTexture, 255);
+    SDL_SetTextureBlendMode(pTexture, SDL_BLENDMODE_NONE);
+    const SDL_Rect to{0, 0, w, h};
+    SDL_RenderCopy(r, pTexture, &src, &to);
+    SDL_SetRenderTarget(r, back);
+    return true;
+}
+
 void SetViewport(SDL_Renderer* r, const int viewport[4]) {
     const SDL_Rect area{viewport[0], viewport[1], viewport[2], viewport[3]};
     SDL_RenderSetViewport(r, &area);
@@ -87,6 +106,9 @@ DrawList::~DrawList() {
 }
 
 void DrawList::Reset() {
+    if (m_pPool)
+        SDL_DestroyTexture(m_pPool);
+    m_pPool = nullptr;
     if (m_pKept)
         SDL_DestroyTexture(m_pKept);
     m_pKept = nullptr;
@@ -105,7 +127,7 @@ std::vector<DrawCall>& DrawList::Begin() {
     return m_calls;
 }
 
-void DrawList::Make(SDL_Renderer* r, const DrawCall* pCalls, size_t count) {
+void DrawList::Make(SDL_Renderer* r, const DrawCall* pCalls, size_t count, SDL_Texture** ppPool) {
     for (const DrawCall* c = pCalls; c != pCalls + count; ++c) {
         const SDL_FRect dst{c->dst[0], c->dst[1], c->dst[2], c->dst[3]};
         switch (c->kind) {
@@ -116,10 +138,23 @@ void DrawList::Make(SDL_Renderer* r, const DrawCall* pCalls, size_t count) {
                 break;
             case DrawCall::Kind::Copy: {
                 const SDL_Rect src{c->src[0], c->src[1], c->src[2], c->src[3]};
-                SDL_SetTextureColorMod(c->pTexture, c->color.r, c->color.g, c->color.b);
-                SDL_SetTextureAlphaMod(c->pTexture, c->color.a);
-                SDL_SetTextureBlendMode(c->pTexture, BlendOf(*c));
-                SDL_RenderCopyExF(r, c->pTexture, &src, &dst, c->angle, nullptr,
+                // The whole pixels the software renderer draws it over.
+                const int w = int(c->dst[2]), h = int(c->dst[3]);
+                SDL_Texture* copy = c->pTexture;
+                SDL_Rect from = src;
+                SDL_FRect to = dst;
+                if (ppPool && c->angle == 0 && c->flip == 0 && (w != src.w || h != src.h) &&
+                    w > 0 && h > 0 && w <= kPoolSide && h <= kPoolSide &&
+                    StretchInto(r, *ppPool, c->pTexture, src, w, h)) {
+                    copy = *ppPool;
+                    from = {0, 0, w, h};
+                    to.w = float(w);
+                    to.h = float(h);
+                }
+                SDL_SetTextureColorMod(copy, c->color.r, c->color.g, c->color.b);
+                SDL_SetTextureAlphaMod(copy, c->color.a);
+                SDL_SetTextureBlendMode(copy, BlendOf(*c));
+                SDL_RenderCopyExF(r, copy, &from, &to, c->angle, nullptr,
                                   static_cast<SDL_RendererFlip>(c->flip));
                 break;
             }
@@ -188,7 +223,7 @@ void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bSoftware, bo
         if (bSoftware)
             m_copies.Apply(r, m_made);
         if (ClipToChange(r, viewport, bOverLast))
-            Make(r, m_made.data(), m_made.size());
+            Make(r, m_made.data(), m_made.size(), bSoftware ? &m_pPool : nullptr);
         Made(r);
         return;
     }
@@ -219,7 +254,7 @@ void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bSoftware, bo
             const SDL_Rect to{0, 0, m_iKeptW, m_iKeptH};
             SDL_RenderCopy(r, m_pKept, &from, &to);
         }
-        Make(r, m_made.data() + m_kept, m_made.size() - m_kept);
+        Make(r, m_made.data() + m_kept, m_made.size() - m_kept, bSoftware ? &m_pPool : nullptr);
     }
     Made(r);
 }
@@ -338,7 +373,7 @@ void DrawList::Keep(SDL_Renderer* r, const int viewport[4], size_t count, bool b
         m_moved[0].dst[2] = float(w);
         m_moved[0].dst[3] = float(h);
     }
-    Make(r, m_moved.data(), m_moved.size());
+    Make(r, m_moved.data(), m_moved.size(), m_pPool ? &m_pPool : nullptr);
     SDL_SetRenderTarget(r, nullptr);
     SetViewport(r, viewport);
     m_keptCalls.assign(m_calls.begin(), m_calls.begin() + ptrdiff_t(count));

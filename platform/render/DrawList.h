@@ -62,8 +62,13 @@ public:
     // Drops the kept texture and copies (its renderer goes, or a new scene draws others).
     void Reset();
 
-    // The calls straight to the renderer, in order.
-    static void Make(SDL_Renderer* pRenderer, const DrawCall* pCalls, size_t count);
+    // The calls straight to the renderer, in order. With a pool (the software renderer's, made
+    // when first needed), a stretched copy up to kPoolSide each way is stretched into it
+    // first and copied from it at its size: the renderer would make and free a temporary
+    // image for each blended stretch.
+    static void Make(SDL_Renderer* pRenderer, const DrawCall* pCalls, size_t count,
+                     SDL_Texture** ppPool = nullptr);
+    static constexpr int kPoolSide = 512;
 
 private:
     // bMoved: the kept calls moved since they were drawn into it.
@@ -94,5 +99,6 @@ private:
     // How many first calls each of the last frames shared with the one before (a ring).
     std::array<size_t, kSteadyFrames> m_recent{};
     int m_iNextRecent = 0, m_iRecentFrames = 0;
-    bool m_bCannotKeep = false;  // the renderer cannot draw into a texture
+    bool m_bCannotKeep = false;      // the renderer cannot draw into a texture
+    SDL_Texture* m_pPool = nullptr;  // for stretched copies (Make)
 };
