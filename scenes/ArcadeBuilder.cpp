@@ -239,8 +239,9 @@ void BuildMenu(Transform* pCanvas, ArcadeGameManager* arcade) {
     UIElements::AddButton(play, [arcade] { arcade->OnPlayButtonClick(); });
     // Right of the button's play sign; the advert mark sits on the button's top right corner,
     // clear of the caption's box.
-    Node* playCaption = UIElements::Centred("Caption", &play->transform, {29, -4}, {128, 54});
-    arcade->textAdButton = UIElements::AddOutlinedText(playCaption, "", 18);
+    // As large as Skip's beside it, on two lines where it needs them.
+    Node* playCaption = UIElements::Centred("Caption", &play->transform, {29, -5}, {116, 58});
+    arcade->textAdButton = UIElements::AddOutlinedText(playCaption, "", 24);
     Node* mark = UIElements::Centred("AdMark", &play->transform, {86, 40}, {40, 30});
     arcade->playButtonImage = UIElements::AddImage(mark, "admark");
 
