@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/ProfileConfig.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
@@ -15,6 +16,8 @@ void CameraShake::ShakeMain(float fAmplitude, float fSeconds) {
 }
 
 void CameraShake::Shake(float fAmplitude, float fSeconds) {
+    if (ProfileConfig().ReducedMotion())
+        return;
     if (m_fLeft <= 0)
         m_rest = transform().localPosition();
     else if (fAmplitude * fSeconds < m_fAmplitude * m_fLeft)

@@ -4,7 +4,7 @@
 
 // A bomb is felt: the camera it sits on shakes briefly around its place, easing out, and
 // comes back exactly where it was. The wobble is a fixed pattern of the time (no random
-// draw), so a match plays out the same with or without it.
+// draw), so a match plays out the same with or without it. The reduced-motion setting stills it.
 class CameraShake : public Behaviour {
     CK_BEHAVIOUR(CameraShake, Behaviour)
 

@@ -1,5 +1,6 @@
 #include "core/HitFlash.h"
 
+#include "data/ProfileConfig.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/render/SpriteView.h"
@@ -16,7 +17,7 @@ void Tint(SpriteView& sprite, Color c) {
 }  // namespace
 
 void HitFlash::On(Node& obj, SpriteView* pSprite) {
-    if (!pSprite)
+    if (!pSprite || ProfileConfig().ReducedMotion())
         return;
     HitFlash* flash = obj.GetComponent<HitFlash>();
     if (!flash)

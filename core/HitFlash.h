@@ -7,7 +7,7 @@ class SpriteView;
 
 // A hit reads at once: the struck body's sprite flashes a warm tint for a moment, then goes
 // back to its own colour. Only the sprite's colour changes (the frost tints live in its
-// material colour), and nothing of the match's rules.
+// material colour), and nothing of the match's rules. The reduced-motion setting leaves it out.
 class HitFlash : public Behaviour {
     CK_BEHAVIOUR(HitFlash, Behaviour)
 

@@ -14,6 +14,8 @@ constexpr const char* kBonusLevel = "BonusLevel";
 constexpr const char* kMusicOn = "MusicOn";
 constexpr const char* kEffectsOn = "EffectsOn";
 constexpr const char* kVibrationOn = "VibrationOn";
+constexpr const char* kReducedMotion = "ReducedMotion";
+constexpr const char* kLeftHanded = "LeftHanded";
 constexpr const char* kHint = "Hint";
 
 std::string BonusLevelKey(int iBonusID) {
@@ -82,6 +84,20 @@ bool ProfileConfig::VibrationOn() const {
 }
 void ProfileConfig::SetVibrationOn(bool bValue) {
     SetValue(kVibrationOn, bValue ? 1 : 0);
+}
+
+bool ProfileConfig::ReducedMotion() const {
+    return ReadValue(kReducedMotion) == 1;
+}
+void ProfileConfig::SetReducedMotion(bool bValue) {
+    SetValue(kReducedMotion, bValue ? 1 : 0);
+}
+
+bool ProfileConfig::LeftHanded() const {
+    return ReadValue(kLeftHanded) == 1;
+}
+void ProfileConfig::SetLeftHanded(bool bValue) {
+    SetValue(kLeftHanded, bValue ? 1 : 0);
 }
 
 bool ProfileConfig::HintShown(const std::string& sHint) const {

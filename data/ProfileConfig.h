@@ -38,6 +38,13 @@ public:
     void SetEffectsOn(bool bValue);
     bool VibrationOn() const;
     void SetVibrationOn(bool bValue);
+    // Accessibility: off unless switched on (stored 1). Reduced motion: no camera shake and no
+    // hit flash.
+    bool ReducedMotion() const;
+    void SetReducedMotion(bool bValue);
+    // Left-handed: the pause button and the weapon panel on the left and right.
+    bool LeftHanded() const;
+    void SetLeftHanded(bool bValue);
 
     // First-match guidance: whether the hint of that name (e.g. "Throw") was shown to the end.
     bool HintShown(const std::string& sHint) const;

@@ -23,6 +23,8 @@ public:
     static constexpr const char* SettingMusic = "SettingMusic";
     static constexpr const char* SettingEffects = "SettingEffects";
     static constexpr const char* SettingVibration = "SettingVibration";
+    static constexpr const char* SettingReducedMotion = "SettingReducedMotion";
+    static constexpr const char* SettingLeftHand = "SettingLeftHand";
     static constexpr const char* SettingLanguage = "SettingLanguage";
     static constexpr const char* SettingClose = "SettingClose";
     static constexpr const char* SettingOn = "SettingOn";
@@ -83,5 +85,6 @@ public:
                                         HintTapToThrow,   HintHitGems,
                                         HintTapToDrop,    SettingVibration,
                                         HintStopSoldiers, HintTapToGoOn,
+                                        SettingLeftHand,  SettingReducedMotion,
                                         VideoClosedEarly};
 };

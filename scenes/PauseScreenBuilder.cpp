@@ -13,6 +13,7 @@
 #include "scenes/UIElements.h"
 #include "ui/GameHudUI.h"
 #include "ui/GameUIManager.h"
+#include "ui/HandedPlacement.h"
 #include "ui/LocalizedText.h"
 #include "ui/PauseController.h"
 #include "ui/SettingsPanel.h"
@@ -42,6 +43,7 @@ Node* BuildPauseButton(Transform* pHud, PauseController* controller) {
                                        {-kButtonMargin, -kButtonTop}, {kButtonSize, kButtonSize});
     UIElements::AddImage(button, "pausebutton", true);
     UIElements::AddButton(button, [controller] { controller->OnPauseBtnClick(); });
+    button->AddComponent<HandedPlacement>();
     // Shown once the match runs.
     button->SetActive(false);
     return button;

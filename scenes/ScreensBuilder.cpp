@@ -17,6 +17,7 @@
 #include "ui/GameOverTitle.h"
 #include "ui/GameOverUI.h"
 #include "ui/GameUIManager.h"
+#include "ui/HandedPlacement.h"
 #include "ui/HudProgress.h"
 #include "ui/LocalizedText.h"
 #include "ui/LossMoment.h"
@@ -252,6 +253,7 @@ WeaponPanel* BuildWeaponPanel(Transform* pCanvas) {
                                      {8, kWeaponPanelTop}, {100, 100});
     UIElements::AddImage(root, "skillpanel1", true);
     auto* panel = root->AddComponent<WeaponPanel>();
+    root->AddComponent<HandedPlacement>();
     for (int i = 0; i < WeaponPanel::kMaxSlots; ++i)
         panel->listButtons.push_back(BuildSlot(&root->transform, i));
     root->SetActive(false);

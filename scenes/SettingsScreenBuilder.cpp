@@ -18,7 +18,18 @@
 namespace {
 // "panel_menu": the title, one row per setting, Close. The panel is as tall as the rows it
 // has, so a new setting is one more row here and its builder below.
-enum class Row { Title, Music, Effects, Vibration, LanguageLabel, Language, Policy, Close };
+enum class Row {
+    Title,
+    Music,
+    Effects,
+    Vibration,
+    ReducedMotion,
+    LeftHanded,
+    LanguageLabel,
+    Language,
+    Policy,
+    Close
+};
 struct Rows {
     std::vector<std::pair<Row, float>> heights;  // from the top
     float Height() const {
@@ -40,19 +51,21 @@ struct Rows {
 };
 // The same rows on every target: a run's scenes, and so its record, are the same everywhere.
 Rows PanelRows() {
-    return {{{Row::Title, 130},
-             {Row::Music, 100},
-             {Row::Effects, 100},
-             {Row::Vibration, 100},
-             {Row::LanguageLabel, 70},
+    return {{{Row::Title, 110},
+             {Row::Music, 84},
+             {Row::Effects, 84},
+             {Row::Vibration, 84},
+             {Row::ReducedMotion, 84},
+             {Row::LeftHanded, 84},
+             {Row::LanguageLabel, 64},
              {Row::Language, 80},
-             {Row::Policy, 100},
-             {Row::Close, 120}}};
+             {Row::Policy, 96},
+             {Row::Close, 114}}};
 }
 constexpr float kPanelWidth = 520;
 constexpr float kLabelX = -100, kLabelW = 250;
 constexpr float kSwitchX = 130;
-constexpr Vec2 kSwitchSize{160, 70};
+constexpr Vec2 kSwitchSize{160, 66};
 constexpr Vec2 kButtonSize{240, 80};
 constexpr Vec2 kPolicySize{320, 70};
 constexpr float kLanguageX = 115;
@@ -132,6 +145,16 @@ SettingsPanel* SettingsScreenBuilder::Build(Transform* pCanvas, LoginScene* pLog
         [settings] { settings->OnVibrationClick(); }, &image, &caption);
     settings->vibrationButton = image;
     settings->vibrationCaption = caption;
+    BuildSwitch(
+        p, "ReducedMotionSwitch", TextKeys::SettingReducedMotion, rows.Y(Row::ReducedMotion),
+        [settings] { settings->OnReducedMotionClick(); }, &image, &caption);
+    settings->reducedMotionButton = image;
+    settings->reducedMotionCaption = caption;
+    BuildSwitch(
+        p, "LeftHandedSwitch", TextKeys::SettingLeftHand, rows.Y(Row::LeftHanded),
+        [settings] { settings->OnLeftHandedClick(); }, &image, &caption);
+    settings->leftHandedButton = image;
+    settings->leftHandedCaption = caption;
 
     Text* language =
         UIElements::AddText(UIElements::Centred("LanguageLabel", p, {0, rows.Y(Row::LanguageLabel)},

@@ -5,6 +5,7 @@
 #include "core/CameraShake.h"
 #include "core/HitFlash.h"
 #include "core/MainGame.h"
+#include "data/ProfileConfig.h"
 #include "enemies/Soldier.h"
 #include "kinds/SoldierKind.h"
 #include "platform/core/Node.h"
@@ -82,6 +83,31 @@ TEST_F(JuiceTest, ABombShakesTheCameraThenItRestsWhereItWas) {
     EXPECT_TRUE(bShook);
     EXPECT_EQ(match.SoundCount("bom"), 1);
     match.t.Seconds(0.5f);
+    EXPECT_EQ(camera.transform.position(), rest);
+}
+
+// The reduced-motion setting, switched on mid-match: the same hit and the same bomb leave the
+// sprite's colour and the camera alone, and the match's rules still play (the bomb goes off).
+TEST_F(JuiceTest, ReducedMotionLeavesOutTheHitFlashAndTheShake) {
+    ProfileConfig().SetReducedMotion(true);
+    Soldier& soldier = soldiers.Climbing(SoldierKind::Normal, {0.5f, 0});
+    SpriteView& body = *SoldierFixture::RootOf(soldier).FindInChildren<SpriteView>();
+    const Color before = body.color();
+    soldier.OnHit(0);
+    EXPECT_EQ(body.color().g, before.g);
+
+    Node& camera = game.gameCamera->node();
+    const Vec3 rest = camera.transform.position();
+    soldiers.Climbing(SoldierKind::Normal, {1, 0});
+    constexpr int kBomb = 2;
+    game.prefabBall[kBomb + 1]->Spawn({1, 0.8f, 0})->GetComponent<Ball>()->OnThrow({0, -2});
+    for (int i = 0; i < 180 && match.SoundCount("bom") == 0; ++i) {
+        match.t.Frames(1);
+        ASSERT_EQ(camera.transform.position(), rest);
+    }
+    EXPECT_EQ(match.SoundCount("bom"), 1);
+    match.t.Seconds(0.3f);
+    EXPECT_FALSE(camera.GetComponent<CameraShake>()->IsShaking());
     EXPECT_EQ(camera.transform.position(), rest);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/MainGame.h"
@@ -11,11 +12,13 @@
 #include "platform/core/Input.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scenes.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Sequence.h"
 #include "platform/core/Time.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiGroup.h"
+#include "platform/ui/UiRect.h"
 #include "platform/window/AppFocus.h"
 #include "tests/support/ScreensFixture.h"
 #include "ui/ChooseBonusButton.h"
@@ -25,6 +28,8 @@
 #include "ui/HudProgress.h"
 #include "ui/PauseController.h"
 #include "ui/UIFadeTransition.h"
+#include "ui/WeaponPanel.h"
+#include "ui/WeaponPanelButton.h"
 
 namespace {
 class PauseTest : public ::testing::Test {
@@ -396,5 +401,52 @@ TEST_F(PauseTest, TheMenusGearOpensTheSettingsOverIt) {
     EXPECT_FALSE(settings->active());
     EXPECT_TRUE(Frozen());
     EXPECT_TRUE(panel.active());
+}
+
+// The left-handed setting, switched from the pause menu: the pause button and the weapon panel
+// (shown before) change sides at once, mirrored across the screen, the slots still in their
+// wells; switched back, they return exactly; kept in the profile.
+TEST_F(PauseTest, LeftHandedMirrorsThePauseButtonAndTheWeaponPanel) {
+    ASSERT_TRUE(screens.player().AddBonus(10));  // a chest: the weapon panel shows
+    WeaponPanel& weapons = screens.weaponPanel();
+    weapons.Show();
+    screens.t.Frames(1);
+    const auto rectOf = [](Node& n) { return n.GetComponent<UiRect>()->GetScreenRect(); };
+    Node& slot = weapons.listButtons.at(0)->node();
+    const Rect pauseRight = rectOf(button), panelRight = rectOf(weapons.node());
+    ASSERT_GT(pauseRight.x, Screen::width / 2.f);
+    ASSERT_LT(panelRight.xMax(), Screen::width / 2.f);
+
+    const auto toggle = [&] {
+        screens.TapElement(button);
+        screens.RealSeconds(0.5f);
+        screens.TapElement(*Child(panel, "Panel/SettingsButton"));
+        Node& settings = *Child(*screens.ctx.canvas, "SettingsPanel");
+        screens.TapElement(*Child(settings, "Panel/LeftHandedSwitch"));
+        screens.TapElement(*Child(settings, "Panel/CloseButton"));
+        screens.TapElement(*Child(panel, "Panel/ResumeBtn"));
+        screens.RealSeconds(0.5f);
+    };
+    toggle();
+    EXPECT_EQ(KeyValueStore::GetInt("LeftHanded", -1), 1);
+    ASSERT_FALSE(Frozen());
+    for (auto [node, right] : {std::pair{&button, pauseRight}, {&weapons.node(), panelRight}}) {
+        const Rect left = rectOf(*node);
+        EXPECT_NEAR(left.x, Screen::width - right.xMax(), 0.01f);
+        EXPECT_NEAR(left.y, right.y, 0.01f);
+        EXPECT_NEAR(left.width, right.width, 0.01f);
+    }
+    EXPECT_NEAR(rectOf(slot).x - rectOf(weapons.node()).x, 10, 0.01f);
+    // A tap where the button now is pauses the match.
+    screens.TapElement(button);
+    EXPECT_TRUE(pause.IsPanelOpen());
+    screens.TapElement(*Child(panel, "Panel/ResumeBtn"));
+    screens.RealSeconds(0.5f);
+
+    toggle();
+    EXPECT_EQ(KeyValueStore::GetInt("LeftHanded", -1), 0);
+    EXPECT_EQ(rectOf(button).x, pauseRight.x);
+    EXPECT_EQ(rectOf(weapons.node()).x, panelRight.x);
+    EXPECT_NEAR(rectOf(slot).x - rectOf(weapons.node()).x, 10, 0.01f);
 }
 }  // namespace

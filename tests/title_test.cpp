@@ -274,6 +274,13 @@ TEST_F(TitleTest, SettingsSwitchMusicAndEffectsAndKeepTheChoice) {
     TapElement("VibrationSwitch");
     EXPECT_EQ(CaptionOf("VibrationSwitch"), "Off");
     EXPECT_EQ(KeyValueStore::GetInt("VibrationOn", -1), 0);
+    EXPECT_EQ(CaptionOf("ReducedMotionSwitch"), "Off");
+    TapElement("ReducedMotionSwitch");
+    EXPECT_EQ(CaptionOf("ReducedMotionSwitch"), "On");
+    EXPECT_EQ(KeyValueStore::GetInt("ReducedMotion", -1), 1);
+    TapElement("LeftHandedSwitch");
+    EXPECT_EQ(CaptionOf("LeftHandedSwitch"), "On");
+    EXPECT_EQ(KeyValueStore::GetInt("LeftHanded", -1), 1);
     // The same policy as the title's privacy panel, and the panel stays open.
     TapElement("PolicyButton");
     EXPECT_TRUE(OpenedThePolicy()) << Device::LastOpenedURL();

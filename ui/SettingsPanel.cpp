@@ -8,6 +8,7 @@
 #include "platform/services/Device.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Image.h"
+#include "ui/HandedPlacement.h"
 #include "ui/LocalizedText.h"
 
 CK_METHODS(SettingsPanel)
@@ -68,6 +69,22 @@ void SettingsPanel::OnVibrationClick() {
     ShowSwitches();
 }
 
+void SettingsPanel::OnReducedMotionClick() {
+    ProfileConfig profile;
+    profile.SetReducedMotion(!profile.ReducedMotion());
+    PlayClick();
+    ShowSwitches();
+}
+
+void SettingsPanel::OnLeftHandedClick() {
+    ProfileConfig profile;
+    profile.SetLeftHanded(!profile.LeftHanded());
+    // From the pause menu the match's buttons move before it resumes.
+    HandedPlacement::PlaceAll();
+    PlayClick();
+    ShowSwitches();
+}
+
 void SettingsPanel::OnPolicyClick() {
     PlayClick();
     Device::OpenURL(CROWNKEEP_POLICY_URL);
@@ -77,5 +94,8 @@ void SettingsPanel::ShowSwitches() {
     const SFXPlayer* sfx = SFXPlayer::Instance();
     ShowSwitch(musicButton.get(), musicCaption.get(), !sfx || sfx->MusicOn());
     ShowSwitch(effectsButton.get(), effectsCaption.get(), !sfx || sfx->EffectsOn());
-    ShowSwitch(vibrationButton.get(), vibrationCaption.get(), ProfileConfig().VibrationOn());
+    const ProfileConfig profile;
+    ShowSwitch(vibrationButton.get(), vibrationCaption.get(), profile.VibrationOn());
+    ShowSwitch(reducedMotionButton.get(), reducedMotionCaption.get(), profile.ReducedMotion());
+    ShowSwitch(leftHandedButton.get(), leftHandedCaption.get(), profile.LeftHanded());
 }

@@ -6,9 +6,9 @@ class Image;
 class LocalizedText;
 
 // The player's settings, opened by a gear on the title and in the pause menu: music on or
-// off, sound effects on or off, vibration on or off (where the device buzzes), the language (its
-// own buttons) and the privacy policy. Every change takes effect at once and is kept in the
-// profile.
+// off, sound effects on or off, vibration on or off (where the device buzzes), reduced motion,
+// left-handed, the language (its own buttons) and the privacy policy. Every change takes effect at
+// once and is kept in the profile.
 class SettingsPanel : public Behaviour {
     CK_BEHAVIOUR(SettingsPanel, Behaviour)
 
@@ -20,12 +20,18 @@ public:
     Ref<LocalizedText> effectsCaption;
     Ref<Image> vibrationButton;
     Ref<LocalizedText> vibrationCaption;
+    Ref<Image> reducedMotionButton;
+    Ref<LocalizedText> reducedMotionCaption;
+    Ref<Image> leftHandedButton;
+    Ref<LocalizedText> leftHandedCaption;
 
     void Open();
     void Close();
     void OnMusicClick();
     void OnEffectsClick();
     void OnVibrationClick();
+    void OnReducedMotionClick();
+    void OnLeftHandedClick();
     // The privacy policy in the system browser, as from the title's privacy panel.
     void OnPolicyClick();
 

@@ -31,6 +31,32 @@ def gem(base, light, shade):
     return s
 
 
+def star_gem(base, light, shade):
+    """A star-cut stone, so the gold gem reads by its shape as well as its colour: each point
+    split along its ridge, lit on the upper left, shaded on the lower right."""
+    s = Svg(30, 30, LINE)
+    cx, cy = 15, 16
+    corners = [tuple(float(v) for v in p.split(",")) for p in
+               star_points(cx, cy, 13.6, 6.4).split()]
+    outline = "M" + " L".join("%s,%s" % (num(x), num(y)) for x, y in corners) + " Z"
+    s.add("path", d=outline, fill=base, stroke="none")
+
+    def facet(a, b):
+        (ax, ay), (bx, by) = corners[a % 10], corners[b % 10]
+        return "M%s,%s L%s,%s L%s,%s Z" % (cx, cy, num(ax), num(ay), num(bx), num(by))
+    # Points counted clockwise from the top one: the left-hand halves catch the light.
+    s.flat("path", d=" ".join(facet(2 * k - 1, 2 * k) for k in (3, 4, 0)), fill=light,
+           opacity=0.8)
+    s.flat("path", d=" ".join(facet(2 * k, 2 * k + 1) for k in (1, 2)), fill=shade)
+    s.flat("path", d=facet(0, 1) + " " + facet(1, 2), fill=shade, opacity=0.45)
+    ridges = " ".join("M%s,%s L%s,%s" % (cx, cy, num(x), num(y)) for x, y in corners)
+    s.flat("path", d=ridges, fill="none", stroke=shade, stroke_width=0.8, stroke_linejoin="round")
+    s.flat("circle", cx=cx, cy=cy, r=2.2, fill=light)
+    s.highlight(10.2, 11.2, 2.2, 1.1, -38, 0.85)
+    s.add("path", d=outline, fill="none")
+    return s
+
+
 def gemspark():
     """A four-pointed twinkle for the gems."""
     s = Svg(16, 16, 1.0)
@@ -261,7 +287,7 @@ def wind_swirl():
 
 def misc_sprites():
     yield "gem", gem("#38c7e8", "#a8ecfa", "#1f93b8")
-    yield "goldgem", gem("#ffcc33", "#fff0a8", "#d99a12")
+    yield "goldgem", star_gem("#ffcc33", "#fff0a8", "#d99a12")
     yield "gemspark", gemspark()
     for pose in ("stand", "magic", "walk"):
         yield "sorcerer1_%s_l" % pose, sorcerer(FOG, pose)
