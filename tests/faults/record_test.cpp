@@ -36,6 +36,8 @@ TEST(RecordReaderTest, RefusesWhatWouldExhaustOrBreakTheGame) {
         {"bonus level negative", Replace(kGood, "BonusLevel2 3", "BonusLevel2 -1"), "not 0 to 3"},
         {"bonus id past the last", Replace(kGood, "BonusLevel2 3", "BonusLevel11 1"),
          "unknown bonus BonusLevel11"},
+        {"setting neither on nor off", Replace(kGood, "BonusLevel2 3", "LeftHanded 2"),
+         "LeftHanded is 2, not 0 or 1"},
         {"round count past 32 bits", Replace(kGood, "BonusLevel2 3", "RoundCount 2147483648"),
          "RoundCount is not a whole number of 32 bits"},
         {"infinite frame time", Replace(kGood, "dt 0x1.111112p-6", "dt inf"), "bad frame time"},
@@ -107,6 +109,9 @@ TEST(RecordWriterTest, WritesBackWhatItRead) {
 
     // A digest in the middle of a run of idle frames splits the run where it stands.
     record.digests.push_back({13, 7});
+    // The settings that move what a tap meets are written only when on.
+    EXPECT_FALSE(record.profile.bLeftHanded);
+    record.profile.bLeftHanded = true;
     std::ostringstream out;
     RecordWriter::Write(out, record);
     EXPECT_NE(out.str().find("frames 2\ndigest 0000000000000007\nframes 3\nend 16\n"),
@@ -119,6 +124,9 @@ TEST(RecordWriterTest, WritesBackWhatItRead) {
     ASSERT_EQ(again.digests.size(), 3u);
     EXPECT_EQ(again.digests[2].frame, 13);
     EXPECT_EQ(again.profile.bonusLevels[2], 3);
+    EXPECT_TRUE(again.profile.bLeftHanded);
+    EXPECT_FALSE(again.profile.bReducedMotion);
+    EXPECT_EQ(out.str().find("ReducedMotion"), std::string::npos);
 }
 
 // The back key is a frame of its own, with or without pointer events, never merged into a

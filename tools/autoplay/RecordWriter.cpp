@@ -44,6 +44,11 @@ RecordWriter::RecordWriter(std::ostream& out, const RunRecord& head) : m_out(out
           << "profile BestRecord " << profile.bestRecord << '\n';
     for (size_t id = 0; id < profile.bonusLevels.size(); ++id)
         m_out << "profile BonusLevel" << id << ' ' << profile.bonusLevels[id] << '\n';
+    // Absent means off, so a record of the default settings reads as before.
+    if (profile.bReducedMotion)
+        m_out << "profile ReducedMotion 1\n";
+    if (profile.bLeftHanded)
+        m_out << "profile LeftHanded 1\n";
 }
 
 void RecordWriter::FlushIdle() {

@@ -128,6 +128,8 @@ RunRecord::Profile RunRecord::Profile::Capture() {
     p.bestRecord = store.BestRecord();
     for (size_t id = 0; id < p.bonusLevels.size(); ++id)
         p.bonusLevels[id] = store.GetBonusLevel(static_cast<int>(id));  // 0 to 3 however stored
+    p.bReducedMotion = store.ReducedMotion();
+    p.bLeftHanded = store.LeftHanded();
     return p;
 }
 
@@ -142,6 +144,8 @@ void RunRecord::Profile::Apply() const {
     for (size_t id = 0; id < bonusLevels.size(); ++id)
         for (int i = 0; i < kMaxBonusLevel && store.GetBonusLevel(int(id)) < bonusLevels[id]; ++i)
             store.AddBonusLevel(static_cast<int>(id));
+    store.SetReducedMotion(bReducedMotion);
+    store.SetLeftHanded(bLeftHanded);
 }
 
 long RunRecord::FrameCount() const {
@@ -271,6 +275,10 @@ bool RunRecord::Load(std::istream& in, std::string& sError) {
                 profile.bPrivacyAgreed = number == 1;
             } else if (name == "BestRecord") {
                 profile.bestRecord = int(number);
+            } else if (name == "ReducedMotion" || name == "LeftHanded") {
+                if (number != 0 && number != 1)
+                    return fail(name + " is " + value + ", not 0 or 1");
+                (name == "LeftHanded" ? profile.bLeftHanded : profile.bReducedMotion) = number == 1;
             } else if (name.rfind("BonusLevel", 0) == 0) {
                 long id = -1;
                 if (!ReadLong(name.substr(10), 0, long(profile.bonusLevels.size()) - 1, id))

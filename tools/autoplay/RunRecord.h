@@ -45,6 +45,10 @@ public:
         bool bPrivacyAgreed = false;
         int bestRecord = -1;
         std::array<int, static_cast<size_t>(BonusType::Count)> bonusLevels{};
+        // The settings that change what a tap does: a shaking camera moves the world under
+        // it, the left-handed layout moves the buttons. Written only when on.
+        bool bReducedMotion = false;
+        bool bLeftHanded = false;
 
         // The running game's profile store, read or written through its typed view.
         static Profile Capture();
