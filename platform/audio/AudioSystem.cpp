@@ -93,23 +93,46 @@ AudioSystem::Decoded AudioSystem::DecodeWav(const std::string& sFile, int iRate)
         out.sWarning = "Sound file '" + sFile + "' could not be read: " + SDL_GetError();
         return out;
     }
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, 1, iRate) < 0) {
+    // Converted a piece at a time straight into the samples: a whole-file conversion buffer
+    // would hold several times the music piece at once.
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(wav.format, wav.channels, wav.freq, AUDIO_S16SYS, 1, iRate);
+    if (!stream) {
         out.sWarning = "Sound file '" + sFile + "' has a format that cannot be played";
         SDL_FreeWAV(pBuffer);
         return out;
     }
-    std::vector<Uint8> work(static_cast<size_t>(iLength) * static_cast<size_t>(cvt.len_mult));
-    std::memcpy(work.data(), pBuffer, iLength);
-    SDL_FreeWAV(pBuffer);
-    cvt.buf = work.data();
-    cvt.len = static_cast<int>(iLength);
-    if (SDL_ConvertAudio(&cvt) != 0) {
-        out.sWarning = "Sound file '" + sFile + "' could not be converted: " + SDL_GetError();
-        return out;
+    const size_t iFrameBytes =
+        static_cast<size_t>(std::max<int>(1, wav.channels)) * SDL_AUDIO_BITSIZE(wav.format) / 8;
+    const auto iFramesIn = static_cast<double>(iLength / std::max<size_t>(1, iFrameBytes));
+    out.samples.reserve(static_cast<size_t>(iFramesIn * iRate / std::max(1, wav.freq)) + 1024);
+    constexpr Uint32 kPiece = 1 << 16;
+    std::vector<int16_t> got(kPiece);
+    bool bOk = true;
+    auto drain = [&] {
+        while (int iGot = SDL_AudioStreamGet(stream, got.data(),
+                                             static_cast<int>(got.size() * sizeof(int16_t)))) {
+            if (iGot < 0) {
+                bOk = false;
+                return;
+            }
+            out.samples.insert(out.samples.end(), got.begin(),
+                               got.begin() + iGot / static_cast<int>(sizeof(int16_t)));
+        }
+    };
+    for (Uint32 at = 0; bOk && at < iLength; at += kPiece) {
+        bOk = SDL_AudioStreamPut(stream, pBuffer + at,
+                                 static_cast<int>(std::min(kPiece, iLength - at))) == 0;
+        drain();
     }
-    out.samples.resize(static_cast<size_t>(cvt.len_cvt) / sizeof(int16_t));
-    std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(int16_t));
+    bOk = bOk && SDL_AudioStreamFlush(stream) == 0;
+    drain();
+    SDL_FreeAudioStream(stream);
+    SDL_FreeWAV(pBuffer);
+    if (!bOk) {
+        out.samples.clear();
+        out.sWarning = "Sound file '" + sFile + "' could not be converted: " + SDL_GetError();
+    }
     return out;
 }
 
