@@ -48,6 +48,7 @@ SHOTS = {
 }
 # Shots taken at each of PHONES, named NAME-WxH.
 PHONE_SHOTS = {
+    "arcade": (AGREED, [2.0, START, 2.0]),
     "first-match-rule": (AGREED, TO_THE_RULE),
     # Nobody throws: the first soldier climbs into the top fifth, and glows.
     "tower-danger": (AGREED, TO_THE_RULE + [FIELD, 21.0]),
