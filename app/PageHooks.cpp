@@ -32,4 +32,9 @@ EMSCRIPTEN_KEEPALIVE const char* crownkeep_tap_point(const char* sName) {
     }
     return answer.c_str();
 }
+
+EMSCRIPTEN_KEEPALIVE int crownkeep_showing(const char* sName) {
+    const Node* node = ScreenReader::FindAnywhere(sName ? sName : "");
+    return node && ScreenReader::IsShowing(*node) ? 1 : 0;
+}
 }

@@ -289,7 +289,7 @@ try {
   // A match, and a throw by touch. The game says where a named button can be tapped (canvas
   // pixels) and how often the match has thrown.
   const game = (fn, ...args) => page.evaluate((f, a) => window.Module.ccall(
-    f, f === 'crownkeep_throw_count' ? 'number' : 'string', a.map(() => 'string'), a), fn, args);
+    f, f === 'crownkeep_tap_point' ? 'string' : 'number', a.map(() => 'string'), a), fn, args);
   const tapButton = async (name) => {
     const at = (await game('crownkeep_tap_point', name)).split(' ').map(Number);
     if (at.length !== 2) return false;
@@ -304,7 +304,19 @@ try {
   if (!(await tapButton('StartButton'))) fail('the title shows no Start button to tap');
   const matchRuns = async () => (await game('crownkeep_throw_count')) >= 0;
   for (const end = Date.now() + 15000; !(await matchRuns()) && Date.now() < end;) await sleep(250);
-  await sleep(2000);  // the first throw is ready
+  // A fresh profile's first match stops once to show the one way to lose; a tap closes that
+  // and throws nothing.
+  for (const end = Date.now() + 15000; !(await game('crownkeep_showing', 'RuleHint')) &&
+       Date.now() < end;) await sleep(100);
+  const ruleShown = await game('crownkeep_showing', 'RuleHint');
+  const beforeRule = await game('crownkeep_throw_count');
+  await page.touchscreen.tap(200, 330);
+  await sleep(300);
+  if (ruleShown && !(await game('crownkeep_showing', 'RuleHint')) &&
+      (await game('crownkeep_throw_count')) === beforeRule)
+    pass('the first match shows how it is lost, and a tap closes that without a throw');
+  else fail('the first match\'s rule did not show, or its closing tap threw');
+  await sleep(1000);  // the next throw is ready
   const thrown = await game('crownkeep_throw_count');
   await page.touchscreen.tap(200, 330);  // the field, above the tower
   await sleep(300);
