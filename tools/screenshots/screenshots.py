@@ -2,7 +2,7 @@
 """Makes the README's pictures of the program from the current build: each is a short run
 played back from a record this script writes (a profile, frames and taps at the game's own
 640x1136 size, or at a phone's size for the shots that name one), with the frame after its last
-one written as a PNG.
+one written as a PNG; the played shots are matches the player in code plays in a window.
 
     python3 tools/screenshots/screenshots.py [BUILD [OUT]]   (default build/release, docs/screenshots)
 
@@ -10,7 +10,9 @@ The page's pictures come from the browser test, `node web/smoke/smoke.mjs --shot
 web-title-privacy.png is web-privacy.png here, and web-match, web-paused and web-declined keep
 their names.
 """
+import json
 import os
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -23,8 +25,15 @@ FRESH = {"RoundCount": "-1", "TodayDate": "", "Language": "-1", "PrivacyAgreed":
 AGREED = {**FRESH, "PrivacyAgreed": "1", "RoundCount": "3", "BestRecord": "95"}
 FIRST_MATCH = {**FRESH, "PrivacyAgreed": "1"}
 
+
+
+class TopRight(tuple):
+    """A place on the 640x1136 screen of an element held to the screen's top-right corner
+    (the title's gear), which stays in that corner on a screen of another shape."""
+
+
 # Places on the 640x1136 screen, from its top-left corner.
-AGREE, START, GEAR = (459, 852), (320, 737), (590, 48)
+AGREE, START, GEAR = (459, 852), (320, 737), TopRight((590, 48))
 SKIP_ARCADE, PAUSE = (435, 558), (596, 144)
 MATCH = [2.0, START, 2.0, SKIP_ARCADE, 3.0] + [(300, 700), 1.5, (380, 820), 1.5] * 4
 # A tap on the middle of the field.
@@ -54,6 +63,16 @@ PHONE_SHOTS = {
     "tower-danger": (AGREED, TO_THE_RULE + [FIELD, 21.0]),
     # ... and strikes the king: the moment, zoomed in, before the grave.
     "loss-moment": (AGREED, TO_THE_RULE + [FIELD, 24.2]),
+    "settings": (AGREED, [2.0, GEAR, 1.0]),
+}
+# Matches the player in code plays in a window at each of PHONES, from a profile of these
+# stored values, taken after the given seconds: (values, options, seconds, seeds, pick). They play
+# in real time, so a picture differs from one run to the next; the seeds are tried in turn until
+# the match has taken the bonus named.
+PLAYED_SHOTS = {
+    # The novice takes a chest now and then: the weapon panel shows, on the right.
+    "left-handed-match": ({"PrivacyAgreed": 1, "RoundCount": 3, "HintThrow": 1, "HintGem": 1,
+                           "LeftHanded": 1}, ["--novice"], 110, [8, 4, 3, 8, 4, 3], "Chest"),
 }
 
 
@@ -62,6 +81,8 @@ def on_screen(point, size):
     keeps the reference whole and centred, scaled to fit."""
     w, h = size
     scale = min(w / 640, h / 1136)
+    if isinstance(point, TopRight):
+        return (w - (640 - point[0]) * scale, point[1] * scale)
     return (w / 2 + (point[0] - 320) * scale, h / 2 + (point[1] - 568) * scale)
 
 
@@ -69,6 +90,8 @@ def record(profile, steps, size=(640, 1136)):
     lines = ["crownkeep-record 1", "seed 1", "date 20270103"]
     lines += [f"profile {k} {profile[k]}".rstrip() if profile[k] else f"profile {k} "
               for k in KEYS]
+    # The settings a record keeps when they are on (ReducedMotion, LeftHanded).
+    lines += [f"profile {k} {v}" for k, v in profile.items() if k not in KEYS]
     lines += [f"dt {FRAME.hex()}", f"screen {size[0]} {size[1]}"]
     frames = 0
     for step in steps:
@@ -86,6 +109,38 @@ def record(profile, steps, size=(640, 1136)):
     return "\n".join(lines) + "\n"
 
 
+def run(command, size):
+    """Runs the program; headless at 640x1136, in a window (under Xvfb) at a phone's size."""
+    headless = ["--headless"] if size == (640, 1136) else []
+    wrapper = [] if headless else [
+        "xvfb-run", "-a", "-s", f"-screen 0 {max(size[0], 1080)}x{max(size[1], 1920)}x24"]
+    done = subprocess.run(wrapper + command[:1] + headless + command[1:],
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if done.returncode != 0:
+        sys.exit(f"screenshots: {command} failed ({done.returncode}):\n{done.stdout}")
+
+
+def play(program, folder, shot, size, png):
+    """A played shot: its profile written into folder, then seed after seed until one takes
+    the pick."""
+    values, options, seconds, seeds, pick = shot
+    for i, seed in enumerate(seeds):
+        profile = os.path.join(folder, str(i))
+        os.makedirs(profile)
+        # The game makes its store; the values go in as the game keeps them.
+        run([program, "--seconds", "0.1", "--profile-dir", profile], (640, 1136))
+        with sqlite3.connect(os.path.join(profile, "profile.db")) as db:
+            db.executemany("INSERT OR REPLACE INTO prefs VALUES (?, ?)", values.items())
+        report = os.path.join(profile, "report.json")
+        run([program, "--window", f"{size[0]}x{size[1]}", "--autoplay", *options, "--seed",
+             str(seed), "--profile-dir", profile, "--seconds", str(seconds), "--report", report,
+             "--screenshot", png], size)
+        with open(report, encoding="utf-8") as f:
+            if any(pick in m["bonuses"] for m in json.load(f)["matches"]):
+                return
+    sys.exit(f"screenshots: no seed of {png} took {pick}")
+
+
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build/release"
     out = sys.argv[2] if len(sys.argv) > 2 else "docs/screenshots"
@@ -95,22 +150,20 @@ def main():
     shots = [(name, profile, steps, (640, 1136)) for name, (profile, steps) in SHOTS.items()]
     shots += [(f"{name}-{w}x{h}", profile, steps, (w, h))
               for name, (profile, steps) in PHONE_SHOTS.items() for w, h in PHONES]
+    shots += [(f"{name}-{w}x{h}", None, shot, (w, h))
+              for name, shot in PLAYED_SHOTS.items() for w, h in PHONES]
     with tempfile.TemporaryDirectory() as scratch:
         for name, profile, steps, size in shots:
             if only and name not in only and name.rsplit("-", 1)[0] not in only:
                 continue
-            rec = os.path.join(scratch, name + ".rec")
-            with open(rec, "w", encoding="utf-8") as f:
-                f.write(record(profile, steps, size))
             png = os.path.join(out, name + ".png")
-            # A headless run draws at 640x1136; a phone's size needs a window (under Xvfb).
-            window = [] if size == (640, 1136) else [
-                "xvfb-run", "-a", "-s", f"-screen 0 {max(size[0], 1080)}x{max(size[1], 1920)}x24"]
-            headless = ["--headless"] if not window else []
-            run = subprocess.run(window + [program, *headless, "--replay", rec, "--screenshot", png],
-                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-            if run.returncode != 0:
-                sys.exit(f"screenshots: {name} failed ({run.returncode}):\n{run.stdout}")
+            if profile is None:
+                play(program, os.path.join(scratch, name), steps, size, png)
+            else:
+                rec = os.path.join(scratch, name + ".rec")
+                with open(rec, "w", encoding="utf-8") as f:
+                    f.write(record(profile, steps, size))
+                run([program, "--replay", rec, "--screenshot", png], size)
             print(png)
 
 
