@@ -9,28 +9,17 @@ Usage: headers_alone.py BUILD_DIR SOURCE_DIR
 import concurrent.futures
 import json
 import os
-import shlex
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from library_headers_probe import probe_command  # noqa: E402 (the same compile command)
 
 FOLDERS = ["platform", "kinds", "data", "core", "enemies", "projectiles", "ads", "ui", "arcade",
            "scenes"]
 # Header-only folders borrow the flags of the folder just above them.
 FLAGS_FROM = {"kinds": "data"}
-
-
-def command_for(entry, probe):
-    """The entry's compile command, checking the syntax of `probe` instead of its file."""
-    out, skip = [], False
-    for word in shlex.split(entry["command"]):
-        if skip:
-            skip = False
-        elif word in ("-o", "-c", "-MT", "-MF"):
-            skip = True
-        elif word != "-MD":
-            out.append(word)
-    return out + ["-fsyntax-only", probe]
 
 
 def public_headers(source, folder):
@@ -45,7 +34,7 @@ def compile_alone(entry, header, scratch):
     probe = os.path.join(scratch, header.replace("/", "_") + ".cpp")
     with open(probe, "w", encoding="utf-8") as f:
         f.write(f'#include "{header}"\n')
-    run = subprocess.run(command_for(entry, probe), cwd=entry["directory"], capture_output=True,
+    run = subprocess.run(probe_command(entry, probe), cwd=entry["directory"], capture_output=True,
                          text=True, timeout=300)
     return header, run.returncode, run.stderr
 

@@ -19,26 +19,25 @@ void AudioSource::SetVolume(float fVolume) {
         s->SetChannelVolume(m_iChannel, m_fVolume);
 }
 
-void AudioSource::Play() {
+AudioSystem* AudioSource::TakeChannel() {
     AudioSystem* s = System();
     if (!s || !m_pClip)
-        return;
+        return nullptr;
     if (m_iChannel < 0)
         m_iChannel = s->AcquireChannel();
     m_bPlaying = true;
     m_bPaused = false;
-    s->PlayOnChannel(m_iChannel, *m_pClip, loop, m_fVolume);
+    return s;
+}
+
+void AudioSource::Play() {
+    if (AudioSystem* s = TakeChannel())
+        s->PlayOnChannel(m_iChannel, *m_pClip, loop, m_fVolume);
 }
 
 void AudioSource::PlayFollowing(const AudioSource& leader) {
-    AudioSystem* s = System();
-    if (!s || !m_pClip)
-        return;
-    if (m_iChannel < 0)
-        m_iChannel = s->AcquireChannel();
-    m_bPlaying = true;
-    m_bPaused = false;
-    s->PlayFollowing(m_iChannel, *m_pClip, leader.channel(), m_fVolume);
+    if (AudioSystem* s = TakeChannel())
+        s->PlayFollowing(m_iChannel, *m_pClip, leader.channel(), m_fVolume);
 }
 
 void AudioSource::Pause() {

@@ -2,6 +2,7 @@
 #include "platform/core/Component.h"
 
 class AudioClip;
+class AudioSystem;
 
 // A source of sound on an object: one clip that plays, pauses and stops (music), and
 // overlapping one-shots (effects). Volume stays within 0 and 1.
@@ -31,6 +32,10 @@ protected:
     void OnRemove() override;
 
 private:
+    // The system, once the source holds a channel and counts as playing; null without a clip
+    // or a system.
+    AudioSystem* TakeChannel();
+
     const AudioClip* m_pClip = nullptr;
     float m_fVolume = 1;
     bool m_bPlaying = false;
