@@ -196,6 +196,7 @@ ChooseBonusButton* BuildCard(Transform* pFrame, int i) {
     // more on a 390-pixel-wide phone.
     choice->txtDesc = UIElements::AddText(at("Desc", kCardPad, 148, kCardW - 2 * kCardPad, 98), "",
                                           20, kInkSoft, TextAlign::UpperCenter);
+    choice->txtDesc->balanced = true;
     for (int k = 0; k < 3; ++k)
         choice->listStarIcons.push_back(UIElements::AddImage(
             centred("Star" + std::to_string(k), kCardW / 2 + (k - 1) * kStarPitch, kStarY,

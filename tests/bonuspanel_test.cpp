@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,15 +13,20 @@
 #include "core/BonusOffer.h"
 #include "core/Fade.h"
 #include "core/MainGame.h"
+#include "data/BonusConfig.h"
 #include "data/GlobalConfig.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/RewardedVideo.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/TextCache.h"
+#include "platform/render/TextStyle.h"
 #include "platform/services/Device.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
@@ -69,6 +77,20 @@ protected:
     // The panel has faded in and takes clicks.
     void WaitForPanel() { screens.RealSeconds(0.6f); }
 };
+
+// Chinese characters in a UTF-8 line (punctuation aside).
+int Ideographs(const std::string& s) {
+    int n = 0;
+    for (size_t i = 0; i + 2 < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if ((b >> 4) == 0xE) {
+            const char32_t cp = (b & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F);
+            n += cp >= 0x4E00 && cp <= 0x9FFF;
+            i += 2;
+        }
+    }
+    return n;
+}
 }  // namespace
 
 TEST_F(BonusPanelTest, LevelUpPausesAndOffersThreeDifferentBonusesWithAtMostTwoAdMarks) {
@@ -317,4 +339,49 @@ TEST(BonusPanelDamagedDataTest, NoCandidateKeepsThePanelHiddenAndResumesAtOnce) 
     EXPECT_EQ(Time::scale, 1);
     screens.t.Frames(1);
     EXPECT_FALSE(screens.game().IsPaused());
+}
+
+// Every card's description, in both languages and on three phone widths, wraps to lines that
+// fit the card with no word (or Chinese character) left alone on the last line.
+TEST_F(BonusPanelTest, CardDescriptionsLeaveNoLoneLastWordAtPhoneWidths) {
+    // The shipped table: the fixture's stands in for it in the game's data.
+    std::ifstream in(std::string(CROWNKEEP_ASSET_DIR) + "/data/bonusconfig.xml");
+    std::stringstream file;
+    file << in.rdbuf();
+    BonusConfig bonuses;
+    bonuses.LoadFromText(file.str(), BonusConfig::kResourcePath);
+    ASSERT_GT(bonuses.GetCount(), 0);
+    TextCache texts(nullptr);
+    Text& desc = *screens.card(0).txtDesc;
+    for (const int language : {1, 2}) {
+        GlobalConfig::Instance()->ReloadLanguage(language);
+        for (const int width : {360, 390, 430}) {
+            Screen::width = width;
+            Screen::height = 844;
+            screens.t.Frames(1);
+            const float factor = desc.FindInParents<Canvas>()->scaleFactor();
+            TextStyle style;
+            style.iPixelSize = int(std::lround(desc.fontSize * factor));
+            style.bBalance = desc.balanced;
+            const int wrap = int(desc.rectTransform()->GetScreenRect().width);
+            for (int id = 0; id < bonuses.GetCount(); ++id) {
+                const BonusConfig::BonusData* row = bonuses.GetBonusData(id);
+                ASSERT_NE(row, nullptr) << id;
+                const std::string text = Lang(row->m_sDesc.c_str());
+                SCOPED_TRACE(std::to_string(language) + " " + std::to_string(width) + ": " + text);
+                const std::string lines = texts.Lines(text, style, wrap);
+                ASSERT_FALSE(lines.empty());
+                const size_t nl = lines.rfind('\n');
+                if (nl == std::string::npos)
+                    continue;
+                const std::string last = lines.substr(nl + 1);
+                EXPECT_TRUE(last.find(' ') != std::string::npos || Ideographs(last) >= 2)
+                    << "lone last line \"" << last << "\" of\n"
+                    << lines;
+            }
+        }
+    }
+    Screen::width = Screen::kReferenceWidth;
+    Screen::height = Screen::kReferenceHeight;
+    GlobalConfig::Instance()->ReloadLanguage(1);
 }

@@ -260,6 +260,31 @@ TEST(LineBreakerTest, LinesBreakAtSpacesOrBetweenChineseButNeverBeforeAComma) {
     }
 }
 
+TEST(LineBreakerTest, BalancedLinesKeepTheirCountButLeaveNoLoneLastWord) {
+    const LineBreaker::Measure measure = [](const std::string& s) {
+        int w = 0;
+        for (unsigned char c : s)
+            if ((c & 0xC0) != 0x80)
+                w += c < 0x80 ? 10 : 20;
+        return w;
+    };
+    const struct {
+        const char* sText;
+        const char* sLines;
+    } cases[] = {
+        {"the quick brown fox jumps", "the quick\nbrown\nfox jumps"},  // not "...\njumps"
+        {"一二三四五六", "一二三\n四五六"},                            // not "...\n六"
+        {"一二三四五六。", "一二三\n四五六。"},    // the stop stays with its character
+        {"the quick", "the quick"},                // one line stays as it is
+        {"abcdefghijklmno", "abcdefghij\nklmno"},  // a cut word is cut as late as before
+        {"ab cd ef gh\nij", "ab cd\nef gh\nij"},   // each paragraph alone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sText);
+        EXPECT_EQ(LineBreaker::Break(c.sText, 100, measure, true), c.sLines);
+    }
+}
+
 TEST(RendererChoiceTest, MesaDriversThatDrawOnTheProcessorAreKnown) {
     struct Case {
         const char* driver;

@@ -1,5 +1,7 @@
 #include "platform/render/LineBreaker.h"
 
+#include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -65,18 +67,18 @@ bool MayBreakBefore(const std::vector<Glyph>& g, size_t i) {
     return IsSpace(before) || IsIdeographic(before) || IsIdeographic(at);
 }
 
-void BreakParagraph(const std::string& s, size_t begin, size_t end, int iWidth,
-                    const LineBreaker::Measure& measure, std::string& out) {
-    const std::vector<Glyph> g = Decode(s, begin, end);
-    auto text = [&](size_t from, size_t to) {
-        return from >= to ? std::string() : s.substr(g[from].begin, g[to - 1].end - g[from].begin);
-    };
+struct Line {
+    size_t begin, end;  // glyphs, spaces at the break dropped
+};
+
+// Greedy lines: each takes the longest run that fits, ending where a line may end.
+std::vector<Line> Lines(const std::vector<Glyph>& g, int iWidth,
+                        const std::function<int(size_t, size_t)>& width) {
+    std::vector<Line> lines;
     size_t start = 0;
-    bool bFirst = true;
     while (start < g.size()) {
-        // The longest run from start that fits.
         size_t fit = start + 1;
-        while (fit < g.size() && measure(text(start, fit + 1)) <= iWidth)
+        while (fit < g.size() && width(start, fit + 1) <= iWidth)
             ++fit;
         size_t stop = fit;
         if (fit < g.size()) {
@@ -89,18 +91,90 @@ void BreakParagraph(const std::string& s, size_t begin, size_t end, int iWidth,
         size_t last = stop;
         while (last > start && IsSpace(g[last - 1].cp))
             --last;
-        if (!bFirst)
-            out += '\n';
-        out += text(start, last);
-        bFirst = false;
+        lines.push_back({start, last});
         start = stop;
         while (start < g.size() && IsSpace(g[start].cp))
             ++start;
     }
+    return lines;
+}
+
+// The fewest lines greedy breaking needs, with the breaks chosen so the lines (the last one
+// too) fall as evenly short of the width as they can: no word or character is left alone at
+// the end. A word too wide for a line keeps the greedy cut.
+std::vector<Line> BalancedLines(const std::vector<Glyph>& g, int iWidth,
+                                const std::function<int(size_t, size_t)>& width) {
+    std::vector<Line> greedy = Lines(g, iWidth, width);
+    for (const Line& l : greedy)
+        if (l.end < g.size() && !MayBreakBefore(g, l.end))
+            return greedy;
+    if (greedy.size() < 2)
+        return greedy;
+    // Where lines may start: the text's start and after each break, spaces skipped.
+    std::vector<size_t> starts{0};
+    for (size_t i = 1; i < g.size(); ++i)
+        if (!IsSpace(g[i].cp) && (IsSpace(g[i - 1].cp) || MayBreakBefore(g, i)))
+            starts.push_back(i);
+    auto lineEnd = [&](size_t from, size_t to) {
+        while (to > from && IsSpace(g[to - 1].cp))
+            --to;
+        return to;
+    };
+    // best[k]: lines and cost of the text before starts[k] (or the whole text, at the end).
+    struct Best {
+        size_t lines = SIZE_MAX;
+        double cost = 0;
+        size_t from = 0;
+    };
+    const size_t k = starts.size();
+    std::vector<Best> best(k + 1);
+    best[0] = {0, 0, 0};
+    for (size_t j = 1; j <= k; ++j) {
+        const size_t to = j == k ? g.size() : starts[j];
+        for (size_t i = 0; i < j; ++i) {
+            if (best[i].lines == SIZE_MAX)
+                continue;
+            const size_t end = lineEnd(starts[i], to);
+            const int w = width(starts[i], end);
+            if (w > iWidth)
+                continue;
+            const double slack = iWidth - w;
+            const Best b{best[i].lines + 1, best[i].cost + slack * slack, i};
+            if (b.lines < best[j].lines || (b.lines == best[j].lines && b.cost < best[j].cost))
+                best[j] = b;
+        }
+    }
+    if (best[k].lines != greedy.size())
+        return greedy;
+    std::vector<Line> lines;
+    for (size_t j = k; j > 0; j = best[j].from) {
+        const size_t to = j == k ? g.size() : starts[j];
+        lines.insert(lines.begin(), Line{starts[best[j].from], lineEnd(starts[best[j].from], to)});
+    }
+    return lines;
+}
+
+void BreakParagraph(const std::string& s, size_t begin, size_t end, int iWidth, bool bBalance,
+                    const LineBreaker::Measure& measure, std::string& out) {
+    const std::vector<Glyph> g = Decode(s, begin, end);
+    auto text = [&](size_t from, size_t to) {
+        return from >= to ? std::string() : s.substr(g[from].begin, g[to - 1].end - g[from].begin);
+    };
+    const std::function<int(size_t, size_t)> width = [&](size_t from, size_t to) {
+        return measure(text(from, to));
+    };
+    bool bFirst = true;
+    for (const Line& l : bBalance ? BalancedLines(g, iWidth, width) : Lines(g, iWidth, width)) {
+        if (!bFirst)
+            out += '\n';
+        out += text(l.begin, l.end);
+        bFirst = false;
+    }
 }
 }  // namespace
 
-std::string LineBreaker::Break(const std::string& sText, int iWidth, const Measure& measure) {
+std::string LineBreaker::Break(const std::string& sText, int iWidth, const Measure& measure,
+                               bool bBalance) {
     if (iWidth <= 0)
         return sText;
     std::string out;
@@ -108,7 +182,7 @@ std::string LineBreaker::Break(const std::string& sText, int iWidth, const Measu
     while (true) {
         const size_t nl = sText.find('\n', begin);
         const size_t end = nl == std::string::npos ? sText.size() : nl;
-        BreakParagraph(sText, begin, end, iWidth, measure, out);
+        BreakParagraph(sText, begin, end, iWidth, bBalance, measure, out);
         if (nl == std::string::npos)
             break;
         out += '\n';

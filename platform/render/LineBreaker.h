@@ -12,6 +12,9 @@ public:
     using Measure = std::function<int(const std::string&)>;
 
     // The text with a line break wherever a line would not fit iWidth; breaks already in
-    // the text stay, and spaces at a break are dropped.
-    static std::string Break(const std::string& sText, int iWidth, const Measure& measure);
+    // the text stay, and spaces at a break are dropped. Balanced, each paragraph keeps its
+    // number of lines but breaks them as evenly as it can, so no word or character is left
+    // alone on the last line.
+    static std::string Break(const std::string& sText, int iWidth, const Measure& measure,
+                             bool bBalance = false);
 };

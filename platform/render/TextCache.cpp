@@ -85,6 +85,7 @@ const TextCache::Entry& TextCache::Get(const std::string& sText, const TextStyle
               Pack(style.color, false),
               iWrapPixels,
               WrapAlign(style.alignment),
+              style.bBalance && iWrapPixels > 0,
               bOutline ? Pack(style.outline, true) : 0u,
               bOutline ? style.iOutlinePixels : 0};
     auto it = m_entries.find(KeyView{sText, look});
@@ -105,12 +106,7 @@ TextCache::Entry TextCache::Render(const std::string& sText, const TextStyle& st
         return e;
     ++m_rasterised;
     TTF_SetFontWrappedAlign(font, WrapAlign(style.alignment));
-    // Our own line breaks (the font's would start a Chinese line with a comma, and it breaks
-    // a full line once more); the font only lays out the lines, breaking at newlines alone.
-    const std::string text = LineBreaker::Break(sText, iWrapPixels, [font](const std::string& s) {
-        int w = 0, h = 0;
-        return TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
-    });
+    const std::string text = Lines(sText, style, iWrapPixels);
     SDL_Surface* surface =
         TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), Opaque(style.color), 0);
     if (!surface) {
@@ -141,6 +137,21 @@ TextCache::Entry TextCache::Render(const std::string& sText, const TextStyle& st
         SDL_SetTextureScaleMode(e.pTexture, SDL_ScaleModeLinear);
     }
     return e;
+}
+
+std::string TextCache::Lines(const std::string& sText, const TextStyle& style, int iWrapPixels) {
+    TTF_Font* font = sText.empty() || style.iPixelSize <= 0 ? nullptr : Font(style.iPixelSize);
+    if (!font)
+        return "";
+    // Our own line breaks (the font's would start a Chinese line with a comma, and it breaks
+    // a full line once more); the font only lays out the lines, breaking at newlines alone.
+    return LineBreaker::Break(
+        sText, iWrapPixels,
+        [font](const std::string& s) {
+            int w = 0, h = 0;
+            return TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
+        },
+        style.bBalance);
 }
 
 void TextCache::Trim() {

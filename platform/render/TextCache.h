@@ -32,6 +32,9 @@ public:
     // The rasterised block of text; lines break on "\n" and, when iWrapPixels > 0, to fit.
     // Null texture for empty text or when the font is missing.
     const Entry& Get(const std::string& sText, const TextStyle& style, int iWrapPixels);
+    // The text with the line breaks it is drawn with at that size and wrap width ("" without
+    // the font).
+    std::string Lines(const std::string& sText, const TextStyle& style, int iWrapPixels);
     // Marks the start of a frame, for dropping strings that went unused.
     void BeginFrame() { ++m_frame; }
     size_t rasterisedCount() const { return m_rasterised; }
@@ -48,10 +51,11 @@ private:
         int iPixelSize;
         uint32_t color;
         int iWrap, iAlign;
+        bool bBalance;
         uint32_t outline;
         int iOutlinePixels;
         auto Tie() const {
-            return std::tie(iPixelSize, color, iWrap, iAlign, outline, iOutlinePixels);
+            return std::tie(iPixelSize, color, iWrap, iAlign, bBalance, outline, iOutlinePixels);
         }
     };
     struct Key {

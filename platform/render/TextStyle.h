@@ -20,6 +20,7 @@ struct TextStyle {
     Color color = Color::black();
     TextAlign alignment = TextAlign::UpperLeft;
     bool bWrap = true;               // break lines to fit the rectangle's width
+    bool bBalance = false;           // wrapped lines made even, no lone last word
     Color outline = Color::clear();  // drawn around the glyphs when its alpha is above 0
     int iOutlinePixels = 2;
     bool operator==(const TextStyle&) const = default;

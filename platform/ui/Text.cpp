@@ -27,6 +27,7 @@ void Text::DrawUI(DrawContext& ctx, Color tint) {
     style.color = color() * tint;
     style.alignment = alignment;
     style.bWrap = wrap;
+    style.bBalance = balanced;
     style.outline = outlineColor;
     style.iOutlinePixels = std::max(1, static_cast<int>(std::lround(outlineWidth * factor)));
     ctx.DrawText(m_sText, rt->GetScreenRect(), style, stretch);

@@ -18,6 +18,8 @@ public:
     int fontSize = 28;
     TextAlign alignment = TextAlign::UpperLeft;
     bool wrap = true;
+    // Wrapped lines as even as their count allows, for captions read as a block.
+    bool balanced = false;
     // An outline around the glyphs for readability over busy backgrounds; off while clear.
     Color outlineColor = Color::clear();
     int outlineWidth = 2;  // canvas units
