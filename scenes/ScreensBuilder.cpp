@@ -45,11 +45,11 @@ constexpr float kCounterW = 128;
 constexpr float kCounterGap = 8;
 constexpr int kCounterCount = 3;
 constexpr float kClockW = 150;
-// Second row: the level and wave box left of the pause button (64 wide, under the clock), the
+// Second row: the wave box left of the pause button (64 wide, under the clock), the
 // wind arrow under the experience bar's middle.
 constexpr float kProgressTop = 108, kProgressW = 250, kProgressH = 44;
 constexpr float kProgressRight = 12 + 64 + 10;
-constexpr float kLevelW = 84;
+constexpr float kLevelW = 120, kLevelInset = 10;
 constexpr Vec2 kWindSize{96, 48};
 constexpr float kWindTop = 112;
 
@@ -151,12 +151,14 @@ GameHudUI* BuildHud(Transform* pCanvas) {
     Node* box = UIElements::FullScreen("Box", &progressRoot->transform);
     UIElements::AddImage(box, "hudpanel", true);
     levelWave->box = box;
-    levelWave->levelText = UIElements::AddText(
-        InSprite("Level", &box->transform, 8, 0, kLevelW, kProgressH), "", 26, UIElements::Ink());
+    // The level labels the experience bar it fills, at the bar's left end.
+    levelWave->levelText =
+        UIElements::AddOutlinedText(InSprite("Level", &bar->transform, kLevelInset, 0, kLevelW, 28),
+                                    "", 22, TextAlign::MiddleLeft);
     levelWave->levelText->wrap = false;
-    levelWave->waveText = UIElements::AddText(
-        InSprite("Wave", &box->transform, 8 + kLevelW, 0, kProgressW - kLevelW - 16, kProgressH),
-        "", 26, UIElements::Ink());
+    levelWave->waveText =
+        UIElements::AddText(InSprite("Wave", &box->transform, 8, 0, kProgressW - 16, kProgressH),
+                            "", 26, UIElements::Ink());
     levelWave->waveText->wrap = false;
 
     Node* wind = UIElements::Element("Wind", &hud->transform, {0.5f, 1}, {0.5f, 1},
@@ -234,7 +236,7 @@ ChooseBonusPanel* BuildBonusPanel(Transform* pCanvas) {
 WeaponPanelButton* BuildSlot(Transform* pPanel, int i) {
     Node* slot = InSprite("Slot" + std::to_string(i), pPanel, kSlotMargin,
                           kSlotMargin + kSlotPitch * i, kSlot, kSlot);
-    // A clear picture: the frame draws the well, this only takes the taps.
+    // The frame draws the well; this picture takes the taps and shades the well while empty.
     UIElements::AddImage(slot, nullptr, true)->SetColor(Color::clear());
     auto* button = slot->AddComponent<WeaponPanelButton>();
     button->itemIndex = i;

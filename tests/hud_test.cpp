@@ -197,8 +197,9 @@ TEST_F(HudTest, ExperienceBarFollowsTheGains) {
     EXPECT_EQ(Time::scale, 1);
 }
 
-// Beside the clock: the level and the wave of the table, in the player's language.
-TEST_F(HudTest, LevelAndWaveShowBesideTheClock) {
+// The level labels the experience bar; the wave of the table shows beside the clock; both
+// in the player's language.
+TEST_F(HudTest, TheLevelLabelsTheExperienceBarAndTheWaveShowsBesideTheClock) {
     auto* waves = Node::Create("SoldierManager")->AddComponent<SoldierManager>();
     const BattleConfig& battle = GlobalConfig::Instance()->GetBattleConfig();
     const std::string count = std::to_string(battle.WaveCount());
@@ -206,6 +207,11 @@ TEST_F(HudTest, LevelAndWaveShowBesideTheClock) {
     HudProgress& progress = *hud.node().FindInChildren<HudProgress>();
     EXPECT_EQ(progress.levelText->text(), "Lv 1");
     EXPECT_EQ(progress.waveText->text(), "Wave 1/" + count);
+    const Rect bar =
+        hud.node().transform.Find("ExpBar")->node().GetComponent<UiRect>()->GetScreenRect();
+    const Rect label = progress.levelText->rectTransform()->GetScreenRect();
+    EXPECT_TRUE(bar.Contains({label.x, label.y}) && bar.Contains({label.xMax(), label.yMax()}))
+        << "on the bar";
 
     screens.LevelUp();
     screens.t.Frames(1);

@@ -36,6 +36,8 @@ protected:
     bool Shown(int i) const { return Slot(i).node().activeInTree(); }
     std::string Icon(int i) const { return Slot(i).imgIcon->sprite()->path(); }
     std::string Count(int i) const { return Slot(i).txtCount->text(); }
+    // An empty slot's well is shaded, a full one's left clear.
+    bool Shaded(int i) const { return Slot(i).GetComponent<Image>()->color().a > 0; }
     std::string Frame() const { return panel.GetComponent<Image>()->sprite()->path(); }
     Vec2 FrameSize() const { return panel.GetComponent<UiRect>()->rect().size(); }
     void Tap(int i) { screens.TapElement(Slot(i).node()); }
@@ -58,6 +60,7 @@ TEST_F(WeaponPanelTest, HiddenUntilTheFirstChestThenGrowsToThreeSlots) {
     EXPECT_TRUE(Shown(0));
     EXPECT_EQ(Icon(0), "ballicon_m");
     EXPECT_EQ(Count(0), "∞");
+    EXPECT_FALSE(Shaded(0));
     EXPECT_FALSE(Shown(1));
 
     PickChest();
@@ -65,6 +68,7 @@ TEST_F(WeaponPanelTest, HiddenUntilTheFirstChestThenGrowsToThreeSlots) {
     EXPECT_EQ(FrameSize(), Vec2(100, 190));
     EXPECT_TRUE(Shown(1));
     EXPECT_TRUE(Slot(1).IsEmpty());
+    EXPECT_TRUE(Shaded(1));
 
     PickChest();
     EXPECT_EQ(Frame(), "skillpanel3");
@@ -85,8 +89,10 @@ TEST_F(WeaponPanelTest, HiddenUntilTheFirstChestThenGrowsToThreeSlots) {
 TEST_F(WeaponPanelTest, PickedWeaponsGoToSlotsAndTheirThrowsAreShown) {
     PickChest();
     EXPECT_TRUE(Slot(0).IsEmpty());
+    EXPECT_TRUE(Shaded(0));
     PickWeapon(4);  // the default ball goes into the empty slot
     EXPECT_EQ(Icon(0), "ballicon_m");
+    EXPECT_FALSE(Shaded(0));
     PickChest();
     PickWeapon(3);  // a stone: the snowball in hand moves to slot 1
     EXPECT_EQ(Icon(1), "icon_snowball_m");

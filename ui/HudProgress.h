@@ -5,14 +5,14 @@
 class Node;
 class Text;
 
-// The player's progress beside the match clock: the level ("Lv 3") and the wave
-// ("Wave 3/14"), in the player's language, rewritten only when either changes. Once the
-// match is over it makes room for the end title.
+// The player's progress: the level ("Lv 3") on the experience bar and the wave ("Wave 3/14")
+// beside the match clock, in the player's language, rewritten only when either changes. Once
+// the match is over the wave's box makes room for the end title.
 class HudProgress : public Behaviour {
     CK_BEHAVIOUR(HudProgress, Behaviour)
 
 public:
-    Ref<Node> box;  // the panel holding both
+    Ref<Node> box;  // the wave's panel
     Ref<Text> levelText;
     Ref<Text> waveText;
 

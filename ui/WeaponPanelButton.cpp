@@ -23,6 +23,15 @@ std::string MediumIcon(int iWeaponID) {
     return row ? row->m_sIcon + "_m" : std::string();
 }
 
+// Drawn over an empty slot's well so it recedes behind the slots that hold a weapon.
+const Color kEmptyShade{0.12f, 0.08f, 0.04f, 0.55f};
+
+// The slot's own picture takes the taps; clear over a full slot, the shade over an empty one.
+void SetShade(WeaponPanelButton& slot, bool bEmpty) {
+    if (Image* well = slot.GetComponent<Image>())
+        well->SetColor(bEmpty ? kEmptyShade : Color::clear());
+}
+
 void SetShown(const Ref<Image>& image, bool bShow) {
     if (Image* i = image.get())
         i->node().SetActive(bShow);
@@ -45,6 +54,7 @@ void WeaponPanelButton::UpdateContent(int iWeaponID, int iCount) {
     if (IsEmpty()) {
         SetShown(imgIcon, true);
         SetShown(txtCount, true);
+        SetShade(*this, false);
     }
 }
 
@@ -52,6 +62,7 @@ void WeaponPanelButton::SetEmpty() {
     node().SetActive(true);
     SetShown(imgIcon, false);
     SetShown(txtCount, false);
+    SetShade(*this, true);
 }
 
 bool WeaponPanelButton::IsEmpty() const {
