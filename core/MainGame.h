@@ -1,8 +1,11 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "core/PanelInCharge.h"
 #include "core/PlayerConfig.h"
+#include "kinds/SoldierKind.h"
 #include "platform/core/Object.h"
 #include "platform/core/SingletonBehaviour.h"
 
@@ -37,6 +40,7 @@ private:
     int windDirection = 0;
     bool paused = false;
     int throwCount = 0;
+    std::array<int, kSoldierKinds> defeated{};
 
 public:
     PlayerConfig playerConfig;
@@ -55,6 +59,9 @@ public:
     bool IsPaused() const { return paused; }
     // Objects thrown this match.
     int ThrowCount() const { return throwCount; }
+    // Enemies of a kind defeated this match, counted as each one drops its gem.
+    int Defeated(SoldierKind kind) const { return defeated[static_cast<size_t>(kind)]; }
+    void CountDefeat(SoldierKind kind) { ++defeated[static_cast<size_t>(kind)]; }
     int WindDirection() const { return windDirection; }
     int ExpValue() const { return playerConfig.m_iExpValue; }
     int ExpFullRange() const { return playerConfig.m_iExpFullRange; }

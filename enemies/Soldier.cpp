@@ -276,6 +276,8 @@ void Soldier::OnHit(int iSubHp) {
 }
 
 void Soldier::PopUpGem() {
+    if (MainGame* game = MainGame::Instance())
+        game->CountDefeat(kind);
     const Template* gem = Random::Range(0, 10) == 3 ? prefabGoldGem : prefabGem;
     Spawn(gem, Root().position());
 }

@@ -15,7 +15,7 @@ class SoldierManager : public SingletonBehaviour<SoldierManager> {
     CK_BEHAVIOUR(SoldierManager, SingletonBehaviour<SoldierManager>)
 
 public:
-    static constexpr int kKindCount = 8;
+    static constexpr int kKindCount = kSoldierKinds;
     // Kinds below this are climbing soldiers, the rest sorcerers.
     static constexpr int kFirstSorcererKind = static_cast<int>(SoldierKind::SorcererFog);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/MainGame.h"
 #include "core/SFXPlayer.h"
 #include "core/ThrownObject.h"
 #include "enemies/SoldierManager.h"
@@ -131,6 +132,8 @@ void Sorcerer::SnowBallFrozenOver() {
 }
 
 void Sorcerer::Die() {
+    if (MainGame* game = MainGame::Instance())
+        game->CountDefeat(kind);
     if (Random::Range(0, 6) <= 4)
         PlaySound(("hit" + std::to_string(Random::Range(0, 5))).c_str());
     const Template* gem = Random::Range(0, 5) == 3 ? prefabGoldGem : prefabGem;

@@ -11,5 +11,6 @@ enum class SoldierKind {
     SorcererFog = 6,
     SorcererWind = 7,
 };
+constexpr int kSoldierKinds = 8;
 
 enum class SoldierType { Soldier = 0, Sorcerer = 1 };

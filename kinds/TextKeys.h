@@ -48,6 +48,11 @@ public:
     static constexpr const char* GameOverWin = "GameOverWin";
     static constexpr const char* GameOverLose = "GameOverLose";
     static constexpr const char* PlayBtn = "PlayBtn";
+    static constexpr const char* ResultsWave = "ResultsWave";
+    static constexpr const char* ResultsLevel = "ResultsLevel";
+    static constexpr const char* ResultsThrows = "ResultsThrows";
+    static constexpr const char* ResultsDefeated = "ResultsDefeated";
+    static constexpr const char* ResultsOldBest = "ResultsOldBest";
     // arcade prize game and videos
     static constexpr const char* ArcadeTitle = "ArcadeTitle";
     static constexpr const char* WatchAdForWeapon = "WatchAdForWeapon";
@@ -86,5 +91,7 @@ public:
                                         HintTapToDrop,    SettingVibration,
                                         HintStopSoldiers, HintTapToGoOn,
                                         SettingLeftHand,  SettingReducedMotion,
-                                        VideoClosedEarly};
+                                        VideoClosedEarly, ResultsWave,
+                                        ResultsLevel,     ResultsThrows,
+                                        ResultsDefeated,  ResultsOldBest};
 };

@@ -1,7 +1,9 @@
 #include "scenes/ScreensBuilder.h"
 
+#include <array>
 #include <string>
 
+#include "kinds/SoldierKind.h"
 #include "kinds/TextKeys.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Image.h"
@@ -78,6 +80,16 @@ constexpr float kTitleStartY = kResultCentreY + kResultH / 2 + kTitleGap + kTitl
 constexpr Vec2 kResultButtonSize{220, 80};
 constexpr float kResultButtonX = 125, kResultButtonY = 440;
 const Color kRecordGold = Color::Hex("#ffcc33");
+// How the match went, in a box just under the results panel: three figures over a row of
+// the eight enemy kinds, each with its count.
+constexpr float kFiguresH = 220, kFiguresGap = 12;
+constexpr float kFiguresCentreY = kResultCentreY - kResultH / 2 - kFiguresGap - kFiguresH / 2;
+constexpr float kFigureW = kResultW / 3;
+constexpr float kKindPitch = kResultW / kSoldierKinds;
+// A picture of each enemy kind, in SoldierKind order.
+constexpr std::array<const char*, kSoldierKinds> kKindIcons = {
+    "soldier_rest",     "armor_rest",       "fullarmor_rest",    "heavyhelmet",
+    "fastsoldier_rest", "leapsoldier_rest", "sorcerer1_stand_l", "sorcerer2_stand"};
 
 // First-match guidance over the middle of the field: the words, and the hand beside them.
 constexpr float kGuideTextY = -40;
@@ -265,6 +277,31 @@ WeaponPanel* BuildWeaponPanel(Transform* pCanvas) {
 
 // ---- game over ---------------------------------------------------------------------------
 
+void BuildFigures(Transform* pScreen, GameOverUI* screen) {
+    Node* box =
+        UIElements::Centred("Figures", pScreen, {0, kFiguresCentreY}, {kResultW, kFiguresH});
+    UIElements::AddImage(box, "hudpanel");
+    Transform* p = &box->transform;
+    for (size_t i = 0; i < screen->m_txtFigures.size(); ++i) {
+        const float x = kFigureW * static_cast<float>(i);
+        screen->m_txtFigureTitles[i] = UIElements::AddText(
+            InSprite("FigureTitle" + std::to_string(i), p, x, 10, kFigureW, 30), "", 24, kInkSoft);
+        screen->m_txtFigures[i] =
+            UIElements::AddText(InSprite("Figure" + std::to_string(i), p, x, 40, kFigureW, 50), "",
+                                44, UIElements::Ink());
+    }
+    screen->m_txtDefeatedTitle =
+        UIElements::AddText(InSprite("DefeatedTitle", p, 0, 96, kResultW, 28), "", 22, kInkSoft);
+    for (size_t i = 0; i < screen->m_txtDefeated.size(); ++i) {
+        const float cx = kKindPitch * (static_cast<float>(i) + 0.5f);
+        UIElements::AddImage(CentredInSprite("KindIcon" + std::to_string(i), p, cx, 152, {50, 50}),
+                             kKindIcons[i]);
+        screen->m_txtDefeated[i] = UIElements::AddText(
+            CentredInSprite("Defeated" + std::to_string(i), p, cx, 195, {kKindPitch, 30}), "", 26,
+            UIElements::Ink());
+    }
+}
+
 UIFadeTransition* BuildResults(Transform* pScreen, GameOverUI* screen) {
     Node* root = UIElements::FullScreen("ResultPanel", pScreen);
     UIElements::AddDim(root, 0.45f);
@@ -291,6 +328,9 @@ UIFadeTransition* BuildResults(Transform* pScreen, GameOverUI* screen) {
     screen->m_objNewRecord = newRecord;
     screen->m_txtNewRecord = newRecordText;
     newRecord->SetActive(false);
+    // The old best under it, so the new record stands beside what it beat.
+    screen->m_txtOldBest =
+        UIElements::AddText(InSprite("OldBest", p, 330, 176, 180, 32), "", 24, kInkSoft);
 
     Text* caption = nullptr;
     UIElements::CaptionedButton("PlayBtn", p, {-kResultButtonX, kResultH / 2 - kResultButtonY},
@@ -301,6 +341,7 @@ UIFadeTransition* BuildResults(Transform* pScreen, GameOverUI* screen) {
                                 kResultButtonSize, "button_blue", 32, &caption,
                                 [screen] { screen->OnHomeBtnClick(); });
     screen->m_txtHomeBtn = caption;
+    BuildFigures(&root->transform, screen);
     root->SetActive(false);
     return fade;
 }

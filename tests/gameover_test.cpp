@@ -7,14 +7,22 @@
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
+#include "enemies/Soldier.h"
+#include "enemies/SoldierManager.h"
+#include "enemies/Sorcerer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scenes.h"
+#include "platform/core/Template.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
+#include "scenes/EnemiesBuilder.h"
+#include "scenes/SoldierTemplates.h"
+#include "scenes/SorcererTemplates.h"
 #include "tests/support/ScreensFixture.h"
 #include "ui/GameHudUI.h"
 #include "ui/GameOverTitle.h"
@@ -40,6 +48,23 @@ protected:
     }
     Node& Title() const { return screen.m_imgTitle->node(); }
     Node& PlayButton() const { return screen.m_txtPlayBtn->node().transform.parent()->node(); }
+    // Spawns an enemy as the spawner does, waits until it may be hit, and defeats it.
+    template <class Enemy>
+    void Defeat(const Template* pTemplate, float x) {
+        Enemy& e =
+            *pTemplate->Spawn({x, -Camera::main()->size, 0})->template FindInChildren<Enemy>();
+        for (int i = 0; i < 900 && !e.CanBeAttacked(); ++i) {
+            // The first soldier stops the first match with the rule until a tap.
+            if (screens.game().IsPaused())
+                screens.t.Tap({10, 10});
+            screens.t.Frames(1);
+        }
+        ASSERT_TRUE(e.CanBeAttacked());
+        e.OnHit(1000);
+    }
+    std::string Lang(const char* sKey) const {
+        return GlobalConfig::Instance()->GetLanguageString(sKey);
+    }
 };
 }  // namespace
 
@@ -176,4 +201,78 @@ TEST_F(GameOverTest, TheFallenKingBringsTheTitleThenTheResultsOnce) {
     for (int i = 0; i < 20 && !screen.m_panel->node().active(); ++i)
         screens.t.Seconds(0.5f);
     EXPECT_TRUE(screen.m_panel->node().active());
+}
+
+TEST_F(GameOverTest, ResultsShowTheWaveLevelThrowsAndEnemiesDefeatedByKind) {
+    const auto& soldiers = SoldierTemplates::ByKind();
+    Defeat<Soldier>(soldiers[static_cast<size_t>(SoldierKind::Normal)], -1);
+    Defeat<Soldier>(soldiers[static_cast<size_t>(SoldierKind::Normal)], 1);
+    Defeat<Soldier>(soldiers[static_cast<size_t>(SoldierKind::Fast)], 0);
+    Defeat<Sorcerer>(SorcererTemplates::SorcererWindTemplate(), -3);
+    // A tap on the field throws the ball.
+    const Vec3 aim = screens.game().gameCamera->WorldToScreen({0, 0, 0});
+    screens.t.Tap({aim.x, aim.y});
+    screens.t.Frames(1);
+    ASSERT_EQ(screens.game().ThrowCount(), 1);
+    screens.LevelUp();
+    Finish(30, false);
+
+    // The screens alone have no spawner: the first wave.
+    const std::string figures[] = {"1", "2", "1"};
+    const char* captions[] = {"ResultsWave", "ResultsLevel", "ResultsThrows"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(screen.m_txtFigureTitles[i]->text(), Lang(captions[i]));
+        EXPECT_EQ(screen.m_txtFigures[i]->text(), figures[i]);
+    }
+    EXPECT_EQ(screen.m_txtDefeatedTitle->text(), Lang("ResultsDefeated"));
+    const std::string defeated[kSoldierKinds] = {"2", "0", "0", "0", "1", "0", "0", "1"};
+    for (size_t k = 0; k < kSoldierKinds; ++k)
+        EXPECT_EQ(screen.m_txtDefeated[k]->text(), defeated[k]) << "kind " << k;
+    EXPECT_TRUE(screen.m_txtDefeated[0]->node().activeInTree());
+}
+
+// A new record is celebrated once the results show: the badge pulses, the fanfare plays and
+// the old best stands beside it; a first record or a slower match gets none of it.
+TEST(GameOverRecordTest, ANewRecordIsCelebratedWithTheOldBestBesideIt) {
+    struct Case {
+        int stored;
+        float time;
+        bool bCelebrated;
+    };
+    for (const Case& c : {Case{100, 125.9f, true}, Case{200, 125.9f, false}, Case{-1, 40, false}}) {
+        SCOPED_TRACE(std::to_string(c.stored));
+        ScreensFixture match;
+        if (c.stored >= 0)
+            GlobalConfig::Instance()->profileConfig().SetBestRecord(c.stored);
+        match.player().m_fTime = c.time;
+        match.ui().ShowGameOverUITitle(false);
+        match.t.Frames(1);
+        EXPECT_EQ(match.SoundCount("levelup"), 0) << "not before the results show";
+        match.ui().ShowGameOverUI();
+        match.t.Seconds(0.3f);
+        GameOverUI& over = match.gameOver();
+        EXPECT_EQ(match.SoundCount("levelup"), c.bCelebrated ? 1 : 0);
+        EXPECT_EQ(over.m_txtOldBest->node().activeInTree(), c.bCelebrated);
+        EXPECT_EQ(over.m_objNewRecord->activeInTree(), c.bCelebrated);
+        if (c.bCelebrated) {
+            EXPECT_NE(over.m_txtOldBest->text().find("1:40"), std::string::npos)
+                << over.m_txtOldBest->text();
+            EXPECT_NE(over.m_objNewRecord->transform.localScale().x, 1.0f) << "the badge pulses";
+        }
+    }
+}
+
+TEST(GameOverWaveTest, ResultsShowTheWavesBegun) {
+    ScreensFixture match;
+    EnemiesBuilder::Build(match.ctx);
+    SoldierManager& spawner = *match.ctx.soldierManager;
+    for (int i = 0; i < 40 * 60 && spawner.WaveIndex() < 1; ++i) {
+        if (match.game().IsPaused())
+            match.t.Tap({10, 10});
+        match.t.Frames(1);
+    }
+    ASSERT_EQ(spawner.WaveIndex(), 1);
+    match.ui().ShowGameOverUITitle(false);
+    match.t.Frames(1);
+    EXPECT_EQ(match.gameOver().m_txtFigures[GameOverUI::FigureWave]->text(), "2");
 }

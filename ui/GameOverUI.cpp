@@ -1,10 +1,12 @@
 #include "ui/GameOverUI.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
+#include "enemies/SoldierManager.h"
 #include "kinds/TextKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
@@ -30,7 +32,8 @@ void GameOverUI::Start() {
         t->SetText(GlobalConfig::Language(TextKeys::GameOverTimeTitle));
     GlobalConfig* config = GlobalConfig::Instance();
 
-    int best = config ? config->profileConfig().BestRecord() : -1;
+    const int oldBest = config ? config->profileConfig().BestRecord() : -1;
+    int best = oldBest;
     MainGame* game = MainGame::Instance();
     const int secs = game ? static_cast<int>(game->playerConfig.m_fTime) : 0;
     if (best < secs) {
@@ -40,6 +43,17 @@ void GameOverUI::Start() {
         m_bNewRecord = best >= 0;
         best = secs;
     }
+    ShowRecord(oldBest, best);
+    if (Text* t = m_txtTime.get())
+        t->SetText(TextFormat::Format("{0}:{1:D2}", {secs / 60, secs % 60}));
+    if (Text* t = m_txtPlayBtn.get())
+        t->SetText(GlobalConfig::Language(TextKeys::PlayBtn));
+    if (Text* t = m_txtHomeBtn.get())
+        t->SetText(GlobalConfig::Language(TextKeys::PauseHome));
+    ShowFigures();
+}
+
+void GameOverUI::ShowRecord(int iOldBest, int iBest) {
     if (Text* t = m_txtNewRecord.get())
         t->SetText(GlobalConfig::Language(TextKeys::GameOverNewRecord));
     if (Node* badge = m_objNewRecord.get()) {
@@ -49,16 +63,37 @@ void GameOverUI::Start() {
                 .SetEase(Ease::InOutSine)
                 .SetLoops(-1, LoopMode::Yoyo);
     }
+    if (Text* t = m_txtOldBest.get()) {
+        t->node().SetActive(m_bNewRecord);
+        t->SetText(TextFormat::Format(GlobalConfig::Language(TextKeys::ResultsOldBest),
+                                      {iOldBest / 60, iOldBest % 60}));
+    }
     if (Text* t = m_txtRecord.get())
         t->SetText(TextFormat::Format(
             "{0}\n{1}:{2:D2}",
-            {GlobalConfig::Language(TextKeys::GameOverRecord), best / 60, best % 60}));
-    if (Text* t = m_txtTime.get())
-        t->SetText(TextFormat::Format("{0}:{1:D2}", {secs / 60, secs % 60}));
-    if (Text* t = m_txtPlayBtn.get())
-        t->SetText(GlobalConfig::Language(TextKeys::PlayBtn));
-    if (Text* t = m_txtHomeBtn.get())
-        t->SetText(GlobalConfig::Language(TextKeys::PauseHome));
+            {GlobalConfig::Language(TextKeys::GameOverRecord), iBest / 60, iBest % 60}));
+}
+
+void GameOverUI::ShowFigures() {
+    static constexpr std::array<const char*, FigureCount> kCaptions = {
+        TextKeys::ResultsWave, TextKeys::ResultsLevel, TextKeys::ResultsThrows};
+    const MainGame* game = MainGame::Instance();
+    const SoldierManager* spawner = SoldierManager::Instance();
+    // Waves begun, 1 for the first.
+    const std::array<int, FigureCount> figures = {
+        spawner ? std::max(1, spawner->WaveIndex() + 1) : 1,
+        game ? game->playerConfig.m_iPlayerLevel : 1, game ? game->ThrowCount() : 0};
+    for (size_t i = 0; i < figures.size(); ++i) {
+        if (Text* t = m_txtFigureTitles[i].get())
+            t->SetText(GlobalConfig::Language(kCaptions[i]));
+        if (Text* t = m_txtFigures[i].get())
+            t->SetText(std::to_string(figures[i]));
+    }
+    if (Text* t = m_txtDefeatedTitle.get())
+        t->SetText(GlobalConfig::Language(TextKeys::ResultsDefeated));
+    for (size_t i = 0; i < m_txtDefeated.size(); ++i)
+        if (Text* t = m_txtDefeated[i].get())
+            t->SetText(std::to_string(game ? game->Defeated(static_cast<SoldierKind>(i)) : 0));
 }
 
 void GameOverUI::ShowTitleCaption() {
@@ -74,6 +109,9 @@ void GameOverUI::ShowPanel() {
         game->panelInCharge.ShowResults();
     panel->node().SetActive(true);
     panel->ShowIn();
+    if (m_bNewRecord)
+        if (SFXPlayer* sfx = SFXPlayer::Instance())
+            sfx->PlaySound("levelup");
 }
 
 void GameOverUI::SetWinTitle() {

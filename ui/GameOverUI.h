@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+
+#include "kinds/SoldierKind.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 
@@ -8,8 +11,9 @@ class Text;
 class UIFadeTransition;
 
 // The end of a match in two stages: the loss or victory title, then the results panel with
-// this match's survival time (with "New record!" when it beats the best), the best record and
-// the buttons to play again or go home to the title.
+// this match's survival time (with "New record!" and the old best when it beats the best), the
+// best record and the buttons to play again or go home to the title, and under it how the
+// match went: the wave and level reached, the throws and the enemies defeated by kind.
 class GameOverUI : public Behaviour {
     CK_BEHAVIOUR(GameOverUI, Behaviour)
 
@@ -22,6 +26,13 @@ public:
     // "New record!" beside the time, shown only when this match beats an earlier best.
     Ref<Node> m_objNewRecord;
     Ref<Text> m_txtNewRecord;
+    Ref<Text> m_txtOldBest;
+    // The wave reached, the level and the throws, each under its caption.
+    enum Figure { FigureWave, FigureLevel, FigureThrows, FigureCount };
+    std::array<Ref<Text>, FigureCount> m_txtFigureTitles;
+    std::array<Ref<Text>, FigureCount> m_txtFigures;
+    Ref<Text> m_txtDefeatedTitle;
+    std::array<Ref<Text>, kSoldierKinds> m_txtDefeated;  // by SoldierKind
     Ref<UIFadeTransition> m_panel;
     Ref<Image> m_imgTitle;
     // The words on the title's ribbon, in the player's language.
@@ -37,6 +48,8 @@ protected:
 
 private:
     void ShowTitleCaption();
+    void ShowRecord(int iOldBest, int iBest);
+    void ShowFigures();
 
     void LoadScene(const char* sScene);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kinds/BonusType.h"
+#include "kinds/SoldierKind.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Object.h"
 
@@ -25,8 +26,8 @@ public:
     explicit MatchObserver(std::string sReportFile = {});
     ~MatchObserver() override;
 
-    static constexpr int kEnemyKinds = 8;  // SoldierKind values
-    static constexpr int kWeapons = 7;     // the default ball, then the weapon bonuses
+    static constexpr int kEnemyKinds = kSoldierKinds;
+    static constexpr int kWeapons = 7;  // the default ball, then the weapon bonuses
 
     struct Match {
         std::string outcome = "timeout";  // "won", "lost", or "timeout" while unfinished
