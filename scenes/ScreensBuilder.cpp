@@ -285,19 +285,19 @@ void BuildFigures(Transform* pScreen, GameOverUI* screen) {
     for (size_t i = 0; i < screen->m_txtFigures.size(); ++i) {
         const float x = kFigureW * static_cast<float>(i);
         screen->m_txtFigureTitles[i] = UIElements::AddText(
-            InSprite("FigureTitle" + std::to_string(i), p, x, 10, kFigureW, 30), "", 24, kInkSoft);
+            InSprite("FigureTitle" + std::to_string(i), p, x, 12, kFigureW, 26), "", 22, kInkSoft);
         screen->m_txtFigures[i] =
             UIElements::AddText(InSprite("Figure" + std::to_string(i), p, x, 40, kFigureW, 50), "",
                                 44, UIElements::Ink());
     }
     screen->m_txtDefeatedTitle =
-        UIElements::AddText(InSprite("DefeatedTitle", p, 0, 96, kResultW, 28), "", 22, kInkSoft);
+        UIElements::AddText(InSprite("DefeatedTitle", p, 0, 80, kResultW, 24), "", 20, kInkSoft);
     for (size_t i = 0; i < screen->m_txtDefeated.size(); ++i) {
         const float cx = kKindPitch * (static_cast<float>(i) + 0.5f);
-        UIElements::AddImage(CentredInSprite("KindIcon" + std::to_string(i), p, cx, 152, {50, 50}),
+        UIElements::AddImage(CentredInSprite("KindIcon" + std::to_string(i), p, cx, 124, {40, 40}),
                              kKindIcons[i]);
         screen->m_txtDefeated[i] = UIElements::AddText(
-            CentredInSprite("Defeated" + std::to_string(i), p, cx, 195, {kKindPitch, 30}), "", 26,
+            CentredInSprite("Defeated" + std::to_string(i), p, cx, 158, {kKindPitch, 26}), "", 24,
             UIElements::Ink());
     }
 }
@@ -322,7 +322,7 @@ UIFadeTransition* BuildResults(Transform* pScreen, GameOverUI* screen) {
     screen->m_txtRecord =
         UIElements::AddText(InSprite("Record", p, 160, 232, 320, 130), "", 36, UIElements::Ink());
     // Beside this match's time when it beats the best record.
-    Node* newRecord = InSprite("NewRecord", p, 350, 112, 140, 72);
+    Node* newRecord = InSprite("NewRecord", p, 350, 96, 140, 64);
     Text* newRecordText = UIElements::AddOutlinedText(newRecord, "", 26);
     newRecordText->SetColor(kRecordGold);
     screen->m_objNewRecord = newRecord;
@@ -330,7 +330,7 @@ UIFadeTransition* BuildResults(Transform* pScreen, GameOverUI* screen) {
     newRecord->SetActive(false);
     // The old best under it, so the new record stands beside what it beat.
     screen->m_txtOldBest =
-        UIElements::AddText(InSprite("OldBest", p, 330, 176, 180, 32), "", 24, kInkSoft);
+        UIElements::AddText(InSprite("OldBest", p, 330, 160, 180, 30), "", 22, kInkSoft);
 
     Text* caption = nullptr;
     UIElements::CaptionedButton("PlayBtn", p, {-kResultButtonX, kResultH / 2 - kResultButtonY},

@@ -24,6 +24,7 @@ FRESH = {"RoundCount": "-1", "TodayDate": "", "Language": "-1", "PrivacyAgreed":
          "BestRecord": "-1", **{f"BonusLevel{i}": "0" for i in range(11)}}
 AGREED = {**FRESH, "PrivacyAgreed": "1", "RoundCount": "3", "BestRecord": "95"}
 FIRST_MATCH = {**FRESH, "PrivacyAgreed": "1"}
+RESULTS = {**AGREED, "BestRecord": "20"}
 
 
 
@@ -64,6 +65,10 @@ PHONE_SHOTS = {
     # ... and strikes the king: the moment, zoomed in, before the grave.
     "loss-moment": (AGREED, TO_THE_RULE + [FIELD, 24.2]),
     "settings": (AGREED, [2.0, GEAR, 1.0]),
+    # Three throws at the first soldier, then the loss: the results, beating a 0:20 best.
+    "results": (RESULTS, TO_THE_RULE + [FIELD, 0.5] + [(300, 900), 1.5] * 3 + [30.0]),
+    "results-zh": ({**RESULTS, "Language": "2"},
+                   TO_THE_RULE + [FIELD, 0.5] + [(300, 900), 1.5] * 3 + [30.0]),
 }
 # Matches the player in code plays in a window at each of PHONES, from a profile of these
 # stored values, taken after the given seconds: (values, options, seconds, seeds, pick). They play
