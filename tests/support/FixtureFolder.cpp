@@ -40,6 +40,10 @@ void FixtureFolder::Prepare(const std::string& sFixture, const std::string& sBon
     const std::filesystem::path root = g_root =
         std::filesystem::temp_directory_path() /
         ("crownkeep_" + sFixture + "_fixture_" + std::to_string(::getpid()));
+    // A folder already at this name is left by an earlier process that had our number and
+    // did not end cleanly: its profile must not leak into this fixture.
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
     std::filesystem::create_directories(root / "data");
     std::ofstream(root / "data" / "bonusconfig.xml") << sBonusTable;
     // The shipped texts, and the table's keys as their own texts, so a card shows "n3".
