@@ -7,14 +7,13 @@ headers are private to their folder and are left out.
 Usage: headers_alone.py BUILD_DIR SOURCE_DIR
 """
 import concurrent.futures
-import json
 import os
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
-from library_headers_probe import probe_command  # noqa: E402 (the same compile command)
+from library_headers_probe import compile_entries, folder_entry, probe_command  # noqa: E402
 
 FOLDERS = ["platform", "kinds", "data", "core", "enemies", "projectiles", "ads", "ui", "arcade",
            "scenes"]
@@ -44,12 +43,10 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     build, source = (os.path.realpath(p) for p in sys.argv[1:])
-    with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
-        entries = json.load(f)
+    entries = compile_entries(build)
     jobs, problems = [], []
     for folder in FOLDERS:
-        prefix = os.path.join(source, FLAGS_FROM.get(folder, folder)) + os.sep
-        entry = next((e for e in entries if os.path.realpath(e["file"]).startswith(prefix)), None)
+        entry = folder_entry(entries, source, FLAGS_FROM.get(folder, folder))
         if entry is None:
             problems.append(f"{folder}: no source of it in compile_commands.json")
             continue

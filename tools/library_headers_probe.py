@@ -46,17 +46,27 @@ def compile_probe(entry, text):
         os.unlink(path)
 
 
+def compile_entries(build):
+    """The build's compile commands (compile_commands.json)."""
+    with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def folder_entry(entries, source, folder):
+    """The compile command of some source of `folder`, or None."""
+    prefix = os.path.join(source, folder) + os.sep
+    return next((e for e in entries if os.path.realpath(e["file"]).startswith(prefix)), None)
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
     build, source = (os.path.realpath(p) for p in sys.argv[1:])
-    with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
-        entries = json.load(f)
+    entries = compile_entries(build)
     problems = []
     for folder in FOLDERS:
-        prefix = os.path.join(source, folder) + os.sep
-        entry = next((e for e in entries if os.path.realpath(e["file"]).startswith(prefix)), None)
+        entry = folder_entry(entries, source, folder)
         if entry is None:
             problems.append(f"{folder}: no source of it in compile_commands.json")
             continue
