@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Box2D the native program links: Debian's source package (the one the browser
-# build uses), as a static library whose step clock reads nothing (no-step-clock.patch).
+# build uses), as a static library whose step clock reads nothing (no-step-clock.patch). Its
+# code is position-independent, so the test builds' shared platform library can hold it.
 #
 # The result is kept outside the build tree, keyed by the source version, the compiler and
 # these files, so only the first build pays for it. Prints the install prefix, and only that,
@@ -42,6 +43,7 @@ src="$(find "$root/src" -maxdepth 1 -type d -name "box2d-[0-9]*" | head -1)"
 patch -d "$src" -p1 <"$here/no-step-clock.patch" >>"$log" 2>&1 || fail
 CXX="$cxx" cmake -S "$src" -B "$root/build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_SHARED_LIBS=OFF \
+  -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
   -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF -Wno-dev \
   >>"$log" 2>&1 || fail
 cmake --build "$root/build" -j "$jobs" --target install >>"$log" 2>&1 || fail
