@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 
@@ -16,6 +17,7 @@ struct Run {
     std::function<bool()> finish;
     double last = 0, elapsed = 0;
     long frames = 0;
+    bool bDrawn = false;
 };
 
 constexpr float kFrame = 1.f / 60.f;
@@ -42,6 +44,14 @@ void Frame(void* arg) {
         r.last = now;
         r.engine->Tick(float(dt));
     }
+    // The page fetches what the first frame did not need (the sounds) once it is drawn.
+    if (!r.bDrawn) {
+        r.bDrawn = true;
+        EM_ASM({
+            if (Module.onFirstFrame)
+                Module.onFirstFrame();
+        });
+    }
     if (!Over(r))
         return;
     emscripten_cancel_main_loop();
@@ -63,4 +73,13 @@ void BrowserLoop::Start(std::unique_ptr<Engine> engine, bool bHeadless, float fS
     static Run run;
     run = Run{std::move(engine), bHeadless, fSeconds, std::move(finish), Clock::Seconds(), 0, 0};
     emscripten_set_main_loop_arg(Frame, &run, 0, false);
+}
+
+extern "C" {
+// The page wrote a sound's file ("sound/login" beside the assets) after the game started.
+EMSCRIPTEN_KEEPALIVE void crownkeep_sound_arrived(const char* sPath) {
+    Engine* engine = Engine::CurrentOrNull();
+    if (AudioSystem* audio = engine ? engine->GetSystem<AudioSystem>() : nullptr; audio && sPath)
+        audio->SoundArrived(sPath);
+}
 }

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "core/MainGame.h"
+#include "core/SFXPlayer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Screen.h"
@@ -36,5 +39,15 @@ EMSCRIPTEN_KEEPALIVE const char* crownkeep_tap_point(const char* sName) {
 EMSCRIPTEN_KEEPALIVE int crownkeep_showing(const char* sName) {
     const Node* node = ScreenReader::FindAnywhere(sName ? sName : "");
     return node && ScreenReader::IsShowing(*node) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int crownkeep_music_playing() {
+    const SFXPlayer* sfx = SFXPlayer::Instance();
+    const AudioSystem* audio = Engine::Current().GetSystem<AudioSystem>();
+    const AudioSource* music = sfx ? sfx->musicSource : nullptr;
+    return music && audio && !audio->silent() && music->isPlaying() &&
+                   audio->ChannelPlaying(music->channel())
+               ? 1
+               : 0;
 }
 }

@@ -18,7 +18,8 @@ function(crownkeep_web_rules)
   file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/library-functions.json"
     CONTENT "[\"$autoResumeAudioContext\",\"$dynCall\"]\n" @ONLY)
   # The synthesiser runs on the build machine: the sounds come from a native build's
-  # folder, and ship as Ogg Vorbis, a tenth of the WAVs' size.
+  # folder, and ship as Ogg Vorbis, a tenth of the WAVs' size. They are not in the .data
+  # file: the page fetches them after the title shows (web/site.py, web/index.html).
   set(CROWNKEEP_NATIVE_SOUNDS "" CACHE PATH "The sound folder of a native build")
   if(NOT IS_DIRECTORY "${CROWNKEEP_NATIVE_SOUNDS}")
     message(FATAL_ERROR "CROWNKEEP_NATIVE_SOUNDS must name a native build's assets/sound folder")
@@ -53,7 +54,7 @@ function(crownkeep_web_rules)
   target_link_options(crownkeep PRIVATE
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/data@/assets/data"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/sprites@/assets/sprites"
-    "SHELL:--preload-file ${ogg_dir}@/assets/sound"
+    "SHELL:--preload-file ${ogg_dir}/kinds.txt@/assets/sound/kinds.txt"
     "SHELL:--preload-file ${CROWNKEEP_GENERATED_ASSETS}/fonts@/assets/fonts"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     -lidbfs.js

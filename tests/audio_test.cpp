@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -531,4 +533,80 @@ TEST(AudioDeviceTest, ALoopStartedWhileItsClipDecodesPlaysOnceItIsReady) {
     EXPECT_TRUE(device.ChannelPlaying(0));
     EXPECT_FALSE(device.ChannelPlaying(1));
     EXPECT_EQ(device.CountPlayed("sound/login"), 2);
+}
+
+// The page fetches the sounds after the title. A sound the sound list names loads before its
+// file is there: on a channel it waits, as an effect it is silent, and once its file arrives
+// the waiting channel plays it. A name the list lacks is missing until a file of that name
+// arrives. Heard through the recording, then through a device, which decodes beside the game.
+TEST(AudioDeviceTest, ASoundOnItsWayWaitsAndPlaysOnceItArrives) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                       ("crownkeep_late_sounds_" + std::to_string(getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "sound");
+    std::ofstream(root / "sound" / "kinds.txt") << "late music\nlatehit combat\n";
+    const std::string sMusic = Resources::FindFile("sound/login", {".wav"});
+    const std::string sHit = Resources::FindFile("sound/armorcrash", {".wav"});
+    ASSERT_FALSE(sMusic.empty() || sHit.empty());
+    Resources::SetRoots(root.string());
+    for (const bool bDevice : {false, true}) {
+        SCOPED_TRACE(bDevice ? "device" : "recording");
+        for (const char* sName : {"late", "latehit", "unlisted"})
+            std::filesystem::remove(root / "sound" / (std::string(sName) + ".wav"));
+        TestEngine t;
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        std::unique_ptr<AudioSystem> device;
+        if (bDevice) {
+            device = std::make_unique<AudioSystem>(false);
+            if (device->silent())
+                GTEST_SKIP() << "no audio device, not even SDL's dummy one";
+        } else {
+            Audio().StartRecording();
+        }
+        AudioSystem& audio = bDevice ? *device : Audio();
+        const auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                t.Frames(1);
+                if (bDevice)
+                    device->OnPollInput();
+            }
+        };
+        const AudioClip* music = audio.LoadClip("sound/late");
+        const AudioClip* hit = audio.LoadClip("sound/latehit");
+        ASSERT_TRUE(music && hit);
+        EXPECT_FALSE(music->arrived());
+        EXPECT_EQ(audio.LoadClip("sound/unlisted"), nullptr);
+        EXPECT_EQ(audio.clipCount(), 2u);
+
+        Node* node = Node::Create("speaker");
+        auto* source = node->AddComponent<AudioSource>();
+        audio.PlayOnChannel(0, *music, true, 1.f);
+        audio.PlayOneShot(*source, *hit, 1.f);
+        frames(10);
+        EXPECT_TRUE(audio.ChannelWaiting(0));
+        EXPECT_FALSE(audio.ChannelPlaying(0));
+        EXPECT_TRUE(music->samples().empty());
+        if (!bDevice) {
+            EXPECT_EQ(LoudestRecorded(0, 0, Time::realTime), 0);
+        }
+
+        std::filesystem::copy_file(sMusic, root / "sound" / "late.wav");
+        std::filesystem::copy_file(sHit, root / "sound" / "latehit.wav");
+        std::filesystem::copy_file(sHit, root / "sound" / "unlisted.wav");
+        for (const char* sName : {"sound/late", "sound/latehit", "sound/unlisted"})
+            audio.SoundArrived(sName);
+        EXPECT_FALSE(music->samples().empty());  // waits for a device's worker
+        EXPECT_FALSE(hit->samples().empty());
+        frames(1);
+        EXPECT_FALSE(audio.ChannelWaiting(0));
+        EXPECT_TRUE(audio.ChannelPlaying(0));
+        EXPECT_NE(audio.LoadClip("sound/unlisted"), nullptr);
+        if (!bDevice) {
+            const auto iHeard = Audio().Recording().size();
+            frames(30);
+            EXPECT_GT(LoudestRecorded(iHeard, 0.3, 0.5), 1000);
+        }
+    }
+    Resources::SetRoots("");
+    std::filesystem::remove_all(root);
 }

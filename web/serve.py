@@ -19,7 +19,7 @@ TYPES = {
     ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
     ".wasm": "application/wasm", ".data": "application/octet-stream",
     ".svg": "image/svg+xml", ".png": "image/png",
-    ".webmanifest": "application/manifest+json",
+    ".webmanifest": "application/manifest+json", ".ogg": "audio/ogg",
 }
 ENCODINGS = [("br", ".br"), ("gzip", ".gz")]
 
@@ -60,11 +60,23 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
             if name in accepted and os.path.isfile(full + suffix):
                 sent, encoding = full + suffix, name
                 break
-        size = os.path.getsize(sent)
+        stat = os.stat(sent)
+        size = stat.st_size
+        # The service worker asks again for what the page has just downloaded: a copy the
+        # browser holds that is still the served file is not sent twice.
+        tag = f'"{stat.st_mtime_ns:x}-{size:x}"'
+        if tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.send_header("Vary", "Accept-Encoding")
+            self.send_header("Cache-Control", "no-cache")
+            self.end_headers()
+            return
         self.send_response(200)
         self.send_header("Content-Type", TYPES.get(os.path.splitext(full)[1],
                                                    "application/octet-stream"))
         self.send_header("Content-Length", str(size))
+        self.send_header("ETag", tag)
         self.send_header("Vary", "Accept-Encoding")
         # Always asked again: the service worker keeps the copy that plays offline.
         self.send_header("Cache-Control", "no-cache")

@@ -9,9 +9,10 @@ const FILES = '@FILES@';
 const CACHE = 'crownkeep-' + VERSION;
 
 self.addEventListener('install', (event) => {
-  // Fetched past the browser's HTTP cache: the files must be this version's.
+  // Each file asked of the server again, so it is this version's; what the page has just
+  // downloaded comes from the browser's copy when the server says it is still the same.
   event.waitUntil(caches.open(CACHE).then((cache) =>
-    cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' })))));
+    cache.addAll(FILES.map((f) => new Request(f, { cache: 'no-cache' })))));
 });
 
 self.addEventListener('activate', (event) => {

@@ -12,7 +12,7 @@ const AudioClip* AudioClip::Load(const std::string& sPath) {
 }
 
 void AudioClip::DecodeOnce() const {
-    if (m_bDecoded)
+    if (m_bDecoded || !arrived())
         return;
     m_bDecoded = true;
     m_decoder->Decode(*this);

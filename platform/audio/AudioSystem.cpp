@@ -198,10 +198,14 @@ bool AudioSystem::Decoding(const AudioClip& clip) const {
            it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
+bool AudioSystem::Ready(const AudioClip& clip) const {
+    return clip.arrived() && !Decoding(clip);
+}
+
 void AudioSystem::StartDecoded() {
     // Leaders first: a layer starts in step with its leader only once that plays.
     std::erase_if(m_waiting, [&](const Waiting& w) {
-        if (w.iLeader >= 0 || Decoding(*w.clip))
+        if (w.iLeader >= 0 || !Ready(*w.clip))
             return false;
         const std::vector<int16_t>& samples = w.clip->samples();
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -215,7 +219,7 @@ void AudioSystem::StartDecoded() {
     for (const Waiting& w : m_waiting)
         lstWaiting.push_back(w.iChannel);
     std::erase_if(m_waiting, [&](const Waiting& w) {
-        if (w.iLeader < 0 || Decoding(*w.clip) ||
+        if (w.iLeader < 0 || !Ready(*w.clip) ||
             std::find(lstWaiting.begin(), lstWaiting.end(), w.iLeader) != lstWaiting.end())
             return false;
         const std::vector<int16_t>& samples = w.clip->samples();
@@ -237,10 +241,30 @@ const AudioClip* AudioSystem::LoadClip(const std::string& sPath) {
         // missing; one decoded beside the game that fails is told then and plays nothing.
         if (!m_bSilent && !DecodeBeside(*clip) && clip->samples().empty())
             clip.reset();
+    } else {
+        ReadSoundList();
+        if (m_listed.contains(sPath))
+            clip = std::make_unique<AudioClip>(sPath, std::string(), *this);  // on its way
     }
     const AudioClip* raw = clip.get();
     m_clips[sPath] = std::move(clip);  // a missing sound is remembered as missing
     return raw;
+}
+
+void AudioSystem::SoundArrived(const std::string& sPath) {
+    auto it = m_clips.find(sPath);
+    if (it == m_clips.end())
+        return;  // found when it is first looked up
+    if (!it->second) {
+        m_clips.erase(it);  // looked up again next time
+        return;
+    }
+    AudioClip& clip = *it->second;
+    if (clip.arrived())
+        return;
+    clip.m_sFile = Resources::FindFile(sPath, {".wav", ".ogg"});
+    if (clip.arrived() && !m_bSilent)
+        DecodeBeside(clip);
 }
 
 void AudioSystem::Record(const AudioClip& clip, bool bOneShot) {
@@ -314,7 +338,7 @@ void AudioSystem::PlayOnChannel(int iChannel, const AudioClip& clip, bool bLoop,
     if (iChannel < 0 || !Hearing())
         return;
     std::erase_if(m_waiting, [&](const Waiting& w) { return w.iChannel == iChannel; });
-    if (Decoding(clip)) {
+    if (!Ready(clip)) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_mixer->Stop(iChannel);  // what played before gives way at once, as it would
         m_waiting.push_back({iChannel, &clip, bLoop, fVolume, false, -1});
@@ -331,7 +355,7 @@ void AudioSystem::PlayFollowing(int iChannel, const AudioClip& clip, int iLeader
     if (iChannel < 0 || iLeader < 0 || !Hearing())
         return;
     std::erase_if(m_waiting, [&](const Waiting& w) { return w.iChannel == iChannel; });
-    if (Decoding(clip) || ChannelWaiting(iLeader)) {
+    if (!Ready(clip) || ChannelWaiting(iLeader)) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_mixer->Stop(iChannel);
         m_waiting.push_back({iChannel, &clip, true, fVolume, false, iLeader});
@@ -344,7 +368,7 @@ void AudioSystem::PlayFollowing(int iChannel, const AudioClip& clip, int iLeader
 
 void AudioSystem::PlayOneShot(AudioSource& source, const AudioClip& clip, float fVolume) {
     Record(clip, true);
-    if (!Hearing())
+    if (!Hearing() || !clip.arrived())
         return;
     const std::vector<int16_t>& samples = clip.samples();  // decoded outside the mixer's lock
     const Mixer::Role role = RoleOf(clip.name());
@@ -380,27 +404,34 @@ void AudioSystem::LogSound(size_t iFrame, const std::string& sName, const char* 
                << '\n';
 }
 
-Mixer::Role AudioSystem::RoleOf(const std::string& sName) {
-    if (!m_bRolesRead) {
-        m_bRolesRead = true;
-        // A missing list leaves every sound an effect; a line it cannot read is told.
-        const std::string sFile = Resources::FindFile("sound/kinds", {".txt"});
-        std::ifstream in(sFile);
-        std::string sLine;
-        for (int iLine = 1; !sFile.empty() && std::getline(in, sLine); ++iLine) {
-            std::istringstream words(sLine);
-            std::string sSound, sKind, sYields;
-            words >> sSound >> sKind >> sYields;
-            if (sKind == "event")
-                m_roles["sound/" + sSound] =
-                    sYields == "yields" ? Mixer::Role::YieldingCue : Mixer::Role::Cue;
-            else if (sKind == "combat" && sYields == "biggest")
-                m_roles["sound/" + sSound] = Mixer::Role::Biggest;
-            else if (sKind != "ui" && sKind != "combat" && sKind != "music")
-                Log::Warning(sFile + ":" + std::to_string(iLine) +
-                             ": not 'name kind [yields|biggest]'");
+void AudioSystem::ReadSoundList() {
+    if (m_bListRead)
+        return;
+    m_bListRead = true;
+    // A missing list leaves every sound an effect; a line it cannot read is told.
+    const std::string sFile = Resources::FindFile("sound/kinds", {".txt"});
+    std::ifstream in(sFile);
+    std::string sLine;
+    for (int iLine = 1; !sFile.empty() && std::getline(in, sLine); ++iLine) {
+        std::istringstream words(sLine);
+        std::string sSound, sKind, sYields;
+        words >> sSound >> sKind >> sYields;
+        if (sKind == "event")
+            m_roles["sound/" + sSound] =
+                sYields == "yields" ? Mixer::Role::YieldingCue : Mixer::Role::Cue;
+        else if (sKind == "combat" && sYields == "biggest")
+            m_roles["sound/" + sSound] = Mixer::Role::Biggest;
+        else if (sKind != "ui" && sKind != "combat" && sKind != "music") {
+            Log::Warning(sFile + ":" + std::to_string(iLine) +
+                         ": not 'name kind [yields|biggest]'");
+            continue;
         }
+        m_listed.insert("sound/" + sSound);
     }
+}
+
+Mixer::Role AudioSystem::RoleOf(const std::string& sName) {
+    ReadSoundList();
     auto it = m_roles.find(sName);
     return it == m_roles.end() ? Mixer::Role::Effect : it->second;
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ class AudioSource;
 // With a device, sound files decode on worker threads from the moment they load, so loading
 // one (the title's music) never holds up a frame: a sound started on a channel before its clip
 // is ready starts as soon as it is, and an effect waits for its own clip.
+//
+// A sound the sound list names whose file is not there yet (the page fetches the sounds after
+// the title) loads as a clip still on its way: started on a channel it waits, as for its
+// decoding, and an effect of it is silent. SoundArrived hands it its file; a channel waiting
+// for it starts on the next frame (the title's music).
 class AudioSystem : public EngineSystem {
 public:
     explicit AudioSystem(bool bSilent);
@@ -33,6 +39,8 @@ public:
 
     bool silent() const { return m_bSilent; }
     const AudioClip* LoadClip(const std::string& sPath);
+    // The file of a sound on its way is now there (written into the resource folders).
+    void SoundArrived(const std::string& sPath);
 
     struct Played {
         std::string sClip;
@@ -40,9 +48,9 @@ public:
         int iFrame;
     };
     int CountPlayed(const std::string& sClip) const;
-    // Clips loaded so far (each once; a name looked up and not found, such as a music piece
-    // without a layer, is remembered but holds no clip), and the reserved channels that
-    // sources hold now.
+    // Clips loaded so far, arrived or on their way (each once; a name looked up and not found,
+    // such as a music piece without a layer, is remembered but holds no clip), and the
+    // reserved channels that sources hold now.
     size_t clipCount() const {
         return size_t(std::count_if(m_clips.begin(), m_clips.end(),
                                     [](const auto& entry) { return entry.second != nullptr; }));
@@ -94,10 +102,13 @@ private:
     bool DecodeBeside(const AudioClip& clip);
     // Whether a worker still decodes the clip.
     bool Decoding(const AudioClip& clip) const;
+    // Whether the clip can start now: its file is there and decoded, or decodes at once.
+    bool Ready(const AudioClip& clip) const;
     // Starts the channels whose clips were decoded meanwhile.
     void StartDecoded();
     void Record(const AudioClip& clip, bool bOneShot);
-    // The roles of the sounds by name, read once from the synthesiser's list.
+    // The sounds by name and their roles, read once from the synthesiser's list.
+    void ReadSoundList();
     Mixer::Role RoleOf(const std::string& sName);
     void LogSound(size_t iFrame, const std::string& sName, const char* sWhat, float fGain);
     // Frames until the next buffer the recording will mix, counted from the mixer's present.
@@ -116,7 +127,8 @@ private:
     bool m_bRecording = false;
     std::vector<int16_t> m_recording;
     std::map<std::string, Mixer::Role> m_roles;
-    bool m_bRolesRead = false;
+    std::set<std::string> m_listed;
+    bool m_bListRead = false;
     std::ofstream m_soundLog;
     // Declared after the clips: the decodings still running are waited for before they go.
     mutable std::map<const AudioClip*, std::future<Decoded>> m_decoding;

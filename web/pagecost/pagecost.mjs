@@ -57,10 +57,10 @@ function record(name, value, unit, anchor, anchorValue) {
 async function main() {
   const require = createRequire(path.join(repo, 'web/smoke/package.json'));
   const puppeteer = require('puppeteer-core');
-  const site = path.join(repo, 'build/web');
+  const site = path.join(repo, 'build/web/site');
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
     '.data': 'application/octet-stream', '.svg': 'image/svg+xml',
-    '.webmanifest': 'application/manifest+json' };
+    '.webmanifest': 'application/manifest+json', '.ogg': 'audio/ogg' };
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
     const file = path.join(site, path.normalize(name));

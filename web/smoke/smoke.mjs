@@ -162,28 +162,72 @@ try {
     await context.close();
   };
 
-  // Time from navigation to the first title frame on a first visit over a phone network
-  // (figures, beside their goals; this machine is shared, so they never fail the run).
+  // Time from navigation to the first title frame on a first visit over a phone network,
+  // step by step, beside an empty page's load from the same server on the same network; what
+  // is sent before the title and what after it (the sounds), and when the title's music
+  // starts. The times are figures beside their goals (this machine is shared, so they never
+  // fail the run); the sounds arriving and the music starting are checked.
   const firstVisitTimes = async () => {
-    for (const net of [{ name: 'good 4G', mbit: 9, latency: 40, goal: 3 },
-                       { name: 'slow 4G', mbit: 1.6, latency: 150, goal: 8 }]) {
-      const context = await browser.createBrowserContext();
-      const p = await freshPage(context);
-      const cdp = await p.createCDPSession();
-      await cdp.send('Network.enable');
-      const bytes = net.mbit * 1e6 / 8;
-      await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: net.latency,
-        downloadThroughput: bytes, uploadThroughput: bytes });
-      const t0 = Date.now();
-      p.goto(origin + 'index.html').catch(() => {});
-      await p.waitForFunction(() => document.getElementById('loading') &&
-        document.getElementById('loading').hidden, { timeout: 120000, polling: 50 });
-      const ok = await until('web-first-visit', panelShown, 30000, p);
-      const seconds = (Date.now() - t0) / 1000;
-      console.log(`figure: first visit to the title on a ${net.name} (${net.mbit} Mbit/s, ` +
-        `${net.latency} ms): ${seconds.toFixed(1)} s (goal under ${net.goal} s)`);
-      if (!ok) fail(`on a ${net.name} the title never showed`);
-      await context.close();
+    const emptyFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'crownkeep-empty-'));
+    fs.writeFileSync(path.join(emptyFolder, 'index.html'), '<!doctype html><title>empty</title>');
+    const empty = await serve(emptyFolder);
+    const kB = (n) => (n / 1e3).toFixed(0) + ' kB';
+    const s = (ms) => (ms / 1000).toFixed(2) + ' s';
+    try {
+      for (const net of [{ name: 'good 4G', mbit: 9, latency: 40, goal: 3 },
+                         { name: 'slow 4G', mbit: 1.6, latency: 150, goal: 8 }]) {
+        const context = await browser.createBrowserContext();
+        const p = await freshPage(context);
+        const cdp = await p.createCDPSession();
+        await cdp.send('Network.enable');
+        const bytes = net.mbit * 1e6 / 8;
+        await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: net.latency,
+          downloadThroughput: bytes, uploadThroughput: bytes });
+        const tEmpty = Date.now();
+        await p.goto(empty.origin + 'index.html', { waitUntil: 'load' });
+        const anchor = Date.now() - tEmpty;
+        p.goto(origin + 'index.html').catch(() => {});
+        await p.waitForFunction(() => performance.getEntriesByName('crownkeep-first-frame').length > 0,
+          { timeout: 120000, polling: 50 });
+        const steps = await p.evaluate(() => {
+          const at = (name) => performance.getEntriesByName(name)[0].startTime;
+          const files = {};
+          for (const e of [...performance.getEntriesByType('navigation'),
+                           ...performance.getEntriesByType('resource')])
+            files[e.name.split('/').pop()] = { end: e.responseEnd, bytes: e.encodedBodySize };
+          return { title: at('crownkeep-first-frame'), runtime: at('crownkeep-runtime'), files };
+        });
+        const ok = await until('web-first-visit', panelShown, 30000, p);
+        console.log(`figure: first visit to the title on a ${net.name} (${net.mbit} Mbit/s, ` +
+          `${net.latency} ms): ${s(steps.title)} (goal under ${net.goal} s); an empty page ` +
+          `from the same server on the same network: ${s(anchor)}`);
+        const first = ['index.html', 'crownkeep.js', 'crownkeep.data', 'crownkeep.wasm'];
+        console.log('figure:   before the title ' + first.map((f) => `${f} ${kB(steps.files[f].bytes)} ` +
+          `in at ${s(steps.files[f].end)}`).join(', ') +
+          `; total ${kB(first.reduce((n, f) => n + steps.files[f].bytes, 0))}; the runtime ` +
+          `started at ${s(steps.runtime)}`);
+        if (!ok) fail(`on a ${net.name} the title never showed`);
+        // The sounds after it, and the title's music once its file is in.
+        const heard = await p.waitForFunction(() => window.crownkeepSounds.done &&
+          Module.ccall('crownkeep_music_playing', 'number', [], []) === 1,
+        { timeout: 120000, polling: 100 }).then(() => true, () => false);
+        const after = await p.evaluate(() => {
+          const sounds = performance.getEntriesByType('resource').filter((e) => e.name.includes('/sound/'));
+          return { count: sounds.length, bytes: sounds.reduce((n, e) => n + e.encodedBodySize, 0),
+            music: (sounds.find((e) => e.name.endsWith('/login.ogg')) || {}).responseEnd,
+            last: Math.max(...sounds.map((e) => e.responseEnd)), state: window.crownkeepSounds };
+        });
+        console.log(`figure:   after the title ${after.count} sounds, ${kB(after.bytes)}: the ` +
+          `title's music in at ${s(after.music)}, the last sound at ${s(after.last)}`);
+        if (heard && after.state.arrived === after.state.total)
+          pass(`on a ${net.name} the ${after.state.total} sounds arrive after the title and its music plays`);
+        else fail(`on a ${net.name} ${after.state.arrived} of ${after.state.total} sounds arrived, ` +
+          `the title's music ${heard ? 'plays' : 'never played'}`);
+        await context.close();
+      }
+    } finally {
+      empty.close();
+      fs.rmSync(emptyFolder, { recursive: true, force: true });
     }
   };
 
@@ -208,6 +252,12 @@ try {
       await started();
       if (await until('web-offline-title', titleShown, 20000)) pass('offline, the reloaded page shows the title');
       else fail('offline, the reloaded page shows no title');
+      const heard = await p.waitForFunction(() => window.crownkeepSounds.done &&
+        Module.ccall('crownkeep_music_playing', 'number', [], []) === 1, { timeout: 20000, polling: 100 })
+        .then(() => true, () => false);
+      const sounds = await p.evaluate(() => window.crownkeepSounds);
+      if (heard && sounds.arrived === sounds.total) pass(`offline, the ${sounds.total} sounds come from the worker's copy and the title's music plays`);
+      else fail(`offline, ${sounds.arrived} of ${sounds.total} sounds arrived, or the title's music did not play`);
       await p.touchscreen.tap(195, 525);  // Start Game
       await sleep(3000);
       const still = await p.screenshot({ type: 'png' });
