@@ -169,7 +169,9 @@ try {
   // fail the run); the sounds arriving and the music starting are checked.
   const firstVisitTimes = async () => {
     const emptyFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'crownkeep-empty-'));
-    fs.writeFileSync(path.join(emptyFolder, 'index.html'), '<!doctype html><title>empty</title>');
+    // With an icon of its own, or the browser asks the server for one it has not got.
+    fs.writeFileSync(path.join(emptyFolder, 'index.html'),
+      '<!doctype html><title>empty</title><link rel="icon" href="data:,">');
     const empty = await serve(emptyFolder);
     const kB = (n) => (n / 1e3).toFixed(0) + ' kB';
     const s = (ms) => (ms / 1000).toFixed(2) + ' s';
