@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <system_error>
 #include <utility>
@@ -36,12 +37,24 @@ constexpr int kBusyTimeoutMs = 250;
 constexpr int kClosingBusyTimeoutMs = 3000;
 constexpr const char* kMemoryNote = "; values are kept for this run only";
 constexpr const char* kSetAsidePrefix = "SetAside.";
+// A random name each store file is given once, which the pages of its log hold too.
+constexpr const char* kStoreNameKey = "StoreName";
 // A write-ahead log starts with a header of 32 bytes; the page size is its third word.
 constexpr size_t kLogHeaderBytes = 32;
 constexpr std::uint32_t kDefaultPageSize = 4096;
 
 void LogStoreError(const std::string& sText) {
     Log::Error("KeyValueStore: " + sText);
+}
+
+// A name beside sBase that nothing has yet (sBase, else sBase-2, -3, ...): what is kept aside
+// never replaces what an earlier run kept.
+std::string UnusedName(const std::string& sBase) {
+    std::error_code ec;
+    std::string sName = sBase;
+    for (int i = 2; fs::exists(sName, ec) || fs::is_symlink(sName, ec); ++i)
+        sName = sBase + "-" + std::to_string(i);
+    return sName;
 }
 
 // Renames a damaged file, with its journal files, to "<file>.damaged-<local time>", so that
@@ -52,11 +65,8 @@ bool MoveAside(const std::string& sPath, std::string& sMoved, std::string& sErro
     std::tm local{};
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string sBase = sPath + ".damaged-" + stamp;
     std::error_code ec;
-    sMoved = sBase;
-    for (int i = 2; fs::exists(sMoved, ec); ++i)
-        sMoved = sBase + "-" + std::to_string(i);
+    sMoved = UnusedName(sPath + ".damaged-" + stamp);
     fs::rename(sPath, sMoved, ec);
     // The journals belong to the damaged file: left behind, they would be replayed into the
     // fresh one.
@@ -575,10 +585,20 @@ private:
             return OpenInMemory();
         }
         const bool bEmptyFile = fs::exists(sPath, ec) && fs::file_size(sPath, ec) == 0;
-        if (!KeepLoneLog(sPath) && bEmptyFile)
+        const bool bLoneLog = KeepLoneLog(sPath);
+        if (!bLoneLog && bEmptyFile)
             LogStoreError("store file " + sPath +
                           " is empty (0 bytes); a fresh store starts in it");
         std::string sReason;
+        if (!bLoneLog && !bEmptyFile && !KeepForeignLog(sPath)) {
+            // The file alone is still the player's: read without the log that cannot go.
+            if (OpenFile(FrozenUri(sPath), true, sReason) == OpenStatus::Ok) {
+                m_sPath = sPath;
+                m_mode = Mode::ReadOnly;
+                return true;
+            }
+            return OpenInMemory();
+        }
         OpenStatus status = OpenFile(sPath, false, sReason);
         if (status == OpenStatus::Damaged) {
             std::string sMoved;
@@ -595,6 +615,7 @@ private:
         if (status == OpenStatus::Ok) {
             m_sPath = sPath;
             m_mode = Mode::ReadWrite;
+            NameStore();
             TakeJournal();
             return true;
         }
@@ -627,8 +648,8 @@ private:
         const bool bNoFile = !fs::exists(sPath, ec) || fs::file_size(sPath, ec) == 0;
         if (!bNoFile || !fs::exists(sLog, ec) || fs::file_size(sLog, ec) < kLogHeaderBytes)
             return false;
-        const std::string sCopy = sLog + ".kept";
-        fs::copy_file(sLog, sCopy, fs::copy_options::overwrite_existing, ec);
+        const std::string sCopy = UnusedName(sLog + ".kept");
+        fs::copy_file(sLog, sCopy, ec);
         if (ec) {
             // Not even a copy: leave both alone and use neither.
             LogStoreError("found " + sLog + " without its store file and cannot keep a copy (" +
@@ -646,6 +667,71 @@ private:
                                                     : " (its pages are of another size)"));
         m_bSetAside = true;
         return true;
+    }
+
+    // A write-ahead log beside a named store file whose pages hold another name (or none, or
+    // cannot be read) was written for another file, such as one copied in from another
+    // profile: SQLite would read its pages over this file's and write them into it at the next
+    // checkpoint. It is kept aside unread. A file without a name (written before the store named
+    // its files) cannot tell, and its log is read as it is. False when such a log cannot be
+    // moved aside.
+    bool KeepForeignLog(const std::string& sPath) {
+        const std::string sLog = sPath + "-wal";
+        std::error_code ec;
+        if (!fs::exists(sLog, ec) || fs::file_size(sLog, ec) < kLogHeaderBytes)
+            return true;
+        const std::string sName = ReadStoreName(FrozenUri(sPath));
+        if (sName.empty() || ReadStoreName(sPath) == sName)
+            return true;
+        const std::string sKept = UnusedName(sLog + ".kept");
+        fs::rename(sLog, sKept, ec);
+        if (ec) {
+            LogStoreError("found " + sLog + ", a log written for another store file, and cannot " +
+                          "move it aside (" + ec.message() + "); " + sPath +
+                          " is read without it, nothing will be saved");
+            return false;
+        }
+        // The shared-memory index describes the log that went; SQLite builds a new one.
+        fs::remove(sPath + "-shm", ec);
+        LogStoreError("found " + sLog + ", a log written for another store file (another " +
+                      "profile's); it is kept aside unread as " + sKept);
+        m_bSetAside = true;
+        return true;
+    }
+
+    // The store's name in a file (a path, read through its log, or a frozen URI, read without
+    // it); empty when there is none or it cannot be read.
+    static std::string ReadStoreName(const std::string& sUri) {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* stmt = nullptr;
+        std::string sName;
+        if (sqlite3_open_v2(sUri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_busy_timeout(db, kBusyTimeoutMs) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr) ==
+                SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, kStoreNameKey, -1, SQLITE_STATIC);
+            if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_TEXT)
+                sName = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return sName;
+    }
+
+    // Names the file once, with a random name no other file has, so that a log copied in
+    // beside it from another file is known by the name its pages hold. Never renamed: of two
+    // copies naming a new file at once, the first name stays.
+    void NameStore() {
+        if (FindStored(kStoreNameKey).kind != StoredValue::Kind::Absent)
+            return;
+        std::random_device random;
+        char name[17];
+        std::snprintf(name, sizeof name, "%08x%08x", unsigned(random()), unsigned(random()));
+        const std::string sql = std::string("INSERT INTO prefs (key, value) VALUES ('") +
+                                kStoreNameKey + "', '" + name + "') ON CONFLICT (key) DO NOTHING";
+        // Unnamed (behind another process's lock) is only unnamed until the next start.
+        sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr);
     }
 
     // The store of last resort: nothing read, nothing kept past the run.

@@ -305,6 +305,41 @@ TEST_F(ProgramFaultsTest, AStoredCountOfTheWrongKindIsSetAsideNotLost) {
     }
 }
 
+// A write-ahead log copied in beside the profile from another profile would put that
+// profile's values over this one's: the program keeps it aside unread, with a line, and counts
+// the match over the profile's own values. A second such log does not replace the first.
+TEST_F(ProgramFaultsTest, ALogFromAnotherProfileIsKeptAsideUnread) {
+    // The other profile's log, as a copy killed before its checkpoint leaves it.
+    KeyValueStore::SetDirectory(Path("other"));
+    KeyValueStore::SetInt("BestRecord", 999);
+    KeyValueStore::SetInt("RoundCount", 77);
+    const std::string foreign = TextFile::Read(Path("other/profile.db-wal"));
+    ASSERT_GT(foreign.size(), 32u);
+    KeyValueStore::SetDirectory(Path("profile"));
+    KeyValueStore::SetInt("RoundCount", 2);
+    KeyValueStore::SetInt("BestRecord", 40);
+    KeyValueStore::Close();
+    int rounds = 2, best = 40;
+    for (const char* kept : {"profile.db-wal.kept", "profile.db-wal.kept-2"}) {
+        SCOPED_TRACE(kept);
+        std::ofstream(Path("profile/profile.db-wal"), std::ios::binary) << foreign;
+        const std::string report = Path("run.json");
+        EXPECT_EQ(Run("--headless --autoplay --newcomer --profile-dir " + Path("profile") +
+                      " --report " + report),
+                  0)
+            << m_sLog;
+        EXPECT_NE(m_sLog.find("a log written for another store file"), std::string::npos) << m_sLog;
+        EXPECT_TRUE(TextFile::Read(Path("profile/") + kept) == foreign);
+        const std::string json = TextFile::Read(report);
+        const size_t at = json.find("\"survivalSeconds\": ");
+        ASSERT_NE(at, std::string::npos) << json;
+        best = std::max(best, std::atoi(json.c_str() + at + 19));
+        EXPECT_EQ(KeyValueStore::GetInt("RoundCount", -1), ++rounds);
+        EXPECT_EQ(KeyValueStore::GetInt("BestRecord", -1), best);
+        KeyValueStore::Close();
+    }
+}
+
 // A copy that ends while another process holds the profile's file keeps its finished match
 // in the journal, and the next start counts it.
 TEST_F(ProgramFaultsTest, AMatchSavedBehindALockIsCountedByTheNextStart) {
