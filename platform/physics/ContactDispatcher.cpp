@@ -56,14 +56,11 @@ void ContactDispatcher::Queue(Phase phase, b2Contact& contact) {
     r.velocityA = ToVec2(fa->GetBody()->GetLinearVelocity());
     r.velocityB = ToVec2(fb->GetBody()->GetLinearVelocity());
     if (!r.bTrigger && phase != Phase::Exit) {
-        b2WorldManifold world;
-        contact.GetWorldManifold(&world);
-        r.count = contact.GetManifold()->pointCount;
-        r.normal = ToVec2(world.normal);
-        for (int i = 0; i < r.count; ++i) {
-            r.points[i] = ToVec2(world.points[i]);
-            r.separations[i] = world.separations[i];
-        }
+        r.manifold = *contact.GetManifold();
+        r.poseA = fa->GetBody()->GetTransform();
+        r.poseB = fb->GetBody()->GetTransform();
+        r.radiusA = fa->GetShape()->m_radius;
+        r.radiusB = fb->GetShape()->m_radius;
     }
     m_queue.push_back(r);
 }
@@ -107,7 +104,8 @@ void ContactDispatcher::CollectReceivers(const Collider& c, uint8_t uHook,
             add(rb->node());
 }
 
-void ContactDispatcher::FillCollision(const Report& r, bool bSideA, Contact& out) {
+void ContactDispatcher::FillCollision(const Report& r, const b2WorldManifold& world, bool bSideA,
+                                      Contact& out) {
     Collider* own = bSideA ? r.a : r.b;
     Collider* other = bSideA ? r.b : r.a;
     out.collider = other;
@@ -116,12 +114,13 @@ void ContactDispatcher::FillCollision(const Report& r, bool bSideA, Contact& out
     out.body = other->body();
     out.otherBody = own->body();
     out.relativeVelocity = bSideA ? r.velocityA - r.velocityB : r.velocityB - r.velocityA;
-    out.contactCount = r.count;
-    for (int i = 0; i < r.count; ++i) {
+    out.contactCount = r.manifold.pointCount;
+    const Vec2 normal = ToVec2(world.normal);
+    for (int i = 0; i < out.contactCount; ++i) {
         ContactPoint& p = out.contacts[static_cast<size_t>(i)];
-        p.point = r.points[i];
-        p.normal = bSideA ? -r.normal : r.normal;
-        p.separation = r.separations[i];
+        p.point = ToVec2(world.points[i]);
+        p.normal = bSideA ? -normal : normal;
+        p.separation = world.separations[i];
         p.collider = other;
         p.otherCollider = own;
     }
@@ -171,11 +170,13 @@ void ContactDispatcher::Send(const Report& r) {
         }
     };
     // Both views are made before the first callback, which may change either object.
+    b2WorldManifold world{};
+    world.Initialize(&r.manifold, r.poseA, r.radiusA, r.poseB, r.radiusB);
     Contact seenByA, seenByB;
     if (!m_receiversA.empty())
-        FillCollision(r, true, seenByA);
+        FillCollision(r, world, true, seenByA);
     if (!m_receiversB.empty())
-        FillCollision(r, false, seenByB);
+        FillCollision(r, world, false, seenByB);
     for (Behaviour* b : m_receiversA)
         call(*b, seenByA);
     for (Behaviour* b : m_receiversB)

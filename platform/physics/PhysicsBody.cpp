@@ -347,19 +347,22 @@ bool PhysicsBody::ReshapeInPlace(Collider& c) {
 
 // ---- keeping the transform and the body in step ------------------------------------------
 
-bool PhysicsBody::TransformChanged() const {
+bool PhysicsBody::TransformChanged() {
     size_t i = 0;
     for (const Transform* t = &m_owner.transform; t; t = t->parent(), ++i) {
         if (i == m_key.size())
             return true;
-        const KeyLink& k = m_key[i];
+        KeyLink& k = m_key[i];
         if (k.pTransform != t)
             return true;
-        // Given values again, it may still stand where it stood.
-        if (k.stamp != t->changeStamp() &&
-            (!Same(k.position, t->localPosition()) || !Same(k.euler, t->localEulerAngles()) ||
-             !Same(k.scale, t->localScale())))
+        if (k.stamp == t->changeStamp())
+            continue;
+        // Given values again, it may still stand where it stood: then the new stamp is kept,
+        // so that the values are not compared again at every step.
+        if (!Same(k.position, t->localPosition()) || !Same(k.euler, t->localEulerAngles()) ||
+            !Same(k.scale, t->localScale()))
             return true;
+        k.stamp = t->changeStamp();
     }
     return i != m_key.size();
 }
@@ -438,7 +441,10 @@ void PhysicsBody::WriteBackToTransform() {
         Turn(tr, (angle - m_fSyncedAngle) * Math::Rad2Deg);
     m_syncedPosition = {p.x, p.y};
     m_fSyncedAngle = angle;
-    RememberTransform();
+    // Only the object's own link moved: its parents stood still since the body was moved to
+    // them before the step.
+    m_key.front() = {&tr, tr.changeStamp(), tr.localPosition(), tr.localEulerAngles(),
+                     tr.localScale()};
 }
 
 void PhysicsBody::WakeAfterMove(float fMoved) {

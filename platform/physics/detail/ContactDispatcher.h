@@ -40,16 +40,18 @@ private:
         Collider* a;
         Collider* b;
         Vec2 velocityA, velocityB;
-        int count;
-        Vec2 points[b2_maxManifoldPoints];
-        float separations[b2_maxManifoldPoints];
-        Vec2 normal;  // from a towards b
+        // What the world points are worked out from, as they stood when the report was
+        // queued: most reports reach no behaviour that reads them.
+        b2Manifold manifold;
+        b2Transform poseA, poseB;
+        float radiusA, radiusB;
     };
 
     void Queue(Phase phase, b2Contact& contact);
     void Send(const Report& r);
     static void CollectReceivers(const Collider& c, uint8_t uHook, std::vector<Behaviour*>& out);
-    static void FillCollision(const Report& r, bool bSideA, Contact& out);
+    static void FillCollision(const Report& r, const b2WorldManifold& world, bool bSideA,
+                              Contact& out);
 
     std::vector<Touch> m_touching;
     std::vector<Report> m_queue;

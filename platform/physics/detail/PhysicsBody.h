@@ -53,7 +53,7 @@ public:
     void WriteBackToTransform();
 
 private:
-    bool TransformChanged() const;
+    bool TransformChanged();
     void RememberTransform();
     // Returns how far any point of the shapes may have moved; bWoken is set when shapes were
     // rebuilt, which wakes whatever they reach.
