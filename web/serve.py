@@ -9,9 +9,11 @@ HOST defaults to 127.0.0.1 (this machine only); 0.0.0.0 serves every network the
 on. PORT 0 lets the system pick; the first line printed names the address.
 """
 import argparse
+import email.utils
 import http.server
 import os
 import socket
+import time
 import sys
 import urllib.parse
 
@@ -42,6 +44,13 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
             return None
         return full
 
+    def not_modified(self, tag, modified):
+        """Whether the browser's copy, named by its tag or its date, is the file's."""
+        tags = self.headers.get("If-None-Match")
+        if tags is not None:
+            return tag in [t.strip() for t in tags.split(",")]
+        return modified is not None and self.headers.get("If-Modified-Since") == modified
+
     def do_HEAD(self):
         self.serve(body=False)
 
@@ -65,7 +74,11 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
         # The service worker asks again for what the page has just downloaded: a copy the
         # browser holds that is still the served file is not sent twice.
         tag = f'"{stat.st_mtime_ns:x}-{size:x}"'
-        if tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
+        # A date names the file to the second: not given for a file written within the last
+        # one, which could change again within that second.
+        fresh = time.time() - stat.st_mtime < 1
+        modified = None if fresh else email.utils.formatdate(stat.st_mtime, usegmt=True)
+        if self.not_modified(tag, modified):
             self.send_response(304)
             self.send_header("ETag", tag)
             self.send_header("Vary", "Accept-Encoding")
@@ -77,6 +90,8 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
                                                    "application/octet-stream"))
         self.send_header("Content-Length", str(size))
         self.send_header("ETag", tag)
+        if modified:
+            self.send_header("Last-Modified", modified)
         self.send_header("Vary", "Accept-Encoding")
         # Always asked again: the service worker keeps the copy that plays offline.
         self.send_header("Cache-Control", "no-cache")
@@ -85,7 +100,10 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         if body:
             with open(sent, "rb") as f:
-                self.wfile.write(f.read())
+                try:
+                    self.wfile.write(f.read())
+                except (BrokenPipeError, ConnectionResetError):
+                    pass  # the browser went away (a tab closed while its worker was caching)
 
 
 def lan_address():

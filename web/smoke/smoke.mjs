@@ -258,6 +258,16 @@ try {
         Module.ccall('crownkeep_music_playing', 'number', [], []) === 1, { timeout: 20000, polling: 100 })
         .then(() => true, () => false);
       const sounds = await p.evaluate(() => window.crownkeepSounds);
+      const later = await p.evaluate(() => {
+        const title = performance.getEntriesByName('crownkeep-first-frame')[0].startTime;
+        const music = performance.getEntriesByType('resource').find((e) => e.name.endsWith('/login.ogg'));
+        const sounds = performance.getEntriesByType('resource').filter((e) => e.name.includes('/sound/'));
+        return { title, music: music.responseEnd - title,
+          last: Math.max(...sounds.map((e) => e.responseEnd)) - title };
+      });
+      console.log(`figure: a later visit, offline: the title at ${(later.title / 1000).toFixed(2)} s, ` +
+        `its music in ${(later.music / 1000).toFixed(2)} s after it, the last sound ` +
+        `${(later.last / 1000).toFixed(2)} s after it`);
       if (heard && sounds.arrived === sounds.total) pass(`offline, the ${sounds.total} sounds come from the worker's copy and the title's music plays`);
       else fail(`offline, ${sounds.arrived} of ${sounds.total} sounds arrived, or the title's music did not play`);
       await p.touchscreen.tap(195, 525);  // Start Game
