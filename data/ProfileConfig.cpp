@@ -16,6 +16,7 @@ constexpr const char* kEffectsOn = "EffectsOn";
 constexpr const char* kVibrationOn = "VibrationOn";
 constexpr const char* kReducedMotion = "ReducedMotion";
 constexpr const char* kLeftHanded = "LeftHanded";
+constexpr const char* kLargerText = "LargerText";
 constexpr const char* kHint = "Hint";
 
 std::string BonusLevelKey(int iBonusID) {
@@ -98,6 +99,13 @@ bool ProfileConfig::LeftHanded() const {
 }
 void ProfileConfig::SetLeftHanded(bool bValue) {
     SetValue(kLeftHanded, bValue ? 1 : 0);
+}
+
+bool ProfileConfig::LargerText() const {
+    return ReadValue(kLargerText) == 1;
+}
+void ProfileConfig::SetLargerText(bool bValue) {
+    SetValue(kLargerText, bValue ? 1 : 0);
 }
 
 bool ProfileConfig::HintShown(const std::string& sHint) const {

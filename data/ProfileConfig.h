@@ -45,6 +45,9 @@ public:
     // Left-handed: the pause button and the weapon panel on the left and right.
     bool LeftHanded() const;
     void SetLeftHanded(bool bValue);
+    // Larger text: captions drawn larger on every screen.
+    bool LargerText() const;
+    void SetLargerText(bool bValue);
 
     // First-match guidance: whether the hint of that name (e.g. "Throw") was shown to the end.
     bool HintShown(const std::string& sHint) const;

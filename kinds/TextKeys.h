@@ -25,6 +25,7 @@ public:
     static constexpr const char* SettingVibration = "SettingVibration";
     static constexpr const char* SettingReducedMotion = "SettingReducedMotion";
     static constexpr const char* SettingLeftHand = "SettingLeftHand";
+    static constexpr const char* SettingLargerText = "SettingLargerText";
     static constexpr const char* SettingLanguage = "SettingLanguage";
     static constexpr const char* SettingClose = "SettingClose";
     static constexpr const char* SettingOn = "SettingOn";
@@ -93,5 +94,6 @@ public:
                                         SettingLeftHand,  SettingReducedMotion,
                                         VideoClosedEarly, ResultsWave,
                                         ResultsLevel,     ResultsThrows,
-                                        ResultsDefeated,  ResultsOldBest};
+                                        ResultsDefeated,  ResultsOldBest,
+                                        SettingLargerText};
 };

@@ -13,6 +13,7 @@
 #include "scenes/GameSceneContext.h"
 #include "scenes/ScreensBuilder.h"
 #include "scenes/TitleSceneBuilder.h"
+#include "ui/SettingsPanel.h"
 
 void GameScenes::BuildPersistentServices() {
     if (!GlobalConfig::Instance())
@@ -29,8 +30,13 @@ void GameScenes::BuildPersistentServices() {
 }
 
 void GameScenes::RegisterAll() {
-    Scenes::Register(kTitleScene, [] { TitleSceneBuilder::Build(); });
+    // Each scene's captions at the size the larger-text setting asks for as it is built.
+    Scenes::Register(kTitleScene, [] {
+        SettingsPanel::FollowTextSize();
+        TitleSceneBuilder::Build();
+    });
     Scenes::Register(kGameScene, [] {
+        SettingsPanel::FollowTextSize();
         GameSceneContext ctx;
         BattlefieldBuilder::Build(ctx);
         ScreensBuilder::Build(ctx);

@@ -357,7 +357,7 @@ GameOverUI* BuildGameOver(Transform* pCanvas) {
     // The words sit on the ribbon's band, under the crown (both title sprites share the
     // layout: the band runs from y 60 to 120 at the middle of the 520 x 160 picture).
     screen->m_txtTitle = UIElements::AddOutlinedText(
-        UIElements::Centred("Caption", &title->transform, {0, -12}, {360, 56}), "", 40);
+        UIElements::Centred("Caption", &title->transform, {0, -12}, {400, 56}), "", 40);
     screen->m_txtTitle->wrap = false;
     auto* rise = title->AddComponent<GameOverTitle>();
     rise->m_img = image;

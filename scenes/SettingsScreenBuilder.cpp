@@ -25,6 +25,7 @@ enum class Row {
     Vibration,
     ReducedMotion,
     LeftHanded,
+    LargerText,
     LanguageLabel,
     Language,
     Policy,
@@ -57,13 +58,15 @@ Rows PanelRows() {
              {Row::Vibration, 84},
              {Row::ReducedMotion, 84},
              {Row::LeftHanded, 84},
+             {Row::LargerText, 84},
              {Row::LanguageLabel, 64},
              {Row::Language, 80},
              {Row::Policy, 96},
              {Row::Close, 114}}};
 }
 constexpr float kPanelWidth = 520;
-constexpr float kLabelX = -100, kLabelW = 250;
+// The labels start where they always did and end just short of their switches.
+constexpr float kLabelX = -90, kLabelW = 270;
 constexpr float kSwitchX = 130;
 constexpr Vec2 kSwitchSize{160, 66};
 constexpr Vec2 kButtonSize{240, 80};
@@ -155,6 +158,11 @@ SettingsPanel* SettingsScreenBuilder::Build(Transform* pCanvas, LoginScene* pLog
         [settings] { settings->OnLeftHandedClick(); }, &image, &caption);
     settings->leftHandedButton = image;
     settings->leftHandedCaption = caption;
+    BuildSwitch(
+        p, "LargerTextSwitch", TextKeys::SettingLargerText, rows.Y(Row::LargerText),
+        [settings] { settings->OnLargerTextClick(); }, &image, &caption);
+    settings->largerTextButton = image;
+    settings->largerTextCaption = caption;
 
     Text* language =
         UIElements::AddText(UIElements::Centred("LanguageLabel", p, {0, rows.Y(Row::LanguageLabel)},

@@ -26,6 +26,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteView.h"
 #include "platform/render/SvgBands.h"
+#include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
 #include "platform/services/Resources.h"
 #include "platform/window/Window.h"
@@ -271,17 +272,20 @@ TEST(LineBreakerTest, BalancedLinesKeepTheirCountButLeaveNoLoneLastWord) {
     const struct {
         const char* sText;
         const char* sLines;
+        bool bCut = false;
     } cases[] = {
         {"the quick brown fox jumps", "the quick\nbrown\nfox jumps"},  // not "...\njumps"
         {"一二三四五六", "一二三\n四五六"},                            // not "...\n六"
-        {"一二三四五六。", "一二三\n四五六。"},    // the stop stays with its character
-        {"the quick", "the quick"},                // one line stays as it is
-        {"abcdefghijklmno", "abcdefghij\nklmno"},  // a cut word is cut as late as before
-        {"ab cd ef gh\nij", "ab cd\nef gh\nij"},   // each paragraph alone
+        {"一二三四五六。", "一二三\n四五六。"},          // the stop stays with its character
+        {"the quick", "the quick"},                      // one line stays as it is
+        {"abcdefghijklmno", "abcdefghij\nklmno", true},  // a cut word is cut as late as before
+        {"ab cd ef gh\nij", "ab cd\nef gh\nij"},         // each paragraph alone
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sText);
-        EXPECT_EQ(LineBreaker::Break(c.sText, 100, measure, true), c.sLines);
+        bool bCut = false;
+        EXPECT_EQ(LineBreaker::Break(c.sText, 100, measure, true, &bCut), c.sLines);
+        EXPECT_EQ(bCut, c.bCut);
     }
 }
 
@@ -675,6 +679,34 @@ TEST_F(RenderTest, TextAFloatRoundingAwayFromItsSizeDrawsPixelForPixel) {
 
 // What stays the same frame after frame is kept drawn and copied; the frames look as if
 // everything were drawn, and a change to a kept part shows at once.
+// A caption is fitted to its box by measuring it: the measure is the size of the block the
+// font rasterises, wrapped, outlined, in either script.
+TEST_F(RenderTest, TextMeasuresAsTheBlockItRasterises) {
+    TextCache texts(nullptr);  // the blocks rasterised, no texture made
+    TextStyle outlined;
+    outlined.outline = Color::black();
+    outlined.iOutlinePixels = 3;
+    const struct {
+        const char* sText;
+        int iSize, iWrap;
+        TextStyle style;
+    } cases[] = {
+        {"Crossbow 12", 28, 0, {}},
+        {"Sweeps climbers off the tower in one go", 24, 150, {}},
+        {"Sweeps climbers\noff the tower", 40, 0, outlined},
+        {"试试手气赢武器，再来一次。", 30, 90, outlined},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.sText);
+        c.style.iPixelSize = c.iSize;
+        const TextCache::Entry& drawn = texts.Get(c.sText, c.style, c.iWrap);
+        ASSERT_GT(drawn.iWidth, 0);
+        const TextCache::Size measured = texts.Measure(c.sText, c.style, c.iWrap);
+        EXPECT_EQ(measured.iWidth, drawn.iWidth);
+        EXPECT_EQ(measured.iHeight, drawn.iHeight);
+    }
+}
+
 TEST_F(RenderTest, TheStillStartOfAFrameIsKeptAndRedrawnWhenItChanges) {
     MakeCamera();
     // Two large still drawings first (a screen-filling texture, a 600 x 600 square), then a

@@ -32,6 +32,7 @@
 #include "tests/support/TestEngine.h"
 #include "ui/LoginScene.h"
 #include "ui/PauseController.h"
+#include "ui/SettingsPanel.h"
 
 namespace {
 std::filesystem::path TestRoot() {
@@ -281,6 +282,17 @@ TEST_F(TitleTest, SettingsSwitchMusicAndEffectsAndKeepTheChoice) {
     TapElement("LeftHandedSwitch");
     EXPECT_EQ(CaptionOf("LeftHandedSwitch"), "On");
     EXPECT_EQ(KeyValueStore::GetInt("LeftHanded", -1), 1);
+    // Larger text takes effect at once, and each scene built later follows the stored setting.
+    TapElement("LargerTextSwitch");
+    EXPECT_EQ(CaptionOf("LargerTextSwitch"), "On");
+    EXPECT_EQ(KeyValueStore::GetInt("LargerText", -1), 1);
+    EXPECT_EQ(Text::readingScale, SettingsPanel::kLargerTextScale);
+    Text::readingScale = 1;
+    SettingsPanel::FollowTextSize();
+    EXPECT_EQ(Text::readingScale, SettingsPanel::kLargerTextScale);
+    TapElement("LargerTextSwitch");
+    EXPECT_EQ(KeyValueStore::GetInt("LargerText", -1), 0);
+    EXPECT_EQ(Text::readingScale, 1.f);
     // The same policy as the title's privacy panel, and the panel stays open.
     TapElement("PolicyButton");
     EXPECT_TRUE(OpenedThePolicy()) << Device::LastOpenedURL();

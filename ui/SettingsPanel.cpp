@@ -8,6 +8,7 @@
 #include "platform/services/Device.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "ui/HandedPlacement.h"
 #include "ui/LocalizedText.h"
 
@@ -85,6 +86,18 @@ void SettingsPanel::OnLeftHandedClick() {
     ShowSwitches();
 }
 
+void SettingsPanel::FollowTextSize() {
+    Text::readingScale = ProfileConfig().LargerText() ? kLargerTextScale : 1.f;
+}
+
+void SettingsPanel::OnLargerTextClick() {
+    ProfileConfig profile;
+    profile.SetLargerText(!profile.LargerText());
+    FollowTextSize();
+    PlayClick();
+    ShowSwitches();
+}
+
 void SettingsPanel::OnPolicyClick() {
     PlayClick();
     Device::OpenURL(CROWNKEEP_POLICY_URL);
@@ -98,4 +111,5 @@ void SettingsPanel::ShowSwitches() {
     ShowSwitch(vibrationButton.get(), vibrationCaption.get(), profile.VibrationOn());
     ShowSwitch(reducedMotionButton.get(), reducedMotionCaption.get(), profile.ReducedMotion());
     ShowSwitch(leftHandedButton.get(), leftHandedCaption.get(), profile.LeftHanded());
+    ShowSwitch(largerTextButton.get(), largerTextCaption.get(), profile.LargerText());
 }

@@ -7,8 +7,8 @@ class LocalizedText;
 
 // The player's settings, opened by a gear on the title and in the pause menu: music on or
 // off, sound effects on or off, vibration on or off (where the device buzzes), reduced motion,
-// left-handed, the language (its own buttons) and the privacy policy. Every change takes effect at
-// once and is kept in the profile.
+// left-handed, larger text, the language (its own buttons) and the privacy policy. Every change
+// takes effect at once and is kept in the profile.
 class SettingsPanel : public Behaviour {
     CK_BEHAVIOUR(SettingsPanel, Behaviour)
 
@@ -24,6 +24,14 @@ public:
     Ref<LocalizedText> reducedMotionCaption;
     Ref<Image> leftHandedButton;
     Ref<LocalizedText> leftHandedCaption;
+    Ref<Image> largerTextButton;
+    Ref<LocalizedText> largerTextCaption;
+
+    // How much larger captions are drawn with the larger-text setting on: a step a reader
+    // notices that still lets most captions keep their lines.
+    static constexpr float kLargerTextScale = 1.25f;
+    // Captions drawn at the size the stored setting asks for (as each scene is built).
+    static void FollowTextSize();
 
     void Open();
     void Close();
@@ -32,6 +40,7 @@ public:
     void OnVibrationClick();
     void OnReducedMotionClick();
     void OnLeftHandedClick();
+    void OnLargerTextClick();
     // The privacy policy in the system browser, as from the title's privacy panel.
     void OnPolicyClick();
 

@@ -93,12 +93,17 @@ void DrawContext::DrawText(const std::string& sText, const Rect& rect, const Tex
     const TextCache::Entry& e = m_texts.Get(sText, style, wrap);
     if (!e.pTexture)
         return;
-    float w = e.iWidth * fScale, h = e.iHeight * fScale;
-    int col = static_cast<int>(style.alignment) % 3, row = static_cast<int>(style.alignment) / 3;
+    const Rect at = PlaceText(rect, style.alignment, e.iWidth * fScale, e.iHeight * fScale);
+    Color alphaOnly{1, 1, 1, style.color.a};
+    Geometry(e.pTexture, Quad::FromRect(at.x, at.y, at.width, at.height), alphaOnly, {0, 0},
+             {1, 1});
+}
+
+Rect DrawContext::PlaceText(const Rect& rect, TextAlign alignment, float w, float h) {
+    int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
     float x = col == 0 ? rect.x : col == 1 ? rect.center().x - w * 0.5f : rect.xMax() - w;
     float y = row == 0 ? rect.yMax() - h : row == 1 ? rect.center().y - h * 0.5f : rect.y;
-    Color alphaOnly{1, 1, 1, style.color.a};
-    Geometry(e.pTexture, Quad::FromRect(x, y, w, h), alphaOnly, {0, 0}, {1, 1});
+    return {x, y, w, h};
 }
 
 namespace {

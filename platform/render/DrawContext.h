@@ -27,6 +27,8 @@ public:
     // The camera's view, through which the world calls draw.
     const View& view() const { return m_view; }
     void SetView(const View& view) { m_view = view; }
+    // The frame's rendered text, for measuring a caption before it is drawn.
+    TextCache& texts() const { return m_texts; }
 
     // World space.
     // The sprite at its native size under the matrix, around its pivot.
@@ -46,6 +48,8 @@ public:
     // rasterising them again.
     void DrawText(const std::string& sText, const Rect& rect, const TextStyle& style,
                   float fScale = 1.f);
+    // Where a block of text of that size lands in its rectangle, by the alignment.
+    static Rect PlaceText(const Rect& rect, TextAlign alignment, float fWidth, float fHeight);
 
 private:
     void Geometry(SDL_Texture* pTexture, const Quad& quad, Color color, Vec2 uvMin, Vec2 uvMax);

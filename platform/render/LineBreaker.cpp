@@ -73,7 +73,7 @@ struct Line {
 
 // Greedy lines: each takes the longest run that fits, ending where a line may end.
 std::vector<Line> Lines(const std::vector<Glyph>& g, int iWidth,
-                        const std::function<int(size_t, size_t)>& width) {
+                        const std::function<int(size_t, size_t)>& width, bool* pCut) {
     std::vector<Line> lines;
     size_t start = 0;
     while (start < g.size()) {
@@ -87,6 +87,8 @@ std::vector<Line> Lines(const std::vector<Glyph>& g, int iWidth,
                 --b;
             if (b > start)
                 stop = b;
+            else if (pCut)
+                *pCut = true;
         }
         size_t last = stop;
         while (last > start && IsSpace(g[last - 1].cp))
@@ -103,8 +105,8 @@ std::vector<Line> Lines(const std::vector<Glyph>& g, int iWidth,
 // too) fall as evenly short of the width as they can: no word or character is left alone at
 // the end. A word too wide for a line keeps the greedy cut.
 std::vector<Line> BalancedLines(const std::vector<Glyph>& g, int iWidth,
-                                const std::function<int(size_t, size_t)>& width) {
-    std::vector<Line> greedy = Lines(g, iWidth, width);
+                                const std::function<int(size_t, size_t)>& width, bool* pCut) {
+    std::vector<Line> greedy = Lines(g, iWidth, width, pCut);
     for (const Line& l : greedy)
         if (l.end < g.size() && !MayBreakBefore(g, l.end))
             return greedy;
@@ -155,7 +157,7 @@ std::vector<Line> BalancedLines(const std::vector<Glyph>& g, int iWidth,
 }
 
 void BreakParagraph(const std::string& s, size_t begin, size_t end, int iWidth, bool bBalance,
-                    const LineBreaker::Measure& measure, std::string& out) {
+                    const LineBreaker::Measure& measure, std::string& out, bool* pCut) {
     const std::vector<Glyph> g = Decode(s, begin, end);
     auto text = [&](size_t from, size_t to) {
         return from >= to ? std::string() : s.substr(g[from].begin, g[to - 1].end - g[from].begin);
@@ -164,7 +166,8 @@ void BreakParagraph(const std::string& s, size_t begin, size_t end, int iWidth, 
         return measure(text(from, to));
     };
     bool bFirst = true;
-    for (const Line& l : bBalance ? BalancedLines(g, iWidth, width) : Lines(g, iWidth, width)) {
+    for (const Line& l :
+         bBalance ? BalancedLines(g, iWidth, width, pCut) : Lines(g, iWidth, width, pCut)) {
         if (!bFirst)
             out += '\n';
         out += text(l.begin, l.end);
@@ -174,7 +177,7 @@ void BreakParagraph(const std::string& s, size_t begin, size_t end, int iWidth, 
 }  // namespace
 
 std::string LineBreaker::Break(const std::string& sText, int iWidth, const Measure& measure,
-                               bool bBalance) {
+                               bool bBalance, bool* pCut) {
     if (iWidth <= 0)
         return sText;
     std::string out;
@@ -182,7 +185,7 @@ std::string LineBreaker::Break(const std::string& sText, int iWidth, const Measu
     while (true) {
         const size_t nl = sText.find('\n', begin);
         const size_t end = nl == std::string::npos ? sText.size() : nl;
-        BreakParagraph(sText, begin, end, iWidth, bBalance, measure, out);
+        BreakParagraph(sText, begin, end, iWidth, bBalance, measure, out, pCut);
         if (nl == std::string::npos)
             break;
         out += '\n';

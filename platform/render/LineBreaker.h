@@ -14,7 +14,7 @@ public:
     // The text with a line break wherever a line would not fit iWidth; breaks already in
     // the text stay, and spaces at a break are dropped. Balanced, each paragraph keeps its
     // number of lines but breaks them as evenly as it can, so no word or character is left
-    // alone on the last line.
+    // alone on the last line. *pCut, when given, is set where a word had to be cut.
     static std::string Break(const std::string& sText, int iWidth, const Measure& measure,
-                             bool bBalance = false);
+                             bool bBalance = false, bool* pCut = nullptr);
 };

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/render/LineBreaker.h"
 #include "platform/services/Resources.h"
@@ -139,7 +141,8 @@ TextCache::Entry TextCache::Render(const std::string& sText, const TextStyle& st
     return e;
 }
 
-std::string TextCache::Lines(const std::string& sText, const TextStyle& style, int iWrapPixels) {
+std::string TextCache::Lines(const std::string& sText, const TextStyle& style, int iWrapPixels,
+                             bool* pWordCut) {
     TTF_Font* font = sText.empty() || style.iPixelSize <= 0 ? nullptr : Font(style.iPixelSize);
     if (!font)
         return "";
@@ -151,7 +154,32 @@ std::string TextCache::Lines(const std::string& sText, const TextStyle& style, i
             int w = 0, h = 0;
             return TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
         },
-        style.bBalance);
+        style.bBalance, pWordCut);
+}
+
+TextCache::Size TextCache::Measure(const std::string& sText, const TextStyle& style,
+                                   int iWrapPixels) {
+    Size size;
+    const std::string text = Lines(sText, style, iWrapPixels, &size.bWordCut);
+    TTF_Font* font = text.empty() ? nullptr : Font(style.iPixelSize);
+    if (!font)
+        return {};
+    // As the font lays out a block: the widest line, one font height and a line skip for
+    // each further line; an outline adds its width on every side.
+    int lines = 0;
+    for (size_t at = 0; at <= text.size(); ++lines) {
+        size_t end = std::min(text.find('\n', at), text.size());
+        int w = 0, h = 0;
+        if (end > at && TTF_SizeUTF8(font, text.substr(at, end - at).c_str(), &w, &h) == 0)
+            size.iWidth = std::max(size.iWidth, w);
+        at = end + 1;
+    }
+    size.iHeight = TTF_FontHeight(font) + (lines - 1) * TTF_FontLineSkip(font);
+    if (style.outline.a > 0 && style.iOutlinePixels > 0) {
+        size.iWidth += 2 * style.iOutlinePixels;
+        size.iHeight += 2 * style.iOutlinePixels;
+    }
+    return size;
 }
 
 void TextCache::Trim() {

@@ -34,7 +34,16 @@ public:
     const Entry& Get(const std::string& sText, const TextStyle& style, int iWrapPixels);
     // The text with the line breaks it is drawn with at that size and wrap width ("" without
     // the font).
-    std::string Lines(const std::string& sText, const TextStyle& style, int iWrapPixels);
+    std::string Lines(const std::string& sText, const TextStyle& style, int iWrapPixels,
+                      bool* pWordCut = nullptr);
+    // The size of the block Get rasterises, found without rasterising it ({0, 0} without the
+    // font), and whether a word too wide for the wrap width was cut: for fitting a caption to
+    // its rectangle.
+    struct Size {
+        int iWidth = 0, iHeight = 0;
+        bool bWordCut = false;
+    };
+    Size Measure(const std::string& sText, const TextStyle& style, int iWrapPixels);
     // Marks the start of a frame, for dropping strings that went unused.
     void BeginFrame() { ++m_frame; }
     size_t rasterisedCount() const { return m_rasterised; }

@@ -112,6 +112,7 @@ TEST(RecordWriterTest, WritesBackWhatItRead) {
     // The settings that move what a tap meets are written only when on.
     EXPECT_FALSE(record.profile.bLeftHanded);
     record.profile.bLeftHanded = true;
+    record.profile.bLargerText = true;
     std::ostringstream out;
     RecordWriter::Write(out, record);
     EXPECT_NE(out.str().find("frames 2\ndigest 0000000000000007\nframes 3\nend 16\n"),
@@ -125,6 +126,7 @@ TEST(RecordWriterTest, WritesBackWhatItRead) {
     EXPECT_EQ(again.digests[2].frame, 13);
     EXPECT_EQ(again.profile.bonusLevels[2], 3);
     EXPECT_TRUE(again.profile.bLeftHanded);
+    EXPECT_TRUE(again.profile.bLargerText);
     EXPECT_FALSE(again.profile.bReducedMotion);
     EXPECT_EQ(out.str().find("ReducedMotion"), std::string::npos);
 }

@@ -49,6 +49,8 @@ RecordWriter::RecordWriter(std::ostream& out, const RunRecord& head) : m_out(out
         m_out << "profile ReducedMotion 1\n";
     if (profile.bLeftHanded)
         m_out << "profile LeftHanded 1\n";
+    if (profile.bLargerText)
+        m_out << "profile LargerText 1\n";
 }
 
 void RecordWriter::FlushIdle() {

@@ -130,6 +130,7 @@ RunRecord::Profile RunRecord::Profile::Capture() {
         p.bonusLevels[id] = store.GetBonusLevel(static_cast<int>(id));  // 0 to 3 however stored
     p.bReducedMotion = store.ReducedMotion();
     p.bLeftHanded = store.LeftHanded();
+    p.bLargerText = store.LargerText();
     return p;
 }
 
@@ -146,6 +147,7 @@ void RunRecord::Profile::Apply() const {
             store.AddBonusLevel(static_cast<int>(id));
     store.SetReducedMotion(bReducedMotion);
     store.SetLeftHanded(bLeftHanded);
+    store.SetLargerText(bLargerText);
 }
 
 long RunRecord::FrameCount() const {
@@ -275,10 +277,12 @@ bool RunRecord::Load(std::istream& in, std::string& sError) {
                 profile.bPrivacyAgreed = number == 1;
             } else if (name == "BestRecord") {
                 profile.bestRecord = int(number);
-            } else if (name == "ReducedMotion" || name == "LeftHanded") {
+            } else if (name == "ReducedMotion" || name == "LeftHanded" || name == "LargerText") {
                 if (number != 0 && number != 1)
                     return fail(name + " is " + value + ", not 0 or 1");
-                (name == "LeftHanded" ? profile.bLeftHanded : profile.bReducedMotion) = number == 1;
+                (name == "LeftHanded"   ? profile.bLeftHanded
+                 : name == "LargerText" ? profile.bLargerText
+                                        : profile.bReducedMotion) = number == 1;
             } else if (name.rfind("BonusLevel", 0) == 0) {
                 long id = -1;
                 if (!ReadLong(name.substr(10), 0, long(profile.bonusLevels.size()) - 1, id))

@@ -46,9 +46,11 @@ public:
         int bestRecord = -1;
         std::array<int, static_cast<size_t>(BonusType::Count)> bonusLevels{};
         // The settings that change what a tap does: a shaking camera moves the world under
-        // it, the left-handed layout moves the buttons. Written only when on.
+        // it, the left-handed layout moves the buttons; and larger text, so a replay draws
+        // what the run showed. Written only when on.
         bool bReducedMotion = false;
         bool bLeftHanded = false;
+        bool bLargerText = false;
 
         // The running game's profile store, read or written through its typed view.
         static Profile Capture();

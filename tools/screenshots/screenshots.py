@@ -25,6 +25,8 @@ FRESH = {"RoundCount": "-1", "TodayDate": "", "Language": "-1", "PrivacyAgreed":
 AGREED = {**FRESH, "PrivacyAgreed": "1", "RoundCount": "3", "BestRecord": "95"}
 FIRST_MATCH = {**FRESH, "PrivacyAgreed": "1"}
 RESULTS = {**AGREED, "BestRecord": "20"}
+# The larger-text setting on.
+LARGE = {"LargerText": "1"}
 
 
 
