@@ -38,6 +38,11 @@ bool HasAgile(const PlayerConfig& config) {
 void MainGame::Start() {
     gameOver = false;
     kingTarget = king ? &king->node() : nullptr;
+    // The levels bought between matches are the ones this match's picks grant.
+    if (GlobalConfig* config = GlobalConfig::Instance())
+        for (int id = 0; id < static_cast<int>(BonusType::Count); ++id)
+            for (int i = config->profileConfig().GetBonusLevel(id); i > 0; --i)
+                playerConfig.AddBonusLevel(id);
     SetExpBar(0);
     LevelUp(0);
 }

@@ -18,6 +18,7 @@ constexpr const char* kReducedMotion = "ReducedMotion";
 constexpr const char* kLeftHanded = "LeftHanded";
 constexpr const char* kLargerText = "LargerText";
 constexpr const char* kHint = "Hint";
+constexpr const char* kCoins = "Coins";
 
 std::string BonusLevelKey(int iBonusID) {
     return kBonusLevel + std::to_string(iBonusID);
@@ -122,6 +123,26 @@ int ProfileConfig::GetBonusLevel(int iBonusID) const {
 void ProfileConfig::AddBonusLevel(int iBonusID) {
     SetValue(BonusLevelKey(iBonusID),
              std::min(GetBonusLevel(iBonusID) + 1, ProfileConfig::kMaxBonusLevel));
+}
+
+int ProfileConfig::Coins() const {
+    return std::max(ReadValue(kCoins), 0);
+}
+
+void ProfileConfig::SetCoins(int iValue) {
+    SetValue(kCoins, iValue);
+}
+
+int ProfileConfig::AddCoins(int iEarned) {
+    return KeyValueStore::AddInt(kCoins, iEarned, 0);
+}
+
+KeyValueStore::TradeResult ProfileConfig::BuyBonusLevel(int iBonusID, int iFromLevel,
+                                                        int iPrice) {
+    if (iFromLevel < 0 || iFromLevel >= kMaxBonusLevel || iPrice < 0)
+        return KeyValueStore::TradeResult::Moved;
+    return KeyValueStore::MakeTrade({kCoins, iPrice, BonusLevelKey(iBonusID), iFromLevel,
+                                     iFromLevel + 1, 0, kMaxBonusLevel});
 }
 
 int ProfileConfig::ReadValue(const std::string& sKey) {

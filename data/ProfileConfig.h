@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "platform/services/KeyValueStore.h"
+
 // The game's typed view of the key-value store: one property per key, each with a fixed default
 // for an absent key. Nothing is cached; every get reads the store and every set writes it.
 class ProfileConfig {
@@ -57,6 +59,19 @@ public:
     int GetBonusLevel(int iBonusID) const;
     // Raises the level by one, up to 3.
     void AddBonusLevel(int iBonusID);
+
+    // The coins earned by play and not yet spent; 0 before the first. A sum, so copies of the
+    // game on one profile each add what they earned; it never goes below 0 or past the
+    // largest 32-bit count.
+    int Coins() const;
+    // A replay's starting coins.
+    void SetCoins(int iValue);
+    // Answers the new total.
+    int AddCoins(int iEarned);
+    // Raises a bonus's level by one for iPrice coins, in one step that no other copy of the
+    // game can split: the coins are taken only if the level is still iFromLevel, so two
+    // copies buying at once never pay twice or raise it twice.
+    KeyValueStore::TradeResult BuyBonusLevel(int iBonusID, int iFromLevel, int iPrice);
 
 private:
     static int ReadValue(const std::string& sKey);

@@ -54,6 +54,19 @@ public:
     static constexpr const char* ResultsThrows = "ResultsThrows";
     static constexpr const char* ResultsDefeated = "ResultsDefeated";
     static constexpr const char* ResultsOldBest = "ResultsOldBest";
+    static constexpr const char* ResultsCoins = "ResultsCoins";
+    static constexpr const char* ResultsCoinsTotal = "ResultsCoinsTotal";
+    // upgrades (bought between matches with the coins play earns)
+    static constexpr const char* Upgrades = "Upgrades";
+    static constexpr const char* UpgradesBack = "UpgradesBack";
+    static constexpr const char* UpgradeMax = "UpgradeMax";
+    static constexpr const char* UpgradeSame = "UpgradeSame";
+    static constexpr const char* UpgradeThrows = "UpgradeThrows";
+    static constexpr const char* UpgradeQuickThrows = "UpgradeQuickThrows";
+    static constexpr const char* UpgradeFakeKings = "UpgradeFakeKings";
+    static constexpr const char* UpgradeSeconds = "UpgradeSeconds";
+    static constexpr const char* UpgradeSlots = "UpgradeSlots";
+    static constexpr const char* UpgradeNotSaved = "UpgradeNotSaved";
     // arcade prize game and videos
     static constexpr const char* ArcadeTitle = "ArcadeTitle";
     static constexpr const char* WatchAdForWeapon = "WatchAdForWeapon";
@@ -68,32 +81,71 @@ public:
     static constexpr const char* HintStopSoldiers = "HintStopSoldiers";
     static constexpr const char* HintTapToGoOn = "HintTapToGoOn";
 
-    static constexpr std::array kAll = {StartGame,        GameName,
-                                        PrivacyTitle,     PrivacyText,
-                                        PrivacyAgree,     PrivacyDeny,
-                                        PrivacyDetail,    DataDamaged,
-                                        ProfileReadOnly,  ProfileSetAside,
-                                        ProfileUnsaved,   Settings,
-                                        SettingMusic,     SettingEffects,
-                                        SettingLanguage,  SettingClose,
-                                        SettingOn,        SettingOff,
-                                        LanguageEnglish,  LanguageChinese,
-                                        HudLevel,         HudWave,
-                                        ChoosePanelTitle, LevelTxt,
-                                        BonusSec,         Paused,
-                                        Resume,           PauseRestart,
-                                        PauseHome,        GameOverTimeTitle,
-                                        GameOverRecord,   GameOverNewRecord,
-                                        GameOverWin,      GameOverLose,
-                                        PlayBtn,          ArcadeTitle,
-                                        WatchAdForWeapon, CancelArcade,
-                                        GetNothing,       VideoNotLoaded,
-                                        HintTapToThrow,   HintHitGems,
-                                        HintTapToDrop,    SettingVibration,
-                                        HintStopSoldiers, HintTapToGoOn,
-                                        SettingLeftHand,  SettingReducedMotion,
-                                        VideoClosedEarly, ResultsWave,
-                                        ResultsLevel,     ResultsThrows,
-                                        ResultsDefeated,  ResultsOldBest,
-                                        SettingLargerText};
+    static constexpr std::array kAll = {StartGame,
+                                        GameName,
+                                        PrivacyTitle,
+                                        PrivacyText,
+                                        PrivacyAgree,
+                                        PrivacyDeny,
+                                        PrivacyDetail,
+                                        DataDamaged,
+                                        ProfileReadOnly,
+                                        ProfileSetAside,
+                                        ProfileUnsaved,
+                                        Settings,
+                                        SettingMusic,
+                                        SettingEffects,
+                                        SettingLanguage,
+                                        SettingClose,
+                                        SettingOn,
+                                        SettingOff,
+                                        LanguageEnglish,
+                                        LanguageChinese,
+                                        HudLevel,
+                                        HudWave,
+                                        ChoosePanelTitle,
+                                        LevelTxt,
+                                        BonusSec,
+                                        Paused,
+                                        Resume,
+                                        PauseRestart,
+                                        PauseHome,
+                                        GameOverTimeTitle,
+                                        GameOverRecord,
+                                        GameOverNewRecord,
+                                        GameOverWin,
+                                        GameOverLose,
+                                        PlayBtn,
+                                        ArcadeTitle,
+                                        WatchAdForWeapon,
+                                        CancelArcade,
+                                        GetNothing,
+                                        VideoNotLoaded,
+                                        HintTapToThrow,
+                                        HintHitGems,
+                                        HintTapToDrop,
+                                        SettingVibration,
+                                        HintStopSoldiers,
+                                        HintTapToGoOn,
+                                        SettingLeftHand,
+                                        SettingReducedMotion,
+                                        VideoClosedEarly,
+                                        ResultsWave,
+                                        ResultsLevel,
+                                        ResultsThrows,
+                                        ResultsDefeated,
+                                        ResultsOldBest,
+                                        SettingLargerText,
+                                        ResultsCoins,
+                                        ResultsCoinsTotal,
+                                        Upgrades,
+                                        UpgradesBack,
+                                        UpgradeMax,
+                                        UpgradeSame,
+                                        UpgradeThrows,
+                                        UpgradeQuickThrows,
+                                        UpgradeFakeKings,
+                                        UpgradeSeconds,
+                                        UpgradeSlots,
+                                        UpgradeNotSaved};
 };

@@ -84,7 +84,10 @@ const Color kRecordGold = Color::Hex("#ffcc33");
 // the eight enemy kinds, each with its count.
 constexpr float kFiguresH = 220, kFiguresGap = 12;
 constexpr float kFiguresCentreY = kResultCentreY - kResultH / 2 - kFiguresGap - kFiguresH / 2;
-constexpr float kFigureW = kResultW / 3;
+constexpr float kFigureW = kResultW / 4;  // wave, level, throws, coins
+// "New record!" in the space between the panel's top and the risen title.
+constexpr float kNewRecordY = kResultCentreY + kResultH / 2 + 54;
+constexpr Vec2 kNewRecordSize{500, 84};
 constexpr float kKindPitch = kResultW / kSoldierKinds;
 // A picture of each enemy kind, in SoldierKind order.
 constexpr std::array<const char*, kSoldierKinds> kKindIcons = {
@@ -290,6 +293,16 @@ void BuildFigures(Transform* pScreen, GameOverUI* screen) {
             UIElements::AddText(InSprite("Figure" + std::to_string(i), p, x, 40, kFigureW, 50), "",
                                 44, UIElements::Ink());
     }
+    const float coinsX = kFigureW * static_cast<float>(screen->m_txtFigures.size());
+    screen->m_txtCoinsTitle =
+        UIElements::AddText(InSprite("CoinsTitle", p, coinsX, 12, kFigureW, 26), "", 22, kInkSoft);
+    UIElements::AddImage(CentredInSprite("CoinIcon", p, coinsX + 26, 65, {30, 30}), "coin");
+    screen->m_txtCoins = UIElements::AddText(
+        InSprite("Coins", p, coinsX + 40, 40, kFigureW - 44, 50), "", 36, UIElements::Ink());
+    screen->m_txtCoins->wrap = false;
+    screen->m_txtCoinsTotal = UIElements::AddText(
+        InSprite("CoinsTotal", p, coinsX, 88, kFigureW, 24), "", 20, kInkSoft);
+    screen->m_txtCoinsTotal->wrap = false;
     screen->m_txtDefeatedTitle =
         UIElements::AddText(InSprite("DefeatedTitle", p, 0, 80, kResultW, 24), "", 20, kInkSoft);
     for (size_t i = 0; i < screen->m_txtDefeated.size(); ++i) {
@@ -312,25 +325,27 @@ UIFadeTransition* BuildResults(Transform* pScreen, GameOverUI* screen) {
         UIElements::Centred("Panel", &root->transform, {0, kResultCentreY}, {kResultW, kResultH});
     UIElements::AddImage(panel, "resultpanel", true);
     Transform* p = &panel->transform;
-    // Well one (44, 48, 452 x 150): this match's time.
+    // Well one (44, 48, 452 x 150): this match's time, and under it the old best it beat.
     screen->m_txtTimeTitle =
-        UIElements::AddText(InSprite("TimeTitle", p, 44, 58, 452, 44), "", 30, kInkSoft);
+        UIElements::AddText(InSprite("TimeTitle", p, 44, 56, 452, 40), "", 30, kInkSoft);
     screen->m_txtTime =
-        UIElements::AddText(InSprite("Time", p, 44, 100, 452, 90), "", 76, UIElements::Ink());
+        UIElements::AddText(InSprite("Time", p, 44, 92, 452, 74), "", 70, UIElements::Ink());
     // Well two (44, 222, 452 x 150): the best record beside its badge.
     UIElements::AddImage(CentredInSprite("Badge", p, 112, 297, {80, 80}), "recordbadge");
     screen->m_txtRecord =
         UIElements::AddText(InSprite("Record", p, 160, 232, 320, 130), "", 36, UIElements::Ink());
-    // Beside this match's time when it beats the best record.
-    Node* newRecord = InSprite("NewRecord", p, 350, 96, 140, 64);
-    Text* newRecordText = UIElements::AddOutlinedText(newRecord, "", 26);
+    screen->m_txtOldBest =
+        UIElements::AddText(InSprite("OldBest", p, 44, 164, 452, 30), "", 24, kInkSoft);
+    // Over the panel when this match beats the best record: a line of its own, large.
+    Node* newRecord =
+        UIElements::Centred("NewRecord", &root->transform, {0, kNewRecordY}, kNewRecordSize);
+    Text* newRecordText = UIElements::AddOutlinedText(newRecord, "", 58);
+    newRecordText->wrap = false;
+    newRecordText->outlineWidth = 4;
     newRecordText->SetColor(kRecordGold);
     screen->m_objNewRecord = newRecord;
     screen->m_txtNewRecord = newRecordText;
     newRecord->SetActive(false);
-    // The old best under it, so the new record stands beside what it beat.
-    screen->m_txtOldBest =
-        UIElements::AddText(InSprite("OldBest", p, 330, 160, 180, 30), "", 22, kInkSoft);
 
     Text* caption = nullptr;
     UIElements::CaptionedButton("PlayBtn", p, {-kResultButtonX, kResultH / 2 - kResultButtonY},

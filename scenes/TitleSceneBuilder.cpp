@@ -12,17 +12,20 @@
 #include "scenes/ScreensBuilder.h"
 #include "scenes/SettingsScreenBuilder.h"
 #include "scenes/UIElements.h"
+#include "scenes/UpgradesScreenBuilder.h"
 #include "ui/DataLoadNotice.h"
 #include "ui/LocalizedText.h"
 #include "ui/LoginScene.h"
 #include "ui/SettingsPanel.h"
 #include "ui/StoreNotice.h"
+#include "ui/UpgradesPanel.h"
 
 namespace {
 // Layout in canvas units (reference pixels), from the screen's centre, y up.
 constexpr Vec2 kTitlePos{0, 250};
 constexpr Vec2 kTitleSize{520, 300};
 constexpr Vec2 kStartPos{0, -170};
+constexpr Vec2 kUpgradesPos{0, -280};
 constexpr Vec2 kButtonSize{240, 80};
 constexpr float kLanguageY = -455;
 constexpr float kGearMargin = 16;
@@ -146,6 +149,8 @@ void TitleSceneBuilder::Build() {
     UIElements::CaptionedButton("StartButton", c, kStartPos, kButtonSize, "button", 36, &caption,
                                 [login] { login->OnClick(); });
     login->m_txtBtn = caption;
+    // The Upgrades button under it; its screen is built over everything else below.
+    Node* upgradesSlot = UIElements::FullScreen("UpgradesSlot", c);
     // The settings open from a gear at the top right, once the privacy panel is gone.
     Node* gearSlot = UIElements::FullScreen("Settings", c);
 
@@ -158,6 +163,9 @@ void TitleSceneBuilder::Build() {
     SettingsScreenBuilder::BuildGear(&gearSlot->transform, {1, 1}, {-kGearMargin, -kGearMargin},
                                      login->m_settingsPanel.get());
     login->m_objSettingsButton = gearSlot;
+    login->m_upgradesPanel = UpgradesScreenBuilder::Build(c);
+    UpgradesScreenBuilder::BuildButton(&upgradesSlot->transform, kUpgradesPos,
+                                       login->m_upgradesPanel.get());
 
     ScreensBuilder::BuildSceneLoader();
 }

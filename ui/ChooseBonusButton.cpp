@@ -22,21 +22,21 @@ CK_METHODS(ChooseBonusButton)
 namespace {
 constexpr int kStarCount = 3;
 
-// The value suffix of a card's name, by kind and magic.
-std::string NameSuffix(const BonusConfig::BonusData& row, int iSelectedCount) {
+// The value suffix of a card's name, by kind and magic: what a pick grants at the bonus's level.
+std::string NameSuffix(const BonusConfig::BonusData& row, int iLevel, int iSelectedCount) {
+    const int iValue = row.GetLevelValue(iLevel);
     if (row.m_iType == static_cast<int>(BonusKind::Weapon))
-        return TextFormat::Format(" x {0}", {row.GetLevelValue(0)});
+        return TextFormat::Format(" x {0}", {iValue});
     switch (static_cast<BonusType>(row.m_iMagic)) {
         case BonusType::Skill_Agile:
         case BonusType::Skill_Life:
-            return TextFormat::Format(" x {0}", {row.GetLevelValue(0)});
+            return TextFormat::Format(" x {0}", {iValue});
         case BonusType::Skill_Magnet:
         case BonusType::Skill_Chest:
             return TextFormat::Format(GlobalConfig::Language(TextKeys::LevelTxt),
                                       {iSelectedCount > 0 ? iSelectedCount + 1 : 1});
         case BonusType::Skill_Oil:
-            return TextFormat::Format(GlobalConfig::Language(TextKeys::BonusSec),
-                                      {row.GetLevelValue(0)});
+            return TextFormat::Format(GlobalConfig::Language(TextKeys::BonusSec), {iValue});
         default:
             return {};
     }
@@ -62,12 +62,13 @@ void ChooseBonusButton::Initialize(int iBonusID, bool bAD) {
         icon->SetNativeSize();
     }
     const int iSelected = game ? game->playerConfig.GetSelectedBonusCount(iBonusID) : -1;
+    const int iLevel = game ? game->playerConfig.GetBonusLevel(iBonusID) : 0;
     if (Text* name = txtName.get())
-        name->SetText(GlobalConfig::Language(row.m_sName) + Spaced(NameSuffix(row, iSelected)));
+        name->SetText(GlobalConfig::Language(row.m_sName) +
+                      Spaced(NameSuffix(row, iLevel, iSelected)));
     if (Text* desc = txtDesc.get())
         desc->SetText(GlobalConfig::Language(row.m_sDesc));
 
-    const int iLevel = game ? game->playerConfig.GetBonusLevel(iBonusID) : -1;
     for (int k = 0; k < kStarCount && k < static_cast<int>(listStarIcons.size()); ++k)
         if (Image* star = listStarIcons[static_cast<size_t>(k)].get())
             star->SetSprite(Resources::LoadSprite(iLevel > k ? "staricon" : "graystaricon"));
@@ -112,7 +113,9 @@ void ChooseBonusButton::OnClickProc() {
     if (magic == BonusType::Skill_Oil) {
         game->ShowTowerOil();
     } else if (magic == BonusType::Skill_Life) {
-        game->EnableFakeKing();
+        // A fake king for each life the pick grants at its level.
+        for (int i = row.GetLevelValue(player.GetBonusLevel(row.m_iID)); i > 0; --i)
+            game->EnableFakeKing();
     } else if (magic == BonusType::Skill_Chest) {
         if (WeaponPanel* panel = ui ? ui->GetWeaponPanel() : nullptr)
             panel->Show();

@@ -6,6 +6,7 @@
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
+#include "data/Upgrades.h"
 #include "enemies/SoldierManager.h"
 #include "kinds/TextKeys.h"
 #include "platform/core/Engine.h"
@@ -44,6 +45,7 @@ void GameOverUI::Start() {
         best = secs;
     }
     ShowRecord(oldBest, best);
+    EarnCoins(config);
     if (Text* t = m_txtTime.get())
         t->SetText(TextFormat::Format("{0}:{1:D2}", {secs / 60, secs % 60}));
     if (Text* t = m_txtPlayBtn.get())
@@ -74,14 +76,30 @@ void GameOverUI::ShowRecord(int iOldBest, int iBest) {
             {GlobalConfig::Language(TextKeys::GameOverRecord), iBest / 60, iBest % 60}));
 }
 
+void GameOverUI::EarnCoins(GlobalConfig* pConfig) {
+    const MainGame* game = MainGame::Instance();
+    const SoldierManager* spawner = SoldierManager::Instance();
+    const int earned = Upgrades::Earned(spawner ? spawner->WaveIndex() : 0,
+                                        game ? game->playerConfig.m_iPlayerLevel : 1, m_bNewRecord);
+    const int total = pConfig ? pConfig->profileConfig().AddCoins(earned) : earned;
+    if (Text* t = m_txtCoinsTitle.get())
+        t->SetText(GlobalConfig::Language(TextKeys::ResultsCoins));
+    if (Text* t = m_txtCoins.get())
+        t->SetText("+" + std::to_string(earned));
+    if (Text* t = m_txtCoinsTotal.get())
+        t->SetText(TextFormat::Format(GlobalConfig::Language(TextKeys::ResultsCoinsTotal), {total}));
+}
+
 void GameOverUI::ShowFigures() {
     static constexpr std::array<const char*, FigureCount> kCaptions = {
         TextKeys::ResultsWave, TextKeys::ResultsLevel, TextKeys::ResultsThrows};
     const MainGame* game = MainGame::Instance();
     const SoldierManager* spawner = SoldierManager::Instance();
-    // Waves begun, 1 for the first.
+    // Waves begun, 1 for the first (after the last wave, the last).
+    const GlobalConfig* config = GlobalConfig::Instance();
+    const int waves = config ? config->GetBattleConfig().WaveCount() : 1;
     const std::array<int, FigureCount> figures = {
-        spawner ? std::max(1, spawner->WaveIndex() + 1) : 1,
+        spawner ? std::clamp(spawner->WaveIndex() + 1, 1, std::max(waves, 1)) : 1,
         game ? game->playerConfig.m_iPlayerLevel : 1, game ? game->ThrowCount() : 0};
     for (size_t i = 0; i < figures.size(); ++i) {
         if (Text* t = m_txtFigureTitles[i].get())

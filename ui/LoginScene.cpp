@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "ui/SceneLoader.h"
 #include "ui/SettingsPanel.h"
+#include "ui/UpgradesPanel.h"
 
 CK_METHODS(LoginScene)
 
@@ -45,6 +46,9 @@ void LoginScene::Update() {
         return;
     if (SettingsPanel* settings = m_settingsPanel.get(); settings && settings->node().active())
         settings->Close();
+    else if (UpgradesPanel* upgrades = m_upgradesPanel.get();
+             upgrades && upgrades->node().active())
+        upgrades->Close();
     else
         Device::Quit();
 }

@@ -6,6 +6,7 @@
 class Node;
 class SettingsPanel;
 class Text;
+class UpgradesPanel;
 
 // The title screen: the bobbing title, the title music, the start button into the match, and
 // the privacy panel that must be agreed to once before anything else (and before the
@@ -21,6 +22,8 @@ public:
     Ref<Node> m_objSettingsButton;
     // The settings it opens (the back key closes them).
     Ref<SettingsPanel> m_settingsPanel;
+    // The Upgrades screen its button opens (the back key closes it too).
+    Ref<UpgradesPanel> m_upgradesPanel;
 
 private:
     float m_fTimeCounter = 0;
@@ -49,7 +52,8 @@ public:
 
 protected:
     void Start() override;
-    // The back key on the title leaves the game, once the settings over it are closed.
+    // The back key on the title leaves the game, once the settings or upgrades over it are
+    // closed.
     void Update() override;
     void StepUpdate() override;
 

@@ -382,6 +382,40 @@ public:
         return Merge(std::move(change), iValue);
     }
 
+    // Unlike the other writes, a trade is never kept to try again: whether it may be made
+    // depends on what is stored when it commits, so it is made now or not at all.
+    KeyValueStore::TradeResult MakeTrade(const KeyValueStore::Trade& t) {
+        using Result = KeyValueStore::TradeResult;
+        if (!EnsureOpen() || !Commits() || (!m_pending.empty() && !Commit()))
+            return Result::Unsaved;
+        if (m_beforeCommit)
+            m_beforeCommit();
+        if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return Result::Unsaved;
+        const StoredValue pay = FindStored(t.sPayKey), step = FindStored(t.sKey);
+        const std::int64_t have = pay.IsNumber() ? pay.iValue : 0;
+        const std::int64_t at = step.IsNumber() ? std::clamp<std::int64_t>(step.iValue, t.iLow, t.iHigh)
+                                                : t.iLow;
+        Result result = have < t.iPrice ? Result::TooFew
+                        : at != t.iFrom ? Result::Moved
+                                        : Result::Done;
+        if (result == Result::Done) {
+            StoredValue left, moved;
+            left.kind = moved.kind = StoredValue::Kind::Integer;
+            left.iValue = have - t.iPrice;
+            moved.iValue = t.iTo;
+            if (!Run(m_stmtUpsert, t.sPayKey, &left) || !Run(m_stmtUpsert, t.sKey, &moved) ||
+                sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+                result = Result::Unsaved;
+        }
+        if (result != Result::Done) {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return result;
+        }
+        AfterCommit();
+        return result;
+    }
+
     bool Retry() {
         EnsureOpen();
         return m_pending.empty() || Commit();
@@ -541,10 +575,15 @@ private:
         if (!m_sTakenJournal.empty())
             ::unlink(m_sTakenJournal.c_str());
         m_sTakenJournal.clear();
+        AfterCommit();
+        return true;
+    }
+
+    // Carries a commit to where the profile persists.
+    void AfterCommit() {
         ProfileFolder::Flush();
         if (m_commitHook)
             m_commitHook();
-        return true;
     }
 
     bool Run(sqlite3_stmt* stmt, const std::string& sKey, const StoredValue* value) {
@@ -927,6 +966,10 @@ int KeyValueStore::AddInt(const std::string& sKey, int iDelta, int iFloor) {
 
 int KeyValueStore::RaiseInt(const std::string& sKey, int iValue) {
     return TheStore().Raise(sKey, iValue);
+}
+
+KeyValueStore::TradeResult KeyValueStore::MakeTrade(const Trade& trade) {
+    return TheStore().MakeTrade(trade);
 }
 
 bool KeyValueStore::RetryPending() {

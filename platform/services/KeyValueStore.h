@@ -40,6 +40,21 @@ public:
     // Stores iValue if it is more than the stored number (or there is none), in one step that
     // no other process can split. Answers the value now stored.
     static int RaiseInt(const std::string& sKey, int iValue);
+    // A purchase: iPrice taken from the number under sPayKey while sKey's number goes from
+    // iFrom to iTo, both in one write transaction that no other process can split, or neither.
+    struct Trade {
+        std::string sPayKey;  // absent, or holding anything but a number, counts as 0
+        int iPrice = 0;
+        std::string sKey;  // its number is read within iLow to iHigh; absent counts as iLow
+        int iFrom = 0, iTo = 0, iLow = 0, iHigh = 0;
+    };
+    enum class TradeResult {
+        Done,
+        TooFew,   // sPayKey holds less than the price: nothing changed
+        Moved,    // sKey no longer holds iFrom (another copy traded first): nothing changed
+        Unsaved,  // the store cannot commit now (read-only, locked, failing): nothing changed
+    };
+    static TradeResult MakeTrade(const Trade& trade);
     static bool HasKey(const std::string& sKey);
     static void DeleteKey(const std::string& sKey);
     // Tries again the writes that failed; true when nothing waits any more.

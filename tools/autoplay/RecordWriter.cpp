@@ -51,6 +51,8 @@ RecordWriter::RecordWriter(std::ostream& out, const RunRecord& head) : m_out(out
         m_out << "profile LeftHanded 1\n";
     if (profile.bLargerText)
         m_out << "profile LargerText 1\n";
+    if (profile.coins != 0)
+        m_out << "profile Coins " << profile.coins << '\n';
 }
 
 void RecordWriter::FlushIdle() {

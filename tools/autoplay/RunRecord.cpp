@@ -131,6 +131,7 @@ RunRecord::Profile RunRecord::Profile::Capture() {
     p.bReducedMotion = store.ReducedMotion();
     p.bLeftHanded = store.LeftHanded();
     p.bLargerText = store.LargerText();
+    p.coins = store.Coins();
     return p;
 }
 
@@ -148,6 +149,7 @@ void RunRecord::Profile::Apply() const {
     store.SetReducedMotion(bReducedMotion);
     store.SetLeftHanded(bLeftHanded);
     store.SetLargerText(bLargerText);
+    store.SetCoins(coins);
 }
 
 long RunRecord::FrameCount() const {
@@ -283,6 +285,10 @@ bool RunRecord::Load(std::istream& in, std::string& sError) {
                 (name == "LeftHanded"   ? profile.bLeftHanded
                  : name == "LargerText" ? profile.bLargerText
                                         : profile.bReducedMotion) = number == 1;
+            } else if (name == "Coins") {
+                if (number < 0)
+                    return fail("Coins is " + value + ", not " + Range(0, INT_MAX));
+                profile.coins = int(number);
             } else if (name.rfind("BonusLevel", 0) == 0) {
                 long id = -1;
                 if (!ReadLong(name.substr(10), 0, long(profile.bonusLevels.size()) - 1, id))

@@ -51,6 +51,8 @@ public:
         bool bReducedMotion = false;
         bool bLeftHanded = false;
         bool bLargerText = false;
+        // The coins to spend on upgrades. Written only when there are some.
+        int coins = 0;
 
         // The running game's profile store, read or written through its typed view.
         static Profile Capture();

@@ -249,6 +249,16 @@ def sprite_recordbadge():
     return s
 
 
+def sprite_coin():
+    """The coin that play earns and upgrades cost: a gold piece stamped with a crown."""
+    s = Svg(48, 48, 1.75)
+    s.add("circle", cx=24, cy=24, r=21.5, fill=s.vshade(2, 46, GOLD, GOLD_SHADE, 0.5))
+    s.add("circle", cx=24, cy=24, r=16, fill="none", stroke=GOLD_SHADE, stroke_width=2)
+    crown(s, 24, 31, 18, 13, GOLD_LIGHT, GOLD_SHADE, (RED, GEM, RED, GEM))
+    s.highlight(15, 13, 5, 2.6, -35, opacity=0.7)
+    return s
+
+
 def screen_sprites():
     yield "staricon", sprite_staricon()
     yield "graystaricon", sprite_staricon(gray=True)
@@ -276,4 +286,5 @@ def screen_sprites():
     yield "losetitle", lose_title()
     yield "resultpanel", sprite_resultpanel()
     yield "recordbadge", sprite_recordbadge()
+    yield "coin", sprite_coin()
 
