@@ -14,6 +14,7 @@ struct AppOptions {
     bool bAutoplay = false;
     bool bNovice = false;
     bool bNewcomer = false;
+    bool bBuyUpgrades = false;
     int iMatches = 1;
     std::string sReport;
     std::string sRecord;

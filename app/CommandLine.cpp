@@ -157,6 +157,13 @@ const std::array kOptions = {
                o.bNewcomer = true;
                return true;
            }},
+    Option{"--buy-upgrades", Takes::Nothing, "",
+           "with --autoplay: between matches, spend the coins on the Upgrades\nscreen (the "
+           "cheapest next level it can pay for, until none)",
+           [](const std::string&, AppOptions& o, std::string&) {
+               o.bBuyUpgrades = true;
+               return true;
+           }},
     Option{"--matches", Takes::Value, "N", "with --autoplay: stop after N matches (default 1)",
            [](const std::string& v, AppOptions& o, std::string& sWhy) {
                uint64_t n = 0;
@@ -211,6 +218,7 @@ const std::array kCombinations = {
     Combination{"--novice", "--autoplay", true, "it says how the player in code plays"},
     Combination{"--newcomer", "--autoplay", true, "it says how the player in code plays"},
     Combination{"--newcomer", "--novice", false, "they are two ways of playing"},
+    Combination{"--buy-upgrades", "--autoplay", true, "the player in code does the buying"},
     Combination{"--autoplay", "--replay", false, "a replay plays its record's input"},
     Combination{"--seed", "--replay", false, "a replay takes its record's seed"},
     Combination{"--window", "--replay", false, "a replay takes its record's screen size"},

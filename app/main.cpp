@@ -185,7 +185,7 @@ int Run(AppOptions& options) {
                                          options.bNewcomer ? AutoPlayer::Style::Newcomer
                                          : options.bNovice ? AutoPlayer::Style::Novice
                                                            : AutoPlayer::Style::Skilled,
-                                         options.platform.seed));
+                                         options.platform.seed, options.bBuyUpgrades));
 #endif
     InputRecorder* recorder = options.sRecord.empty()
                                   ? nullptr

@@ -137,12 +137,11 @@ int ProfileConfig::AddCoins(int iEarned) {
     return KeyValueStore::AddInt(kCoins, iEarned, 0);
 }
 
-KeyValueStore::TradeResult ProfileConfig::BuyBonusLevel(int iBonusID, int iFromLevel,
-                                                        int iPrice) {
+KeyValueStore::TradeResult ProfileConfig::BuyBonusLevel(int iBonusID, int iFromLevel, int iPrice) {
     if (iFromLevel < 0 || iFromLevel >= kMaxBonusLevel || iPrice < 0)
         return KeyValueStore::TradeResult::Moved;
-    return KeyValueStore::MakeTrade({kCoins, iPrice, BonusLevelKey(iBonusID), iFromLevel,
-                                     iFromLevel + 1, 0, kMaxBonusLevel});
+    return KeyValueStore::MakeTrade(
+        {kCoins, iPrice, BonusLevelKey(iBonusID), iFromLevel, iFromLevel + 1, 0, kMaxBonusLevel});
 }
 
 int ProfileConfig::ReadValue(const std::string& sKey) {

@@ -20,5 +20,6 @@ public:
     // every level (the magnet, the chest) has nothing to buy.
     static bool HasLevels(const BonusConfig::BonusData& row);
     // One level more for the bonus, paid from the profile's coins.
-    static KeyValueStore::TradeResult Buy(ProfileConfig& profile, const BonusConfig::BonusData& row);
+    static KeyValueStore::TradeResult Buy(ProfileConfig& profile,
+                                          const BonusConfig::BonusData& row);
 };

@@ -300,8 +300,8 @@ void BuildFigures(Transform* pScreen, GameOverUI* screen) {
     screen->m_txtCoins = UIElements::AddText(
         InSprite("Coins", p, coinsX + 40, 40, kFigureW - 44, 50), "", 36, UIElements::Ink());
     screen->m_txtCoins->wrap = false;
-    screen->m_txtCoinsTotal = UIElements::AddText(
-        InSprite("CoinsTotal", p, coinsX, 88, kFigureW, 24), "", 20, kInkSoft);
+    screen->m_txtCoinsTotal =
+        UIElements::AddText(InSprite("CoinsTotal", p, coinsX, 88, kFigureW, 24), "", 20, kInkSoft);
     screen->m_txtCoinsTotal->wrap = false;
     screen->m_txtDefeatedTitle =
         UIElements::AddText(InSprite("DefeatedTitle", p, 0, 80, kResultW, 24), "", 20, kInkSoft);

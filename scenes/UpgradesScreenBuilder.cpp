@@ -46,8 +46,8 @@ Text* LeftText(const std::string& sName, Transform* pRow, float fY, float fW, in
 UpgradesPanel::Row BuildRow(Transform* pPanel, UpgradesPanel* panel, int iBonusID) {
     UpgradesPanel::Row row;
     const float y = kRowsTop - kRowH / 2 - kRowH * static_cast<float>(iBonusID);
-    Node* root = UIElements::Centred("Row" + std::to_string(iBonusID), pPanel, {0, y},
-                                     {kRowW, kRowH - 4});
+    Node* root =
+        UIElements::Centred("Row" + std::to_string(iBonusID), pPanel, {0, y}, {kRowW, kRowH - 4});
     row.root = root;
     if (iBonusID % 2 == 0)
         UIElements::AddImage(root, nullptr)->SetColor(kRowShade);
@@ -85,9 +85,9 @@ UpgradesPanel* UpgradesScreenBuilder::Build(Transform* pCanvas) {
     UIElements::AddImage(panel, "panel", true);
     Transform* p = &panel->transform;
 
-    Text* title = UIElements::AddText(
-        UIElements::Centred("Title", p, {0, kTitleY}, {kPanelSize.x - 40, 70}), "", 46,
-        UIElements::Ink());
+    Text* title =
+        UIElements::AddText(UIElements::Centred("Title", p, {0, kTitleY}, {kPanelSize.x - 40, 70}),
+                            "", 46, UIElements::Ink());
     title->wrap = false;
     Localize(title, TextKeys::Upgrades);
     UIElements::AddImage(UIElements::Centred("CoinIcon", p, {-36, kCoinsY}, {44, 44}), "coin");

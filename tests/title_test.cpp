@@ -12,6 +12,7 @@
 #include "ads/RewardVideo.h"
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
+#include "data/Upgrades.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -21,9 +22,12 @@
 #include "platform/core/Node.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Screen.h"
+#include "platform/render/Sprite.h"
 #include "platform/services/Device.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Resources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "scenes/GameScenes.h"
@@ -33,6 +37,7 @@
 #include "ui/LoginScene.h"
 #include "ui/PauseController.h"
 #include "ui/SettingsPanel.h"
+#include "ui/UpgradesPanel.h"
 
 namespace {
 std::filesystem::path TestRoot() {
@@ -412,4 +417,75 @@ TEST_F(TitleTest, HomeAndBackThreeTimesBuildsNothingTwice) {
     EXPECT_EQ(engine.FindAll<SFXPlayer>().size(), 1u);
     EXPECT_EQ(engine.FindAll<AdManager>().size(), 1u);
     EXPECT_EQ(Played("sound/login"), 4);
+}
+
+// The Upgrades screen from the title: coins buy a bonus's next level at its price, the stars
+// fill, and the button is off when the coins fall short or the bonus is at its top; a bonus
+// that grants the same at every level has nothing to buy. What was bought stays bought.
+TEST_F(TitleTest, UpgradesBuyTheNextLevelWhileTheCoinsLastAndBackClosesThem) {
+    TapElement("AgreeButton");
+    ProfileConfig& profile = GlobalConfig::Instance()->profileConfig();
+    // One short of all three stars.
+    const int coins = Upgrades::Price(0) + Upgrades::Price(1) + Upgrades::Price(2) - 1;
+    profile.AddCoins(coins);
+    UpgradesPanel& upgrades = *login().m_upgradesPanel;
+    ASSERT_FALSE(upgrades.node().active());
+    TapElement("UpgradesButton");
+    ASSERT_TRUE(upgrades.node().active());
+    EXPECT_EQ(upgrades.coins->text(), std::to_string(coins));
+    const auto bigBall = [&upgrades] { return upgrades.rows[0]; };
+    auto stars = [&upgrades](int id) {
+        std::string s;
+        for (const auto& star : upgrades.rows[size_t(id)].stars)
+            s += star->sprite()->path() == "staricon" ? '*' : '.';
+        return s;
+    };
+    EXPECT_EQ(bigBall().name->text(), "Big Ball");
+    EXPECT_EQ(bigBall().icon->sprite()->path(), "icon_bigball_m");
+    EXPECT_EQ(bigBall().next->text(), "Throws: 15 → 18");
+    EXPECT_EQ(bigBall().price->text(), std::to_string(Upgrades::Price(0)));
+    EXPECT_EQ(stars(0), "...");
+
+    // Tapped until the coins fall short: each tap one level, paid once.
+    int spent = 0;
+    for (int level = 0; level < 3 && spent + Upgrades::Price(level) <= coins; ++level) {
+        ASSERT_TRUE(bigBall().buy->interactable);
+        TapElement("BuyButton");
+        spent += Upgrades::Price(level);
+        EXPECT_EQ(profile.GetBonusLevel(0), level + 1);
+        EXPECT_EQ(profile.Coins(), coins - spent);
+    }
+    EXPECT_EQ(upgrades.coins->text(), std::to_string(coins - spent));
+    EXPECT_EQ(stars(0), "**.");
+    EXPECT_EQ(bigBall().next->text(), "Throws: 22 → 26");
+    EXPECT_FALSE(bigBall().buy->interactable) << "too few coins for the third star";
+    TapElement("BuyButton");
+    EXPECT_EQ(profile.GetBonusLevel(0), 2);
+    EXPECT_EQ(profile.Coins(), coins - spent);
+
+    // At the top: the value alone, "Max", off.
+    profile.AddBonusLevel(0);
+    profile.AddCoins(1000);
+    TapElement("BackButton");
+    EXPECT_FALSE(upgrades.node().active());
+    TapElement("UpgradesButton");
+    EXPECT_EQ(stars(0), "***");
+    EXPECT_EQ(bigBall().next->text(), "Throws: 26");
+    EXPECT_EQ(bigBall().price->text(), "Max");
+    EXPECT_FALSE(bigBall().buy->interactable);
+    EXPECT_FALSE(bigBall().priceCoin->active());
+    // The magnet grants the same at every level: no stars to fill, nothing to buy.
+    const UpgradesPanel::Row& magnet = upgrades.rows[6];
+    EXPECT_EQ(magnet.next->text(), "Same at every level");
+    EXPECT_FALSE(magnet.buy->node().activeInTree());
+    EXPECT_FALSE(magnet.stars[0]->node().activeInTree());
+    EXPECT_TRUE(upgrades.rows[9].buy->interactable);  // oil, with coins enough
+
+    // The back key closes the screen before it leaves the game.
+    Input::PressBack();
+    t->Frames(1);
+    EXPECT_FALSE(upgrades.node().active());
+    EXPECT_FALSE(t->engine().quitRequested);
+    Launch();
+    EXPECT_EQ(GlobalConfig::Instance()->profileConfig().GetBonusLevel(0), 3);
 }

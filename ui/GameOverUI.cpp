@@ -10,6 +10,7 @@
 #include "enemies/SoldierManager.h"
 #include "kinds/TextKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/motion/Tween.h"
 #include "platform/services/Resources.h"
@@ -82,12 +83,14 @@ void GameOverUI::EarnCoins(GlobalConfig* pConfig) {
     const int earned = Upgrades::Earned(spawner ? spawner->WaveIndex() : 0,
                                         game ? game->playerConfig.m_iPlayerLevel : 1, m_bNewRecord);
     const int total = pConfig ? pConfig->profileConfig().AddCoins(earned) : earned;
+    Log::Line("Coins earned: " + std::to_string(earned) + ", " + std::to_string(total) + " in all");
     if (Text* t = m_txtCoinsTitle.get())
         t->SetText(GlobalConfig::Language(TextKeys::ResultsCoins));
     if (Text* t = m_txtCoins.get())
         t->SetText("+" + std::to_string(earned));
     if (Text* t = m_txtCoinsTotal.get())
-        t->SetText(TextFormat::Format(GlobalConfig::Language(TextKeys::ResultsCoinsTotal), {total}));
+        t->SetText(
+            TextFormat::Format(GlobalConfig::Language(TextKeys::ResultsCoinsTotal), {total}));
 }
 
 void GameOverUI::ShowFigures() {

@@ -46,8 +46,7 @@ void LoginScene::Update() {
         return;
     if (SettingsPanel* settings = m_settingsPanel.get(); settings && settings->node().active())
         settings->Close();
-    else if (UpgradesPanel* upgrades = m_upgradesPanel.get();
-             upgrades && upgrades->node().active())
+    else if (UpgradesPanel* upgrades = m_upgradesPanel.get(); upgrades && upgrades->node().active())
         upgrades->Close();
     else
         Device::Quit();

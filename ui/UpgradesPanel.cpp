@@ -7,6 +7,7 @@
 #include "data/Upgrades.h"
 #include "kinds/BonusType.h"
 #include "kinds/TextKeys.h"
+#include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Button.h"
@@ -75,7 +76,12 @@ void UpgradesPanel::OnBuyClick(int iBonusID) {
     const BonusConfig::BonusData* row = config ? config->GetBonusData(iBonusID) : nullptr;
     if (!row)
         return;
+    const int price = Upgrades::Price(config->profileConfig().GetBonusLevel(iBonusID));
     const KeyValueStore::TradeResult result = Upgrades::Buy(config->profileConfig(), *row);
+    if (result == KeyValueStore::TradeResult::Done)
+        Log::Line("Upgrade bought: bonus " + std::to_string(iBonusID) + " to level " +
+                  std::to_string(config->profileConfig().GetBonusLevel(iBonusID)) + " for " +
+                  std::to_string(price) + " coins");
     PlaySound(result == KeyValueStore::TradeResult::Done ? "gem" : "click");
     if (Text* t = status.get())
         t->SetText(result == KeyValueStore::TradeResult::Unsaved
@@ -122,7 +128,8 @@ void UpgradesPanel::ShowRow(int iBonusID, Row& row, int iCoins) {
         buy->interactable = price >= 0 && iCoins >= price;
     }
     if (Text* t = row.price.get())
-        t->SetText(price >= 0 ? std::to_string(price) : GlobalConfig::Language(TextKeys::UpgradeMax));
+        t->SetText(price >= 0 ? std::to_string(price)
+                              : GlobalConfig::Language(TextKeys::UpgradeMax));
     if (Node* coin = row.priceCoin.get())
         coin->SetActive(price >= 0);
 }

@@ -394,8 +394,8 @@ public:
             return Result::Unsaved;
         const StoredValue pay = FindStored(t.sPayKey), step = FindStored(t.sKey);
         const std::int64_t have = pay.IsNumber() ? pay.iValue : 0;
-        const std::int64_t at = step.IsNumber() ? std::clamp<std::int64_t>(step.iValue, t.iLow, t.iHigh)
-                                                : t.iLow;
+        const std::int64_t at =
+            step.IsNumber() ? std::clamp<std::int64_t>(step.iValue, t.iLow, t.iHigh) : t.iLow;
         Result result = have < t.iPrice ? Result::TooFew
                         : at != t.iFrom ? Result::Moved
                                         : Result::Done;

@@ -55,6 +55,7 @@ TEST(CommandLineTest, RefusesValuesItCannotTake) {
         {"--matches 3", "--matches needs --autoplay"},
         {"--novice", "--novice needs --autoplay"},
         {"--newcomer", "--newcomer needs --autoplay"},
+        {"--buy-upgrades", "--buy-upgrades needs --autoplay"},
         {"--autoplay --novice --newcomer", "--newcomer cannot be combined with --novice"},
         {"--autoplay --replay x.rec", "--autoplay cannot be combined with --replay"},
         {"--replay x.rec --seed 4", "--seed cannot be combined with --replay"},
@@ -83,10 +84,11 @@ TEST(CommandLineTest, ReadsEveryOptionItKnows) {
     ASSERT_TRUE(CommandLine::Parse(
         Words("--headless --seed 18446744073709551615 --seconds 2.5 --autoplay --matches 3 "
               "--report r.json --record r.rec --physics-debug --profile-dir p --log l.txt "
-              "--novice"),
+              "--novice --buy-upgrades"),
         o, error))
         << error;
-    EXPECT_TRUE(o.platform.bHeadless && o.bAutoplay && o.platform.bPhysicsDebug && o.bNovice);
+    EXPECT_TRUE(o.platform.bHeadless && o.bAutoplay && o.platform.bPhysicsDebug && o.bNovice &&
+                o.bBuyUpgrades);
     EXPECT_EQ(o.platform.seed, 18446744073709551615ull);
     EXPECT_FLOAT_EQ(o.fSeconds, 2.5f);
     EXPECT_EQ(o.iMatches, 3);

@@ -38,6 +38,8 @@ TEST(RecordReaderTest, RefusesWhatWouldExhaustOrBreakTheGame) {
          "unknown bonus BonusLevel11"},
         {"setting neither on nor off", Replace(kGood, "BonusLevel2 3", "LeftHanded 2"),
          "LeftHanded is 2, not 0 or 1"},
+        {"coins below none", Replace(kGood, "BonusLevel2 3", "Coins -1"),
+         "Coins is -1, not 0 to 2147483647"},
         {"round count past 32 bits", Replace(kGood, "BonusLevel2 3", "RoundCount 2147483648"),
          "RoundCount is not a whole number of 32 bits"},
         {"infinite frame time", Replace(kGood, "dt 0x1.111112p-6", "dt inf"), "bad frame time"},
@@ -113,6 +115,9 @@ TEST(RecordWriterTest, WritesBackWhatItRead) {
     EXPECT_FALSE(record.profile.bLeftHanded);
     record.profile.bLeftHanded = true;
     record.profile.bLargerText = true;
+    // Coins likewise only when there are some.
+    EXPECT_EQ(record.profile.coins, 0);
+    record.profile.coins = 1234;
     std::ostringstream out;
     RecordWriter::Write(out, record);
     EXPECT_NE(out.str().find("frames 2\ndigest 0000000000000007\nframes 3\nend 16\n"),
@@ -129,6 +134,7 @@ TEST(RecordWriterTest, WritesBackWhatItRead) {
     EXPECT_TRUE(again.profile.bLargerText);
     EXPECT_FALSE(again.profile.bReducedMotion);
     EXPECT_EQ(out.str().find("ReducedMotion"), std::string::npos);
+    EXPECT_EQ(again.profile.coins, 1234);
 }
 
 // The back key is a frame of its own, with or without pointer events, never merged into a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "core/MainGame.h"
@@ -81,8 +82,11 @@ float Danger(const TargetTracker::Target& t) {
 }
 }  // namespace
 
-AutoPlayer::AutoPlayer(int iMatches, Style style, uint64_t seed)
-    : m_iMatches(std::max(1, iMatches)), m_style(style), m_newcomer(seed) {}
+AutoPlayer::AutoPlayer(int iMatches, Style style, uint64_t seed, bool bBuyUpgrades)
+    : m_iMatches(std::max(1, iMatches)),
+      m_style(style),
+      m_bBuyUpgrades(bBuyUpgrades),
+      m_newcomer(seed) {}
 
 void AutoPlayer::OnPollInput() {
     m_fRealTime += Time::realDeltaTime;
@@ -140,12 +144,60 @@ void AutoPlayer::PlayTitle() {
             Tap(at);
         return;
     }
+    if (BuyUpgrades())
+        return;
     Node* start = ScreenReader::FindAnywhere("StartButton");
     if (start && m_startTapped.get() != start && ScreenReader::TapPoint(*start, at) &&
         Ready(*start)) {
         Tap(at);
         m_startTapped = start;
     }
+}
+
+bool AutoPlayer::BuyUpgrades() {
+    Node* start = ScreenReader::FindAnywhere("StartButton");
+    if (!m_bBuyUpgrades || !start || m_shoppedFor.get() == start)
+        return false;
+    Vec2 at;
+    Node* panel = ScreenReader::FindAnywhere("UpgradesPanel");
+    if (!panel || !ScreenReader::IsShowing(*panel)) {
+        Node* open = ScreenReader::FindAnywhere("UpgradesButton");
+        if (!open || !ScreenReader::TapPoint(*open, at)) {
+            m_shoppedFor = start;
+            return false;
+        }
+        if (Ready(*open))
+            Tap(at);
+        return true;
+    }
+    Node* cheapest = nullptr;
+    long cheapestPrice = 0;
+    Vec2 cheapestAt;
+    for (int id = 0; id < static_cast<int>(BonusType::Count); ++id) {
+        Node* row = ScreenReader::FindBelow(*panel, "Row" + std::to_string(id));
+        Node* buy = row ? ScreenReader::FindBelow(*row, "BuyButton") : nullptr;
+        Node* priceObj = buy ? ScreenReader::FindBelow(*buy, "Price") : nullptr;
+        const Text* price = priceObj ? priceObj->GetComponent<Text>() : nullptr;
+        if (!price || !ScreenReader::TapPoint(*buy, at))
+            continue;
+        const long value = std::strtol(price->text().c_str(), nullptr, 10);
+        if (!cheapest || value < cheapestPrice) {
+            cheapest = buy;
+            cheapestPrice = value;
+            cheapestAt = at;
+        }
+    }
+    if (cheapest) {
+        if (Ready(*cheapest))
+            Tap(cheapestAt);
+        return true;
+    }
+    Node* back = ScreenReader::FindBelow(*panel, "BackButton");
+    if (back && ScreenReader::TapPoint(*back, at) && Ready(*back)) {
+        Tap(at);
+        m_shoppedFor = start;
+    }
+    return true;
 }
 
 void AutoPlayer::PlayMatch() {
@@ -188,7 +240,8 @@ bool AutoPlayer::LeaveResults(Node& results) {
             return true;
         }
     }
-    Node* play = ScreenReader::FindBelow(results, "PlayBtn");
+    // Home to the title, where the upgrades are, when it buys them.
+    Node* play = ScreenReader::FindBelow(results, m_bBuyUpgrades ? "HomeBtn" : "PlayBtn");
     Vec2 at;
     if (play && ScreenReader::TapPoint(*play, at) && Ready(*play)) {
         Tap(at);

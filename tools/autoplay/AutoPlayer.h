@@ -19,11 +19,16 @@ class Node;
 // As a novice it plays a simple newcomer instead (NovicePlayer): the lowest enemy, once a
 // second, the first card. As a newcomer it plays with a human's reactions and aim, knowing
 // only what the screen has told it (NewcomerPlayer, its random draws from seed).
+//
+// It spends no coins unless told to buy upgrades: then it goes home from the results, and on
+// the title opens the Upgrades screen and buys the cheapest next level it can pay for (the
+// first row of those alike) until it can pay for none, before it starts the match.
 class AutoPlayer : public EngineSystem {
 public:
     enum class Style { Skilled, Novice, Newcomer };
 
-    explicit AutoPlayer(int iMatches, Style style = Style::Skilled, uint64_t seed = 1);
+    explicit AutoPlayer(int iMatches, Style style = Style::Skilled, uint64_t seed = 1,
+                        bool bBuyUpgrades = false);
 
     void OnPollInput() override;
 
@@ -37,6 +42,7 @@ public:
 private:
     void Look();
     void PlayTitle();
+    bool BuyUpgrades();
     void PlayMatch();
     bool WatchVideo();
     bool ChooseBonus(Node& panel);
@@ -54,6 +60,7 @@ private:
 
     int m_iMatches;
     Style m_style;
+    bool m_bBuyUpgrades;
     int m_iMatchesFinished = 0;
     int m_iFrame = 0;
     float m_fRealTime = 0;
@@ -63,6 +70,7 @@ private:
     float m_fWaitingSince = 0;
     Ref<Node> m_lastResults;  // the results panel last counted as a finished match
     Ref<Node> m_startTapped;  // the title's start button, once tapped
+    Ref<Node> m_shoppedFor;   // the title's start button, once the upgrades are bought
     Ref<Node> m_ballDropped;  // the arcade ball, once dropped
     Ref<Node> m_matchCanvas;
     Ref<Node> m_bonusPanel, m_resultPanel, m_arcadeMenu, m_ruleHint, m_gemHint;
