@@ -58,21 +58,27 @@ NOVICE_SECONDS = 120
 FIRST_MATCH_SECONDS = 60
 
 
+def run_program(command, report, what):
+    """Runs the program to its report; answers the report, or raises RuntimeError."""
+    result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                            text=True, errors="replace")
+    if result.returncode != 0 or not os.path.exists(report):
+        tail = "\n".join(result.stderr.splitlines()[-5:])
+        raise RuntimeError(f"{what}: exit {result.returncode}\n{tail}")
+    with open(report, encoding="utf-8") as f:
+        run = json.load(f)
+    if not run["matches"]:
+        raise RuntimeError(f"{what}: the run has no match")
+    return run
+
+
 def play(program, seed, folder, style=None):
     """One autoplay match; answers a CSV row, or raises RuntimeError."""
     report = os.path.join(folder, f"seed{seed}.json")
     command = [program, "--headless", "--autoplay", "--seed", str(seed), "--report", report]
     if style:
         command.append(f"--{style}")
-    result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                            text=True, errors="replace")
-    if result.returncode != 0 or not os.path.exists(report):
-        tail = "\n".join(result.stderr.splitlines()[-5:])
-        raise RuntimeError(f"seed {seed}: exit {result.returncode}\n{tail}")
-    with open(report, encoding="utf-8") as f:
-        run = json.load(f)
-    if not run["matches"]:
-        raise RuntimeError(f"seed {seed}: the run has no match")
+    run = run_program(command, report, f"seed {seed}")
     match = run["matches"][0]
     return {
         "seed": seed,
@@ -115,13 +121,7 @@ def career(program, style, matches, all_stars, folder):
                    "--profile-dir", profile, "--report", report, "--log", log]
         if style != "skilled":
             command.append(f"--{style}")
-        result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                text=True, errors="replace")
-        if result.returncode != 0 or not os.path.exists(report):
-            tail = "\n".join(result.stderr.splitlines()[-5:])
-            raise RuntimeError(f"{style} match {match}: exit {result.returncode}\n{tail}")
-        with open(report, encoding="utf-8") as f:
-            played = json.load(f)["matches"][0]
+        played = run_program(command, report, f"{style} match {match}")["matches"][0]
         with open(log, encoding="utf-8", errors="replace") as f:
             text = f.read()
         earned = EARNED.findall(text)
