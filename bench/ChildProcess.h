@@ -99,8 +99,10 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        for (int fd : {err[0], err[1], out[0], out[1]})
-            posix_spawn_file_actions_addclose(&actions, fd);
+        // Nothing else open here reaches it: a pipe another thread holds open at the time (a
+        // library's helper it reads from until the helper ends) would stay open in the child
+        // as long as the child runs.
+        posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
         const Clock::time_point start = Clock::now();
         pid_t pid = 0;
         r.bStarted =

@@ -163,28 +163,34 @@ TEST_F(DrawListTest, AFrameOverTheLastDrawsOnlyWhereItChanged) {
 
 // A shaking camera moves the whole world together: the kept start is copied as far moved while
 // it stays within the kept margin, and the frame is the one its calls make; moved further,
-// the start is drawn again.
+// the start is drawn again. Each call is on whole pixels, so calls moved together may land a
+// pixel apart: the kept start shows them as far moved as the first; further apart, it is
+// drawn again.
 TEST_F(DrawListTest, TheKeptStartFollowsTheWorldMovingTogether) {
     const int viewport[4] = {0, 0, kW, kH};
-    auto frame = [&](float dx, float dy) {
+    // Two large drawings behind the sprite, the second over most of the first, moved with it
+    // (the second `apart` pixels further); bare draws the same with the second `shown` further.
+    auto frame = [&](float dx, float dy, float apart, float shown) {
         std::vector<DrawCall>& calls = m_over.list.Begin();
         Gather(calls, m_over.pSprite, 200 + dx, 300 + dy, 0, true);
-        // The large drawing goes second, behind the sprite, moved with it.
-        DrawCall large;
-        large.pTexture = m_over.pLarge;
-        large.src[2] = 560;
-        large.src[3] = 600;
-        large.dst[0] = 20 + dx;
-        large.dst[1] = 50 + dy;
-        large.dst[2] = 560;
-        large.dst[3] = 600;
-        large.color = {255, 255, 255, 255};
-        large.bBlend = false;
-        calls.insert(calls.begin() + 1, large);
+        for (int i = 0; i < 2; ++i) {
+            DrawCall large;
+            large.pTexture = m_over.pLarge;
+            large.src[2] = 560;
+            large.src[3] = 600;
+            large.dst[0] = float(20 + 10 * i) + dx + (i == 1 ? apart : 0);
+            large.dst[1] = float(50 + 30 * i) + dy;
+            large.dst[2] = 560;
+            large.dst[3] = 600;
+            large.color = {255, 255, 255, 255};
+            large.bBlend = false;
+            calls.insert(calls.begin() + 1 + i, large);
+        }
         m_over.list.Submit(m_over.pRenderer, viewport, false, false,
                            [](SDL_Texture* p) { return p; });
-        // The same calls made straight, on the other target.
+        // The calls made straight, on the other target.
         std::vector<DrawCall> bare = calls;
+        bare[2].dst[0] += shown - apart;
         for (DrawCall& c : bare)
             if (c.pTexture == m_over.pSprite)
                 c.pTexture = m_whole.pSprite;
@@ -193,15 +199,18 @@ TEST_F(DrawListTest, TheKeptStartFollowsTheWorldMovingTogether) {
         DrawList::Make(m_whole.pRenderer, bare.data(), bare.size());
     };
     for (int i = 0; i < DrawList::kSteadyFrames + 2; ++i)
-        frame(0, 0);
-    ASSERT_EQ(m_over.list.keptCalls(), 2u);
+        frame(0, 0, 0, 0);
+    ASSERT_EQ(m_over.list.keptCalls(), 3u);
     struct Shake {
-        float dx, dy;
+        float dx, dy, apart, shown;
         size_t kept;
     };
-    for (Shake s : {Shake{7, -5, 2}, Shake{-40, 48, 2}, Shake{0, 0, 2}, Shake{60, 0, 0}}) {
-        SCOPED_TRACE(std::to_string(s.dx) + ", " + std::to_string(s.dy));
-        frame(s.dx, s.dy);
+    for (Shake s : {Shake{7, -5, 0, 0, 3}, Shake{-40, 48, 0, 0, 3}, Shake{8, -5, 1, 0, 3},
+                    Shake{-3, 2, -1, 0, 3}, Shake{0, 0, 0, 0, 3}, Shake{5, 0, 2, 2, 0},
+                    Shake{60, 0, 0, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(s.dx) + ", " + std::to_string(s.dy) + " apart " +
+                     std::to_string(s.apart));
+        frame(s.dx, s.dy, s.apart, s.shown);
         EXPECT_EQ(m_over.list.keptCalls(), s.kept);
         EXPECT_EQ(Differing(), 0);
     }

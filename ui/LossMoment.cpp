@@ -54,13 +54,13 @@ void LossMoment::Update() {
     const float kx = game->GetKingTargetPosX();
     float best = 1e9f;
     m_nearest.bValid = false;
-    for (const Soldier* s : Engine::Current().FindAll<Soldier>()) {
+    Engine::Current().ForEach<Soldier>([&](const Soldier* s) {
         if (s->Action() != SoldierAction::ChaseTheKing || !s->objSoldier)
-            continue;
+            return;
         const SpriteView* body = s->node().GetComponent<SpriteView>();
         const float d = std::fabs(s->objSoldier->transform.position().x - kx);
         if (!body || !body->sprite() || d >= best)
-            continue;
+            return;
         best = d;
         m_nearest = {body->sprite()->path(),
                      s->node().transform.position(),
@@ -68,7 +68,7 @@ void LossMoment::Update() {
                      body->sortingLayerID,
                      body->sortingOrder,
                      true};
-    }
+    });
 }
 
 void LossMoment::Begin() {

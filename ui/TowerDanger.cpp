@@ -42,14 +42,18 @@ bool TowerDanger::InDanger(const Soldier& soldier) {
 void TowerDanger::Update() {
     const MainGame* game = MainGame::Instance();
     const bool bPlaying = game && game->IsGameStart() && !game->IsGameOver();
-    std::vector<Soldier*> soldiers;
+    // Gathered first, as a glow made below joins the objects searched; the lists keep their
+    // storage from frame to frame.
+    m_inDanger.clear();
     if (bPlaying)
-        soldiers = Engine::Current().FindAll<Soldier>();
+        Engine::Current().ForEach<Soldier>([this](Soldier* s) {
+            if (InDanger(*s))
+                m_inDanger.push_back(s);
+        });
 
-    std::vector<Warned> still;
-    for (Soldier* s : soldiers) {
-        if (!InDanger(*s))
-            continue;
+    std::vector<Warned>& still = m_still;
+    still.clear();
+    for (Soldier* s : m_inDanger) {
         Node* root = s->objSoldier.get();
         auto known = std::find_if(m_warned.begin(), m_warned.end(),
                                   [root](const Warned& w) { return w.root.get() == root; });
@@ -86,5 +90,5 @@ void TowerDanger::Update() {
         if (w.root)
             if (Node* glow = w.glow.get())
                 Destroy(glow);
-    m_warned = std::move(still);
+    m_warned.swap(still);
 }

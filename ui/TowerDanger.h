@@ -31,4 +31,6 @@ private:
         Ref<Node> glow;
     };
     std::vector<Warned> m_warned;
+    std::vector<Warned> m_still;
+    std::vector<Soldier*> m_inDanger;
 };

@@ -77,11 +77,16 @@ public:
     template <class T>
     std::vector<T*> FindAll() const {
         std::vector<T*> out;
+        ForEach<T>([&](T* t) { out.push_back(t); });
+        return out;
+    }
+    // Calls f with each component FindAll would list, in its order, building no list: a
+    // search made every frame allocates nothing.
+    template <class T, class F>
+    void ForEach(F&& f) const {
         for (const auto& o : m_objects)
             if (!o->IsDestroying() && o->activeInTree())
-                for (T* t : o->GetComponents<T>())
-                    out.push_back(t);
-        return out;
+                o->ForEachComponent<T>(f);
     }
     size_t ObjectCount() const { return m_objects.size(); }
     const std::vector<std::unique_ptr<Node>>& Objects() const { return m_objects; }

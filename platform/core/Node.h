@@ -53,10 +53,15 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        ForEachComponent<T>([&](T* t) { out.push_back(t); });
+        return out;
+    }
+    // Calls f with each component of type T, in order, building no list.
+    template <class T, class F>
+    void ForEachComponent(F&& f) const {
         for (const auto& c : m_components)
             if (auto* t = TypeMatch<T>::Cast(c.get()))
-                out.push_back(t);
-        return out;
+                f(t);
     }
     template <class T>
     T* FindInChildren(bool bIncludeInactive = false) const {

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <tuple>
 #include <vector>
 
@@ -64,7 +65,10 @@ private:
     // Lets the copies drawn longest ago go (none drawn this frame) until `bytes` more fit.
     bool MakeRoom(size_t bytes);
 
-    std::map<Key, Entry> m_entries;
+    // The entries' nodes come back to a pool of their own when they go: a frame that meets new
+    // copies reuses the nodes of those let go.
+    std::pmr::unsynchronized_pool_resource m_nodes;
+    std::pmr::map<Key, Entry> m_entries{&m_nodes};
     std::vector<Entry*> m_oldest;  // kept between frames: making room allocates nothing
     uint64_t m_frame = 0;
     size_t m_bytes = 0;  // of the kept textures

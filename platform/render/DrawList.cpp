@@ -309,22 +309,26 @@ void DrawList::Made(SDL_Renderer* r) {
 bool DrawList::KeptMoved(float moved[2]) const {
     if (m_calls.size() < m_kept || m_keptCalls.size() != m_kept)
         return false;
-    // The background stays; every other kept call moved as far, or none did.
+    // The background stays; every other kept call moved as far as the first, or none did.
+    // Each call is placed on whole pixels by itself, so a world moved by a fraction of a pixel
+    // (a shaking camera) moves its calls a pixel apart: as long as they are no further apart,
+    // the kept texture is copied as far as the first moved, the others a pixel from where
+    // they would be drawn alone until the world comes to rest, rather than rasterising them
+    // all again at full size for a moment's shake.
     if (m_kept > 0 && !(m_calls[0] == m_keptCalls[0]))
         return false;
-    bool bFirst = true;
+    float low[2] = {0, 0}, high[2] = {0, 0};
     for (size_t i = 1; i < m_kept; ++i) {
         DrawCall was = m_keptCalls[i];
-        const float dx = m_calls[i].dst[0] - was.dst[0], dy = m_calls[i].dst[1] - was.dst[1];
-        if (bFirst) {
-            moved[0] = dx;
-            moved[1] = dy;
-            bFirst = false;
+        const float d[2] = {m_calls[i].dst[0] - was.dst[0], m_calls[i].dst[1] - was.dst[1]};
+        for (int k = 0; k < 2; ++k) {
+            if (i == 1)
+                moved[k] = low[k] = high[k] = d[k];
+            low[k] = std::min(low[k], d[k]);
+            high[k] = std::max(high[k], d[k]);
+            was.dst[k] = m_calls[i].dst[k];
         }
-        was.dst[0] += moved[0];
-        was.dst[1] += moved[1];
-        if (!(was == m_calls[i]) || std::fabs(dx - moved[0]) > 0.01f ||
-            std::fabs(dy - moved[1]) > 0.01f)
+        if (!(was == m_calls[i]) || high[0] - low[0] > 1.01f || high[1] - low[1] > 1.01f)
             return false;
     }
     return std::fabs(moved[0]) <= float(kKeptMargin) && std::fabs(moved[1]) <= float(kKeptMargin);

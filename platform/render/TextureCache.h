@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -114,8 +115,11 @@ private:
         SDL_Texture* pTexture = nullptr;
         uint64_t lastFrame = 0;
     };
-    std::map<std::pair<const Sprite*, int>, Stepped> m_textures;
-    std::map<SteadyKey, Steady> m_steady;
+    // The two maps' nodes come back to a pool of their own when they go: a frame that meets
+    // new sizes reuses the nodes of those let go.
+    std::pmr::unsynchronized_pool_resource m_nodes;
+    std::pmr::map<std::pair<const Sprite*, int>, Stepped> m_textures{&m_nodes};
+    std::pmr::map<SteadyKey, Steady> m_steady{&m_nodes};
     std::unordered_set<const SDL_Texture*> m_opaque;
     // The sleeping textures by stand-in, with what rasterises them again.
     struct Sleeper {
