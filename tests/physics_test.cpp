@@ -365,6 +365,32 @@ TEST_F(PhysicsTest, AColliderScaledByCodeIntoASleepingBodyWakesIt) {
     EXPECT_EQ(log->others.back(), "soldier");
 }
 
+// A climbing soldier moves and squashes in the same step: the broad phase must hold its new
+// shape where it now stands, or what only that shape reaches is never met. First with no body
+// asleep (nothing searched for sleepers), then beside a sleeper that only the new shape reaches.
+TEST_F(PhysicsTest, AColliderMovedAndScaledInOneStepMeetsWhatOnlyItsNewShapeReaches) {
+    Floor();
+    for (const bool bAsleep : {false, true}) {
+        SCOPED_TRACE(bAsleep ? "asleep" : "awake");
+        const float x = bAsleep ? 5.f : -5.f;
+        Node* box = Make("box", {x, 0.3f});
+        Body* rb = Box(box);
+        rb->SetSleepMode(bAsleep ? SleepMode::StartAwake : SleepMode::NeverSleep);
+        ContactLog* log = box->AddComponent<ContactLog>();
+        Node* soldier = Make("soldier", {x - 4, 0.3f});
+        soldier->AddComponent<BoxCollider>(Vec2{0.5f, 0.5f});
+        ASSERT_TRUE(StepUntil([&] { return log->enters == 1 && rb->IsAsleep() == bAsleep; }));
+        // Where it now stands its old shape ends 1.0 short of the box; the new one reaches
+        // 0.15 into it.
+        soldier->transform.SetPosition({x - 1.5f, 0.3f, 0});
+        soldier->transform.SetLocalScale({5.6f, 1, 1});
+        t.PhysicsSteps(1);
+        EXPECT_FALSE(rb->IsAsleep());
+        EXPECT_EQ(log->enters, 2);
+        EXPECT_EQ(log->others.back(), "soldier");
+    }
+}
+
 TEST_F(PhysicsTest, AScaledFloorKeepsItsContactsWhileItsShapeChanges) {
     Node* floor = Floor();
     Node* ball = Make("ball", {0, 0.5f});

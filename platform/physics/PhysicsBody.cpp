@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -91,15 +90,6 @@ void Turn(Transform& tr, float fDegrees) {
     tr.SetRotation(Quaternion::AngleAxis(fDegrees, {0, 0, 1}) * tr.rotation());
 }
 
-// The same value to the bit (a pose set again from these keeps its zeros' signs). Copied
-// rather than bit-cast: the browser build's C++ library has no std::bit_cast.
-bool SameBits(float a, float b) {
-    uint32_t ua = 0, ub = 0;
-    std::memcpy(&ua, &a, sizeof ua);
-    std::memcpy(&ub, &b, sizeof ub);
-    return ua == ub;
-}
-
 // Exact equality without a branch per coordinate: most poses are unchanged.
 bool Same(Vec3 a, Vec3 b) {
     return (a.x == b.x) & (a.y == b.y) & (a.z == b.z);
@@ -120,7 +110,7 @@ private:
 }  // namespace
 
 PhysicsBody::PhysicsBody(b2World& world, Node& owner, Body* pComponent)
-    : m_world(world), m_owner(owner), m_pComponent(pComponent) {
+    : m_owner(owner), m_world(world), m_pComponent(pComponent) {
     const Affine2D pose = Affine2D::WorldOf(owner.transform);
     b2BodyDef def;
     def.position.Set(pose.t.x, pose.t.y);
@@ -258,6 +248,14 @@ void PhysicsBody::Detach(Collider& c) {
 }
 
 void PhysicsBody::Rebuild(Collider& c, bool bAnyAsleep) {
+    Reshape(c);
+    // Setting the pose again refits the changed shapes in the broad phase.
+    m_pBody->SetTransform(m_pBody->GetPosition(), m_pBody->GetAngle());
+    // With no body asleep, those the new shapes reach will pair with them in the next step.
+    WakeAfterMove(bAnyAsleep ? kFar : 0.f);
+}
+
+void PhysicsBody::Reshape(Collider& c) {
     c.m_inBody = InBodyMatrix(c);
     if (!ReshapeInPlace(c)) {
         WakeTouching();
@@ -265,10 +263,6 @@ void PhysicsBody::Rebuild(Collider& c, bool bAnyAsleep) {
         CreateFixtures(c);
     }
     ApplyMass();
-    // Setting the pose again refits the changed shapes in the broad phase.
-    m_pBody->SetTransform(m_pBody->GetPosition(), m_pBody->GetAngle());
-    // With no body asleep, those the new shapes reach will pair with them in the next step.
-    WakeAfterMove(bAnyAsleep ? kFar : 0.f);
 }
 
 void PhysicsBody::CollectFixtures(const Collider& c) {
@@ -348,30 +342,38 @@ bool PhysicsBody::ReshapeInPlace(Collider& c) {
 // ---- keeping the transform and the body in step ------------------------------------------
 
 bool PhysicsBody::TransformChanged() {
+    const Transform* t = &m_owner.transform;
+    if (!m_ownKey.Matches(*t))
+        return true;
     size_t i = 0;
-    for (const Transform* t = &m_owner.transform; t; t = t->parent(), ++i) {
-        if (i == m_key.size())
+    for (t = t->parent(); t; t = t->parent(), ++i)
+        if (i == m_parentKeys.size() || m_parentKeys[i].pTransform != t ||
+            !m_parentKeys[i].Matches(*t))
             return true;
-        KeyLink& k = m_key[i];
-        if (k.pTransform != t)
-            return true;
-        if (k.stamp == t->changeStamp())
-            continue;
-        // Given values again, it may still stand where it stood: then the new stamp is kept,
-        // so that the values are not compared again at every step.
-        if (!Same(k.position, t->localPosition()) || !Same(k.euler, t->localEulerAngles()) ||
-            !Same(k.scale, t->localScale()))
-            return true;
-        k.stamp = t->changeStamp();
-    }
-    return i != m_key.size();
+    return i != m_parentKeys.size();
+}
+
+bool PhysicsBody::KeyLink::Matches(const Transform& t) {
+    if (stamp == t.changeStamp())
+        return true;
+    // Given values again, it may still stand where it stood: then the new stamp is kept, so
+    // that the values are not compared again at every step.
+    if (!Same(position, t.localPosition()) || !Same(euler, t.localEulerAngles()) ||
+        !Same(scale, t.localScale()))
+        return false;
+    stamp = t.changeStamp();
+    return true;
+}
+
+PhysicsBody::KeyLink PhysicsBody::KeyLink::Of(const Transform& t) {
+    return {&t, t.changeStamp(), t.localPosition(), t.localEulerAngles(), t.localScale()};
 }
 
 void PhysicsBody::RememberTransform() {
-    m_key.clear();
-    for (const Transform* t = &m_owner.transform; t; t = t->parent())
-        m_key.push_back(
-            {t, t->changeStamp(), t->localPosition(), t->localEulerAngles(), t->localScale()});
+    m_ownKey = KeyLink::Of(m_owner.transform);
+    m_parentKeys.clear();
+    for (const Transform* t = m_owner.transform.parent(); t; t = t->parent())
+        m_parentKeys.push_back(KeyLink::Of(*t));
 }
 
 float PhysicsBody::MoveToTransform(bool& bWoken, bool bAnyAsleep) {
@@ -381,27 +383,23 @@ float PhysicsBody::MoveToTransform(bool& bWoken, bool bAnyAsleep) {
         (world.t - m_syncedPosition).Magnitude() + std::fabs(angle - m_fSyncedAngle) * m_fReach;
     const Affine2D residual = Residual(world);
     const bool bReshaped = !residual.NearlyEqual(m_residual, kShapeTolerance);
-    // A static body reshaped where it stands is fitted once, by the reshape: setting the pose
-    // it has first would find its old shapes inside their boxes and change nothing.
-    const b2Vec2 position = m_pBody->GetPosition();
-    const bool bFittedByReshape = bReshaped && m_pBody->GetType() == b2_staticBody &&
-                                  m_colliders.size() > static_cast<size_t>(m_iChildColliders) &&
-                                  SameBits(position.x, world.t.x) &&
-                                  SameBits(position.y, world.t.y) &&
-                                  SameBits(m_pBody->GetAngle(), angle);
-    if (!bFittedByReshape)
-        m_pBody->SetTransform({world.t.x, world.t.y}, angle);
     m_syncedPosition = world.t;
     m_fSyncedAngle = angle;
     RememberTransform();
+    if (bReshaped) {
+        // Reshaped first, so that setting the pose fits the new shapes in the broad phase at
+        // once (the old ones are never fitted where the body now stands).
+        m_residual = residual;
+        for (Collider* c : m_colliders)
+            if (Owns(*c))
+                Reshape(*c);
+    }
+    m_pBody->SetTransform({world.t.x, world.t.y}, angle);
     if (!bReshaped)
         return moved;
-    m_residual = residual;
-    for (Collider* c : m_colliders)
-        if (Owns(*c)) {
-            Rebuild(*c, bAnyAsleep);
-            bWoken = true;
-        }
+    // With no body asleep, those the new shapes reach will pair with them in the next step.
+    WakeAfterMove(bAnyAsleep ? kFar : 0.f);
+    bWoken = true;
     return kFar;
 }
 
@@ -443,8 +441,7 @@ void PhysicsBody::WriteBackToTransform() {
     m_fSyncedAngle = angle;
     // Only the object's own link moved: its parents stood still since the body was moved to
     // them before the step.
-    m_key.front() = {&tr, tr.changeStamp(), tr.localPosition(), tr.localEulerAngles(),
-                     tr.localScale()};
+    m_ownKey = KeyLink::Of(tr);
 }
 
 void PhysicsBody::WakeAfterMove(float fMoved) {

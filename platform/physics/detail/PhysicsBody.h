@@ -66,16 +66,16 @@ private:
     Affine2D InBodyMatrix(const Collider& c) const;
     void CreateFixtures(Collider& c);
     void DestroyFixtures(Collider& c);
+    // Fits the collider's fixtures to its shape and place on the body, leaving the broad
+    // phase to the next setting of the pose.
+    void Reshape(Collider& c);
     bool ReshapeInPlace(Collider& c);
     void CollectFixtures(const Collider& c);
     bool Owns(const Collider& c) const;
 
-    b2World& m_world;
+    // What every step reads of every body comes first, so that an unmoved body costs one
+    // line of memory beside its transform.
     Node& m_owner;
-    Body* m_pComponent;
-    b2Body* m_pBody = nullptr;
-    std::vector<Collider*> m_colliders;
-    std::vector<b2Fixture*> m_scratch;
     bool m_bActive = true;
     int m_iChildColliders = 0;  // colliders on child objects
     // The local poses of the object and of each parent up to the root, as they were when
@@ -85,8 +85,18 @@ private:
         const Transform* pTransform;
         unsigned stamp;
         Vec3 position, euler, scale;
+
+        static KeyLink Of(const Transform& t);
+        // Whether t still has these values (a new stamp on the same values is kept).
+        bool Matches(const Transform& t);
     };
-    std::vector<KeyLink> m_key;
+    KeyLink m_ownKey{};
+    std::vector<KeyLink> m_parentKeys;
+    b2World& m_world;
+    Body* m_pComponent;
+    b2Body* m_pBody = nullptr;
+    std::vector<Collider*> m_colliders;
+    std::vector<b2Fixture*> m_scratch;
     // Scale and mirroring of the object left over once the body's turn is taken out.
     Affine2D m_residual{};
     Vec2 m_syncedPosition{};
