@@ -41,9 +41,10 @@ Affine2D Affine2D::WorldOf(const Transform& t) {
     return world;
 }
 
-// Most objects are not turned at all: zero needs no remainder worked out.
+// Most objects are not turned at all, and most mirrored ones by exactly a half turn: those
+// need no remainder worked out.
 bool Affine2D::IsStraight(float fDegrees) {
-    if (fDegrees == 0)
+    if (fDegrees == 0 || std::fabs(fDegrees) == 180)
         return true;
     const float r = Math::Repeat360(fDegrees);
     return r < kStraightTolerance || std::fabs(r - 180) < kStraightTolerance ||
@@ -53,5 +54,7 @@ bool Affine2D::IsStraight(float fDegrees) {
 bool Affine2D::IsHalfTurn(float fDegrees) {
     if (fDegrees == 0)
         return false;
+    if (std::fabs(fDegrees) == 180)
+        return true;
     return std::fabs(Math::Repeat360(fDegrees) - 180) < kStraightTolerance;
 }

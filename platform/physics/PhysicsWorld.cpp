@@ -87,12 +87,13 @@ void PhysicsWorld::OnPhysicsStep(float fDt) {
     }
     // Moved bodies look for sleepers to wake in their path; with none asleep there is
     // nothing to find, and the search would cost each moved body a pass over its neighbours.
-    const bool bAnyAsleep = std::any_of(s.bodies.begin(), s.bodies.end(), [](const auto& b) {
-        const b2Body& body = b->body();
-        return body.GetType() == b2_dynamicBody && body.IsEnabled() && !body.IsAwake();
-    });
+    // Box2D's own list reaches each body in one step, without our body in between.
+    bool bAnyAsleep = false;
+    for (const b2Body* b = s.world.GetBodyList(); b && !bAnyAsleep; b = b->GetNext())
+        bAnyAsleep = b->GetType() == b2_dynamicBody && b->IsEnabled() && !b->IsAwake();
     for (const auto& body : s.bodies)
-        body->SyncFromTransform(bAnyAsleep);
+        if (!body->Unmoved())
+            body->SyncFromTransform(bAnyAsleep);
     s.world.Step(fDt, kVelocityIterations, kPositionIterations);
     for (PhysicsBody* body : s.rigidBodies)
         body->WriteBackToTransform();

@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "platform/core/MathTypes.h"
+#include "platform/core/Node.h"
 #include "platform/physics/Affine2D.h"
 #include "platform/physics/ShapePiece.h"
 
 class Collider;
-class Node;
 class Body;
-class Transform;
 
 // One Box2D body: a Body's, or the static body of an object whose colliders have no
 // rigid body. Keeps the body, its fixtures and the object's transform in step.
@@ -49,6 +48,13 @@ public:
     // Before a step: moves the body where code put the object, waking what it touches (and,
     // when some body sleeps, what its shapes now reach).
     void SyncFromTransform(bool bAnyAsleep);
+    // Whether that would surely do nothing, known from the object's own transform alone: most
+    // bodies stand still, and have neither parents nor colliders on children to look at.
+    bool Unmoved() const {
+        const Transform& t = m_owner.transform;
+        return m_ownKey.stamp == t.changeStamp() && !t.parent() && m_parentKeys.empty() &&
+               m_iChildColliders == 0;
+    }
     // After a step: writes the simulated pose of a moving body to the object.
     void WriteBackToTransform();
 
