@@ -351,7 +351,7 @@ TEST_F(BonusPanelTest, CardDescriptionsLeaveNoLoneLastWordAtPhoneWidths) {
     BonusConfig bonuses;
     bonuses.LoadFromText(file.str(), BonusConfig::kResourcePath);
     ASSERT_GT(bonuses.GetCount(), 0);
-    TextCache texts(nullptr);
+    TextCache texts(nullptr);  // measures only
     Text& desc = *screens.card(0).txtDesc;
     for (const int language : {1, 2}) {
         GlobalConfig::Instance()->ReloadLanguage(language);

@@ -6,6 +6,8 @@
 
 #include "platform/render/CopyCache.h"
 #include "platform/render/DrawCall.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/detail/RenderTarget.h"
 
 namespace {
 // A stretch of a small texture kept in a quarter of the budget (a little less), so four
@@ -15,24 +17,29 @@ const int kSide = static_cast<int>(std::sqrt(double(CopyCache::kBudgetBytes) / 1
 class CopyCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_pTarget = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(m_pTarget, nullptr);
-        m_pRenderer = SDL_CreateSoftwareRenderer(m_pTarget);
-        ASSERT_NE(m_pRenderer, nullptr);
-        m_pSource = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STATIC, 10, 10);
-        ASSERT_NE(m_pSource, nullptr);
+        m_pSurface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(m_pSurface, nullptr);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(m_pSurface);
+        ASSERT_NE(renderer, nullptr);
+        m_target.Open(renderer, m_pSurface);
+        m_source = Plain(0xffff0000u);
+        ASSERT_TRUE(m_source);
     }
-    void TearDown() override {
-        m_cache.Clear();
-        SDL_DestroyTexture(m_pSource);
-        SDL_DestroyRenderer(m_pRenderer);
-        SDL_FreeSurface(m_pTarget);
+    void TearDown() override { m_cache.Clear(); }
+    // A 10 x 10 texture of one colour (ARGB).
+    TextureHandle Plain(uint32_t argb) {
+        SDL_Texture* t = SDL_CreateTexture(m_target.renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, 10, 10);
+        const std::vector<uint32_t> px(100, argb);
+        if (t)
+            SDL_UpdateTexture(t, nullptr, px.data(), 10 * 4);
+        return m_target.Add(t);
     }
     DrawCall Stretch(int iExtra) const {
         DrawCall c;
         c.kind = DrawCall::Kind::Copy;
-        c.pTexture = m_pSource;
+        c.texture = m_source;
+        c.color = {255, 255, 255, 255};
         c.src[2] = c.src[3] = 10;
         c.dst[2] = float(kSide + iExtra);
         c.dst[3] = float(kSide);
@@ -43,17 +50,25 @@ protected:
         std::vector<DrawCall> calls;
         for (int e : extras)
             calls.push_back(Stretch(e));
-        m_cache.Apply(m_pRenderer, calls);
+        m_cache.Apply(calls);
+        m_made = calls;
         std::vector<bool> kept;
         for (const DrawCall& c : calls)
-            kept.push_back(c.pTexture != m_pSource);
+            kept.push_back(c.texture != m_source);
         return kept;
     }
+    // The colour the last frame's calls draw at the target's corner (ARGB).
+    uint32_t Drawn() {
+        DrawList::Make(m_target, m_made.data(), m_made.size());
+        SDL_RenderFlush(m_target.renderer());
+        return static_cast<const uint32_t*>(m_pSurface->pixels)[5 * m_pSurface->pitch / 4 + 5];
+    }
 
-    SDL_Surface* m_pTarget = nullptr;
-    SDL_Renderer* m_pRenderer = nullptr;
-    SDL_Texture* m_pSource = nullptr;
-    CopyCache m_cache;
+    SDL_Surface* m_pSurface = nullptr;
+    RenderTarget m_target;
+    TextureHandle m_source;
+    CopyCache m_cache{m_target};
+    std::vector<DrawCall> m_made;
 };
 }  // namespace
 
@@ -83,21 +98,28 @@ TEST_F(CopyCacheTest, CopiesInTheFrameAreNeverPushedOut) {
     EXPECT_LE(m_cache.bytes(), CopyCache::kBudgetBytes);
 }
 
-TEST_F(CopyCacheTest, ATextureLetGoTakesItsKeptCopiesWithIt) {
+// A texture freed and another made in its slot (where SDL may well put it at the same address)
+// is never drawn as the first one's kept copy: the copies go with the texture. Another
+// texture's going leaves them.
+TEST_F(CopyCacheTest, ANewTextureInAFreedSlotIsNeverDrawnAsTheOldOnesCopy) {
     Frame({0});
     ASSERT_EQ(Frame({0}), std::vector<bool>{true});
-    ASSERT_EQ(m_cache.size(), 1u);
-    // Another texture's going leaves the copy; this one's going drops it, so a new texture
-    // that comes back at the same address is never drawn as the old one's copy.
-    SDL_Texture* other =
-        SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
-    m_cache.Forget({other});
-    SDL_DestroyTexture(other);
-    EXPECT_EQ(m_cache.size(), 1u);
-    m_cache.Forget({m_pSource});
-    EXPECT_EQ(m_cache.size(), 0u);
-    EXPECT_EQ(m_cache.bytes(), 0u);
+    ASSERT_EQ(Drawn() & 0xffffffu, 0xff0000u);
+    const size_t bytes = m_cache.bytes();
+    m_target.Free(Plain(0xff00ff00u));
+    EXPECT_EQ(Frame({0}), std::vector<bool>{true});
+    EXPECT_EQ(m_cache.bytes(), bytes);
+
+    const TextureHandle red = m_source;
+    m_target.Free(m_source);
+    m_source = Plain(0xff0000ffu);
+    ASSERT_EQ(m_source.slot, red.slot);
+    ASSERT_NE(m_source, red);
     EXPECT_EQ(Frame({0}), std::vector<bool>{false});  // made anew only once steady again
+    EXPECT_EQ(m_cache.bytes(), 0u);
+    EXPECT_EQ(Drawn() & 0xffffffu, 0x0000ffu);
+    EXPECT_EQ(Frame({0}), std::vector<bool>{true});
+    EXPECT_EQ(Drawn() & 0xffffffu, 0x0000ffu);
 }
 
 TEST_F(CopyCacheTest, ALargeDrawingAPixelOrTwoOffItsRasterIsCopiedAtTheRastersSize) {
@@ -114,7 +136,7 @@ TEST_F(CopyCacheTest, ALargeDrawingAPixelOrTwoOffItsRasterIsCopiedAtTheRastersSi
     for (const Case& k : cases) {
         DrawCall c;
         c.kind = DrawCall::Kind::Copy;
-        c.pTexture = m_pSource;
+        c.texture = m_source;
         c.src[2] = k.srcW;
         c.src[3] = k.srcH;
         c.dst[0] = 10;
@@ -122,9 +144,9 @@ TEST_F(CopyCacheTest, ALargeDrawingAPixelOrTwoOffItsRasterIsCopiedAtTheRastersSi
         c.dst[2] = k.dstW;
         c.dst[3] = k.dstH;
         std::vector<DrawCall> calls{c};
-        m_cache.Apply(m_pRenderer, calls);
+        m_cache.Apply(calls);
         const DrawCall& out = calls[0];
-        EXPECT_EQ(out.pTexture, m_pSource) << k.srcW;
+        EXPECT_EQ(out.texture, m_source) << k.srcW;
         if (k.bAtRasterSize) {
             // Same size as the raster, centred where the stretch was, on whole pixels.
             EXPECT_EQ(out.dst[2], float(k.srcW));

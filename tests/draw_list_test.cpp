@@ -6,20 +6,23 @@
 
 #include "platform/render/DrawCall.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/detail/RenderTarget.h"
 
 namespace {
 // Large enough for the background and a large drawing to be kept drawn.
 constexpr int kW = 600, kH = 700;
 
 // Two software targets fed the same frames: one drawn over its last frame, one drawn whole.
+// Their textures are made in the same order, so the same handles name them on both.
 class DrawListTest : public ::testing::Test {
 protected:
     struct Target {
         SDL_Surface* pSurface = nullptr;
         SDL_Renderer* pRenderer = nullptr;
-        SDL_Texture* pSprite = nullptr;
-        SDL_Texture* pLarge = nullptr;  // 560 x 600, opaque
-        DrawList list;
+        RenderTarget target;
+        TextureHandle sprite;
+        TextureHandle large;  // 560 x 600, opaque
+        DrawList list{target};
     };
 
     void SetUp() override {
@@ -28,6 +31,7 @@ protected:
             ASSERT_NE(t->pSurface, nullptr);
             t->pRenderer = SDL_CreateSoftwareRenderer(t->pSurface);
             ASSERT_NE(t->pRenderer, nullptr);
+            t->target.Open(t->pRenderer, t->pSurface);
             SDL_SetRenderDrawBlendMode(t->pRenderer, SDL_BLENDMODE_BLEND);
             // A sprite of a gradient with a soft edge: blending shows where it was drawn.
             std::vector<uint32_t> px(20 * 30);
@@ -36,35 +40,34 @@ protected:
                     px[size_t(y * 20 + x)] = (uint32_t(x == 0 ? 128 : 255) << 24) |
                                              (uint32_t(x * 12) << 16) | (uint32_t(y * 8) << 8) |
                                              0x40u;
-            t->pSprite = SDL_CreateTexture(t->pRenderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STATIC, 20, 30);
-            ASSERT_NE(t->pSprite, nullptr);
-            SDL_UpdateTexture(t->pSprite, nullptr, px.data(), 20 * 4);
-            SDL_SetTextureBlendMode(t->pSprite, SDL_BLENDMODE_BLEND);
+            SDL_Texture* sprite = SDL_CreateTexture(t->pRenderer, SDL_PIXELFORMAT_ARGB8888,
+                                                    SDL_TEXTUREACCESS_STATIC, 20, 30);
+            ASSERT_NE(sprite, nullptr);
+            SDL_UpdateTexture(sprite, nullptr, px.data(), 20 * 4);
+            SDL_SetTextureBlendMode(sprite, SDL_BLENDMODE_BLEND);
+            t->sprite = t->target.Add(sprite);
             std::vector<uint32_t> large(560 * 600);
             for (int y = 0; y < 600; ++y)
                 for (int x = 0; x < 560; ++x)
                     large[size_t(y * 560 + x)] = 0xff000000u | (uint32_t(x * 255 / 560) << 16) |
                                                  (uint32_t(y * 255 / 600) << 8);
-            t->pLarge = SDL_CreateTexture(t->pRenderer, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_STATIC, 560, 600);
-            ASSERT_NE(t->pLarge, nullptr);
-            SDL_UpdateTexture(t->pLarge, nullptr, large.data(), 560 * 4);
+            SDL_Texture* big = SDL_CreateTexture(t->pRenderer, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STATIC, 560, 600);
+            ASSERT_NE(big, nullptr);
+            SDL_UpdateTexture(big, nullptr, large.data(), 560 * 4);
+            t->large = t->target.Add(big);
         }
+        ASSERT_EQ(m_over.sprite, m_whole.sprite);
+        ASSERT_EQ(m_over.large, m_whole.large);
     }
     void TearDown() override {
-        for (Target* t : {&m_over, &m_whole}) {
+        for (Target* t : {&m_over, &m_whole})
             t->list.Reset();
-            SDL_DestroyTexture(t->pSprite);
-            SDL_DestroyTexture(t->pLarge);
-            SDL_DestroyRenderer(t->pRenderer);
-            SDL_FreeSurface(t->pSurface);
-        }
     }
 
     // A frame: the background, a sprite at (x, y) turned by the angle, a translucent dim over
     // everything, and a small panel on it (when bPanel).
-    static void Gather(std::vector<DrawCall>& calls, SDL_Texture* pSprite, float x, float y,
+    static void Gather(std::vector<DrawCall>& calls, TextureHandle sprite, float x, float y,
                        double angle, bool bPanel) {
         DrawCall& bg = calls.emplace_back();
         bg.kind = DrawCall::Kind::Fill;
@@ -72,16 +75,16 @@ protected:
         bg.dst[3] = kH;
         bg.color = {90, 160, 220, 255};
         bg.bBlend = false;
-        DrawCall& sprite = calls.emplace_back();
-        sprite.pTexture = pSprite;
-        sprite.src[2] = 20;
-        sprite.src[3] = 30;
-        sprite.dst[0] = x;
-        sprite.dst[1] = y;
-        sprite.dst[2] = 20;
-        sprite.dst[3] = 30;
-        sprite.angle = angle;
-        sprite.color = {255, 255, 255, 255};
+        DrawCall& copy = calls.emplace_back();
+        copy.texture = sprite;
+        copy.src[2] = 20;
+        copy.src[3] = 30;
+        copy.dst[0] = x;
+        copy.dst[1] = y;
+        copy.dst[2] = 20;
+        copy.dst[3] = 30;
+        copy.angle = angle;
+        copy.color = {255, 255, 255, 255};
         DrawCall& dim = calls.emplace_back();
         dim.kind = DrawCall::Kind::Fill;
         dim.dst[2] = kW;
@@ -100,9 +103,8 @@ protected:
     void Frame(float x, float y, double angle = 0, bool bPanel = true) {
         const int viewport[4] = {0, 0, kW, kH};
         for (Target* t : {&m_over, &m_whole}) {
-            Gather(t->list.Begin(), t->pSprite, x, y, angle, bPanel);
-            t->list.Submit(t->pRenderer, viewport, true, t == &m_over,
-                           [](SDL_Texture* p) { return p; });
+            Gather(t->list.Begin(), t->sprite, x, y, angle, bPanel);
+            t->list.Submit(viewport, true, t == &m_over, [](TextureHandle) {});
         }
     }
     static uint32_t Pixel(const Target& t, int x, int y) {
@@ -172,10 +174,10 @@ TEST_F(DrawListTest, TheKeptStartFollowsTheWorldMovingTogether) {
     // (the second `apart` pixels further); bare draws the same with the second `shown` further.
     auto frame = [&](float dx, float dy, float apart, float shown) {
         std::vector<DrawCall>& calls = m_over.list.Begin();
-        Gather(calls, m_over.pSprite, 200 + dx, 300 + dy, 0, true);
+        Gather(calls, m_over.sprite, 200 + dx, 300 + dy, 0, true);
         for (int i = 0; i < 2; ++i) {
             DrawCall large;
-            large.pTexture = m_over.pLarge;
+            large.texture = m_over.large;
             large.src[2] = 560;
             large.src[3] = 600;
             large.dst[0] = float(20 + 10 * i) + dx + (i == 1 ? apart : 0);
@@ -186,17 +188,11 @@ TEST_F(DrawListTest, TheKeptStartFollowsTheWorldMovingTogether) {
             large.bBlend = false;
             calls.insert(calls.begin() + 1 + i, large);
         }
-        m_over.list.Submit(m_over.pRenderer, viewport, false, false,
-                           [](SDL_Texture* p) { return p; });
+        m_over.list.Submit(viewport, false, false, [](TextureHandle) {});
         // The calls made straight, on the other target.
         std::vector<DrawCall> bare = calls;
         bare[2].dst[0] += shown - apart;
-        for (DrawCall& c : bare)
-            if (c.pTexture == m_over.pSprite)
-                c.pTexture = m_whole.pSprite;
-            else if (c.pTexture == m_over.pLarge)
-                c.pTexture = m_whole.pLarge;
-        DrawList::Make(m_whole.pRenderer, bare.data(), bare.size());
+        DrawList::Make(m_whole.target, bare.data(), bare.size());
     };
     for (int i = 0; i < DrawList::kSteadyFrames + 2; ++i)
         frame(0, 0, 0, 0);
@@ -220,7 +216,7 @@ TEST_F(DrawListTest, TheKeptStartFollowsTheWorldMovingTogether) {
 // not, inside the area or across its edge, they come out as the renderer draws them itself.
 TEST_F(DrawListTest, StretchedCopiesThroughThePoolLookAsMadeStraight) {
     std::vector<DrawCall> calls;
-    Gather(calls, m_over.pSprite, 0, 0, 0, false);
+    Gather(calls, m_over.sprite, 0, 0, 0, false);
     calls.pop_back();  // no dim
     calls.pop_back();  // the sprite goes below, stretched
     struct Copy {
@@ -233,7 +229,7 @@ TEST_F(DrawListTest, StretchedCopiesThroughThePoolLookAsMadeStraight) {
                    Copy{-15, 150, 80, 80, {255, 255, 255, 255}, false},
                    Copy{560, 650, 120, 70, {90, 255, 255, 128}, true}}) {
         DrawCall& d = calls.emplace_back();
-        d.pTexture = m_over.pSprite;
+        d.texture = m_over.sprite;
         d.src[2] = 20;
         d.src[3] = 30;
         d.dst[0] = c.x;
@@ -243,16 +239,13 @@ TEST_F(DrawListTest, StretchedCopiesThroughThePoolLookAsMadeStraight) {
         d.color = c.color;
         d.bBlend = c.bBlend;
     }
-    SDL_Texture* pool = nullptr;
-    DrawList::Make(m_over.pRenderer, calls.data(), calls.size(), &pool);
-    EXPECT_NE(pool, nullptr);
-    for (DrawCall& d : calls)
-        if (d.pTexture)
-            d.pTexture = m_whole.pSprite;
-    DrawList::Make(m_whole.pRenderer, calls.data(), calls.size());
+    TextureHandle pool;
+    DrawList::Make(m_over.target, calls.data(), calls.size(), &pool);
+    EXPECT_TRUE(pool);
+    DrawList::Make(m_whole.target, calls.data(), calls.size());
     SDL_RenderFlush(m_over.pRenderer);
     SDL_RenderFlush(m_whole.pRenderer);
     // The target's alpha means nothing on screen (and a blend through the pool sums it apart).
     EXPECT_EQ(Differing(0x00ffffffu), 0);
-    SDL_DestroyTexture(pool);
+    m_over.target.Free(pool);
 }

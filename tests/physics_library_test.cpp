@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/physics/ConvexFill.h"
+#include "platform/physics/detail/ConvexFill.h"
 
 // Box2D times each step for a profile nothing reads; the build compiles that clock out, so a
 // step never reads the wall clock. A library with its clock back (a system one, or a build

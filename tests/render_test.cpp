@@ -25,9 +25,10 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteView.h"
-#include "platform/render/SvgBands.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
+#include "platform/render/detail/RenderTarget.h"
+#include "platform/render/detail/SvgBands.h"
 #include "platform/services/Resources.h"
 #include "platform/window/Window.h"
 #include "tests/support/ExpectedErrors.h"
@@ -408,17 +409,19 @@ TEST(TextureCacheTest, LargeDrawingsRasteriseBandByBandInPlace) {
         SDL_CreateRGBSurfaceWithFormat(0, 600, 3600, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     ASSERT_NE(renderer, nullptr);
+    RenderTarget drawn;
+    drawn.Open(renderer, target);
     {
-        TextureCache cache(renderer);
+        TextureCache cache(drawn);
         cache.BeginFrame();
-        SDL_Texture* tex = cache.Get(&stripes, {600, 3600});
-        ASSERT_NE(tex, nullptr);
+        const TextureHandle tex = cache.Get(&stripes, {600, 3600});
+        ASSERT_TRUE(tex);
         int w = 0, h = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+        cache.SizeOf(tex, w, h);
         ASSERT_EQ(w, 600);
         ASSERT_EQ(h, 3600);
         EXPECT_TRUE(cache.IsOpaque(tex));
-        SDL_RenderCopy(renderer, tex, nullptr, nullptr);
+        SDL_RenderCopy(renderer, drawn.Get(tex), nullptr, nullptr);
         for (int i = 0; i < 10; ++i) {
             const int y = i * 360 + 180;
             const uint32_t px =
@@ -427,8 +430,6 @@ TEST(TextureCacheTest, LargeDrawingsRasteriseBandByBandInPlace) {
             EXPECT_NEAR(int(px & 0xff), 250 - i * 25, 2) << "stripe " << i;
         }
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
 }
 
 TEST(TextureStepTest, RasterSizesRoundUpToSteps) {
@@ -492,9 +493,9 @@ TEST_F(RenderTest, SpritesRasteriseCrispAtTheDrawnSizeAndReuseSteps) {
 TEST_F(RenderTest, SpritesDrawnAtOneSizeGetATextureOfExactlyThatSize) {
     t.engine().GetSystem<RenderSystem>()->EnableOffscreen();
     TextureCache& cache = *t.engine().GetSystem<RenderSystem>()->textures();
-    auto sizeOf = [](SDL_Texture* tex) {
+    auto sizeOf = [&](TextureHandle tex) {
         int w = 0, h = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+        cache.SizeOf(tex, w, h);
         return Vec2(float(w), float(h));
     };
     // 123 pixels from a 50-pixel drawing lies between two raster steps.
@@ -531,7 +532,7 @@ TEST_F(RenderTest, SpritesDrawnAtOneSizeGetATextureOfExactlyThatSize) {
     // rasteriser rounds up); at a new size, the one held is drawn until that size has held a
     // few frames, and then it goes for the new one.
     const Sprite* big = Resources::LoadSprite("t_big");
-    auto about = [&](SDL_Texture* tex, Vec2 want) {
+    auto about = [&](TextureHandle tex, Vec2 want) {
         const Vec2 got = sizeOf(tex);
         return std::fabs(got.x - want.x) <= 1 && std::fabs(got.y - want.y) <= 1;
     };

@@ -1,4 +1,4 @@
-#include "platform/physics/ConvexFill.h"
+#include "platform/physics/detail/ConvexFill.h"
 
 namespace {
 // Set's centroid, step for step, so that the result is the same to the bit.

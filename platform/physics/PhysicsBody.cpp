@@ -8,7 +8,7 @@
 #include "platform/core/Node.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/ConvexFill.h"
+#include "platform/physics/detail/ConvexFill.h"
 
 namespace {
 // Scale changes below this keep the shapes as they are.

@@ -5,22 +5,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/detail/RenderTarget.h"
+
 CopyCache::~CopyCache() {
     Clear();
 }
 
 void CopyCache::Clear() {
     for (auto& [key, e] : m_entries)
-        if (e.pTexture) {
-            SDL_DestroyTexture(e.pTexture);
-            ++m_released;
-        }
+        m_target.Free(e.texture);
     m_entries.clear();
     m_bytes = 0;
 }
 
-void CopyCache::Apply(SDL_Renderer* r, std::vector<DrawCall>& calls) {
+void CopyCache::Apply(std::vector<DrawCall>& calls) {
     ++m_frame;
+    ForgetGone();
     if (m_frame % kUnusedFrames == 0)
         for (auto it = m_entries.begin(); it != m_entries.end();) {
             if (it->second.lastFrame + kUnusedFrames >= m_frame) {
@@ -51,19 +51,19 @@ void CopyCache::Apply(SDL_Renderer* r, std::vector<DrawCall>& calls) {
             continue;
         }
         Entry& e =
-            m_entries[{c.pTexture, c.src[0], c.src[1], c.src[2], c.src[3], w, h, step, c.flip}];
+            m_entries[{c.texture, c.src[0], c.src[1], c.src[2], c.src[3], w, h, step, c.flip}];
         if (e.lastFrame != m_frame)
             e.frames = e.lastFrame + 1 == m_frame ? e.frames + 1 : 1;
         e.lastFrame = m_frame;
         const bool bSmallTurn = (step != 0 || c.flip != 0) && w * h <= kSmallPixels;
         const bool bWanted = bSmallTurn || e.frames >= kSteadyFrames;
-        if (!e.pTexture && (!bWanted || e.bTried ||
-                            !MakeRoom(Bounds(float(w), float(h), float(step) * kAngleStep, e)) ||
-                            !Draw(r, c, float(step) * kAngleStep, e)))
+        if (!e.texture && (!bWanted || e.bTried ||
+                           !MakeRoom(Bounds(float(w), float(h), float(step) * kAngleStep, e)) ||
+                           !Draw(c, float(step) * kAngleStep, e)))
             continue;
         // The kept copy, centred where the turned one would be, on whole pixels.
         const float cx = c.dst[0] + 0.5f * c.dst[2], cy = c.dst[1] + 0.5f * c.dst[3];
-        c.pTexture = e.pTexture;
+        c.texture = e.texture;
         c.src[0] = c.src[1] = 0;
         c.src[2] = e.w;
         c.src[3] = e.h;
@@ -91,25 +91,26 @@ size_t CopyCache::Bounds(float w, float h, float fAngle, Entry& e) {
     return size_t(e.w) * size_t(e.h) * 4;
 }
 
-void CopyCache::Forget(const std::vector<SDL_Texture*>& gone) {
-    if (gone.empty())
+void CopyCache::ForgetGone() {
+    if (m_target.losses() == m_iLosses)
         return;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (std::find(gone.begin(), gone.end(), std::get<0>(it->first)) != gone.end()) {
+        if (!m_target.Drawable(std::get<0>(it->first))) {
             Release(it->second);
             it = m_entries.erase(it);
         } else {
             ++it;
         }
     }
+    // Letting those copies go counts too: a later look starts after them.
+    m_iLosses = m_target.losses();
 }
 
 void CopyCache::Release(Entry& e) {
-    if (!e.pTexture)
+    if (!e.texture)
         return;
-    SDL_DestroyTexture(e.pTexture);
-    e.pTexture = nullptr;
-    ++m_released;
+    m_target.Free(e.texture);
+    e.texture = {};
     m_bytes -= size_t(e.w) * size_t(e.h) * 4;
 }
 
@@ -122,7 +123,7 @@ bool CopyCache::MakeRoom(size_t bytes) {
         return false;
     m_oldest.clear();
     for (auto& [key, e] : m_entries)
-        if (e.pTexture && e.lastFrame < m_frame)
+        if (e.texture && e.lastFrame < m_frame)
             m_oldest.push_back(&e);
     std::sort(m_oldest.begin(), m_oldest.end(),
               [](const Entry* a, const Entry* b) { return a->lastFrame < b->lastFrame; });
@@ -137,35 +138,41 @@ bool CopyCache::MakeRoom(size_t bytes) {
     return m_bytes + bytes <= kBudgetBytes;
 }
 
-bool CopyCache::Draw(SDL_Renderer* r, const DrawCall& c, float fAngle, Entry& e) {
+bool CopyCache::Draw(const DrawCall& c, float fAngle, Entry& e) {
+    // A sleeping texture (drawn only into the kept start) has no pixels to copy until woken.
+    SDL_Texture* source = m_target.Get(c.texture);
+    if (!source)
+        return false;
     e.bTried = true;
+    SDL_Renderer* r = m_target.renderer();
     const float w = std::round(c.dst[2]), h = std::round(c.dst[3]);
-    e.pTexture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, e.w, e.h);
-    if (!e.pTexture)
+    e.texture = m_target.Add(
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, e.w, e.h));
+    if (!e.texture)
         return false;
     SDL_Texture* previousTarget = SDL_GetRenderTarget(r);
     SDL_Rect viewport;
     SDL_RenderGetViewport(r, &viewport);
-    if (SDL_SetRenderTarget(r, e.pTexture) != 0) {
-        SDL_DestroyTexture(e.pTexture);
-        e.pTexture = nullptr;
+    if (SDL_SetRenderTarget(r, m_target.Get(e.texture)) != 0) {
+        m_target.Free(e.texture);
+        e.texture = {};
         return false;
     }
     // The source's own pixels, alpha and all: the copy's tint and blending come later.
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
     SDL_RenderClear(r);
-    SDL_SetTextureColorMod(c.pTexture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(c.pTexture, 255);
-    SDL_SetTextureBlendMode(c.pTexture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     const SDL_Rect src{c.src[0], c.src[1], c.src[2], c.src[3]};
     const SDL_FRect dst{0.5f * (float(e.w) - w), 0.5f * (float(e.h) - h), w, h};
-    SDL_RenderCopyExF(r, c.pTexture, &src, &dst, fAngle, nullptr,
+    SDL_RenderCopyExF(r, source, &src, &dst, fAngle, nullptr,
                       static_cast<SDL_RendererFlip>(c.flip));
     SDL_SetRenderTarget(r, previousTarget);
     SDL_RenderSetViewport(r, &viewport);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureBlendMode(e.pTexture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(m_target.Get(e.texture), SDL_BLENDMODE_BLEND);
     m_bytes += size_t(e.w) * size_t(e.h) * 4;
     return true;
 }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/render/DrawCall.h"
+#include "platform/render/TextureHandle.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
+class RenderTarget;
 
 // For the software renderer: copies it would turn, mirror or stretch every frame (a swaying
 // soldier, a mirrored one, a sprite between raster sizes) are drawn once into a texture of
@@ -19,7 +19,8 @@ struct SDL_Texture;
 // each angle); any other once it is drawn the same in kSteadyFrames frames in a row. Copies
 // not drawn for five seconds let theirs go, and the kept ones never hold more than kBudgetBytes:
 // past that, the copies drawn longest ago make room, and when every kept one is in the frame,
-// copies are turned each frame as before.
+// copies are turned each frame as before. A texture freed, or sleeping, takes its kept copies
+// with it.
 class CopyCache {
 public:
     static constexpr float kAngleStep = 2.f;
@@ -28,35 +29,32 @@ public:
     static constexpr int kSteadyFrames = 2;
     static constexpr size_t kBudgetBytes = 8u << 20;
 
-    CopyCache() = default;
+    explicit CopyCache(RenderTarget& target) : m_target(target) {}
     ~CopyCache();
     CopyCache(const CopyCache&) = delete;
     CopyCache& operator=(const CopyCache&) = delete;
 
     // Replaces the turned, mirrored and stretched copies among the calls by straight copies
     // of kept textures where it has them; once per frame.
-    void Apply(SDL_Renderer* pRenderer, std::vector<DrawCall>& calls);
+    void Apply(std::vector<DrawCall>& calls);
     void Clear();
-    // Drops the copies of textures that are gone: a new texture at the same address must not
-    // be drawn as the old one's kept copy.
-    void Forget(const std::vector<SDL_Texture*>& gone);
     size_t size() const { return m_entries.size(); }
     size_t bytes() const { return m_bytes; }
-    // Kept copies let go so far (their addresses may come back for new ones).
-    uint64_t released() const { return m_released; }
 
 private:
     // The texture, its part, the drawn size in whole pixels, the angle step and the mirroring.
-    using Key = std::tuple<SDL_Texture*, int, int, int, int, int, int, int, int>;
+    using Key = std::tuple<TextureHandle, int, int, int, int, int, int, int, int>;
     struct Entry {
-        SDL_Texture* pTexture = nullptr;
+        TextureHandle texture;
         int w = 0, h = 0;  // the texture's size, the turned copy's bounds
         uint64_t lastFrame = 0;
         int frames = 0;  // frames in a row drawn so
         bool bTried = false;
     };
 
-    bool Draw(SDL_Renderer* pRenderer, const DrawCall& call, float fAngle, Entry& e);
+    bool Draw(const DrawCall& call, float fAngle, Entry& e);
+    // Drops the copies of textures freed or sleeping since the last look.
+    void ForgetGone();
     // An upright large drawing drawn within 1% of its raster's size each way (w x h).
     static bool NearlyItsSize(const DrawCall& call, int w, int h);
     // Sets the turned copy's size in the entry; its bytes.
@@ -65,12 +63,13 @@ private:
     // Lets the copies drawn longest ago go (none drawn this frame) until `bytes` more fit.
     bool MakeRoom(size_t bytes);
 
+    RenderTarget& m_target;
     // The entries' nodes come back to a pool of their own when they go: a frame that meets new
     // copies reuses the nodes of those let go.
     std::pmr::unsynchronized_pool_resource m_nodes;
     std::pmr::map<Key, Entry> m_entries{&m_nodes};
     std::vector<Entry*> m_oldest;  // kept between frames: making room allocates nothing
     uint64_t m_frame = 0;
-    size_t m_bytes = 0;  // of the kept textures
-    uint64_t m_released = 0;
+    size_t m_bytes = 0;      // of the kept textures
+    uint64_t m_iLosses = 0;  // the target's when the copies of textures gone were last dropped
 };

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-struct SDL_Texture;
+#include "platform/render/TextureHandle.h"
 
 // One call of a frame to the renderer, as it will be made (see DrawList). Rectangles are in
 // the target's pixels, y down.
@@ -22,7 +22,8 @@ struct DrawCall {
         bool operator==(const Vertex&) const = default;
     };
     Kind kind = Kind::Copy;
-    SDL_Texture* pTexture = nullptr;
+    // None for a fill, or for triangles of colour alone.
+    TextureHandle texture;
     int src[4]{};    // x, y, w, h of the texture (copies)
     float dst[4]{};  // x, y, w, h on the target (copies and fills)
     double angle = 0;

@@ -59,7 +59,7 @@ void DrawContext::DrawSprite(const Sprite* pSprite, Vec2 center, Vec2 worldSize,
 }
 
 void DrawContext::DrawQuad(Vec2 center, Vec2 size, float fAngleDeg, Color color) {
-    Geometry(nullptr, WorldQuad(Placement(center, size, fAngleDeg), {-0.5f, -0.5f}, {1, 1}), color,
+    Geometry({}, WorldQuad(Placement(center, size, fAngleDeg), {-0.5f, -0.5f}, {1, 1}), color,
              {0, 0}, {1, 1});
 }
 
@@ -71,18 +71,18 @@ void DrawContext::DrawSpriteScreen(const Sprite* pSprite, const Quad& quad, Colo
     if (du <= 0 || dv <= 0)
         return;
     if (Color flat; m_textures.FlatColor(pSprite, flat)) {
-        Geometry(nullptr, quad, flat * tint, uvMin, uvMax);
+        Geometry({}, quad, flat * tint, uvMin, uvMax);
         return;
     }
     // The whole image's size on screen, from the share of it this quad shows.
     Vec2 drawn{Vec2::Distance(quad.p[0], quad.p[1]) / du,
                Vec2::Distance(quad.p[0], quad.p[3]) / dv};
-    if (SDL_Texture* tex = m_textures.Get(pSprite, drawn))
-        Geometry(tex, quad, tint, uvMin, uvMax);
+    if (TextureHandle texture = m_textures.Get(pSprite, drawn))
+        Geometry(texture, quad, tint, uvMin, uvMax);
 }
 
 void DrawContext::DrawQuadScreen(const Quad& quad, Color color) {
-    Geometry(nullptr, quad, color, {0, 0}, {1, 1});
+    Geometry({}, quad, color, {0, 0}, {1, 1});
 }
 
 void DrawContext::DrawText(const std::string& sText, const Rect& rect, const TextStyle& style,
@@ -91,12 +91,11 @@ void DrawContext::DrawText(const std::string& sText, const Rect& rect, const Tex
         return;
     int wrap = style.bWrap ? std::max(1, static_cast<int>(rect.width / fScale)) : 0;
     const TextCache::Entry& e = m_texts.Get(sText, style, wrap);
-    if (!e.pTexture)
+    if (!e.texture)
         return;
     const Rect at = PlaceText(rect, style.alignment, e.iWidth * fScale, e.iHeight * fScale);
     Color alphaOnly{1, 1, 1, style.color.a};
-    Geometry(e.pTexture, Quad::FromRect(at.x, at.y, at.width, at.height), alphaOnly, {0, 0},
-             {1, 1});
+    Geometry(e.texture, Quad::FromRect(at.x, at.y, at.width, at.height), alphaOnly, {0, 0}, {1, 1});
 }
 
 Rect DrawContext::PlaceText(const Rect& rect, TextAlign alignment, float w, float h) {
@@ -107,12 +106,12 @@ Rect DrawContext::PlaceText(const Rect& rect, TextAlign alignment, float w, floa
 }
 
 namespace {
-DrawCall& Append(std::vector<DrawCall>& calls, DrawCall::Kind kind, SDL_Texture* pTexture,
+DrawCall& Append(std::vector<DrawCall>& calls, DrawCall::Kind kind, TextureHandle texture,
                  const SDL_Rect& src, const SDL_FRect& dst, double angle, int iFlip,
                  const SDL_Color& c, bool bBlend) {
     DrawCall& call = calls.emplace_back();
     call.kind = kind;
-    call.pTexture = pTexture;
+    call.texture = texture;
     call.src[0] = src.x;
     call.src[1] = src.y;
     call.src[2] = src.w;
@@ -174,7 +173,7 @@ bool AsRectangle(const Quad& q, Placed& out) {
 }
 }  // namespace
 
-void DrawContext::Geometry(SDL_Texture* pTexture, const Quad& quad, Color color, Vec2 uvMin,
+void DrawContext::Geometry(TextureHandle texture, const Quad& quad, Color color, Vec2 uvMin,
                            Vec2 uvMax) {
     if (color.a <= 0)
         return;
@@ -186,17 +185,17 @@ void DrawContext::Geometry(SDL_Texture* pTexture, const Quad& quad, Color color,
     if (AsRectangle(quad, r)) {
         SDL_FRect dst{r.center.x - r.size.x * 0.5f, screenH - r.center.y - r.size.y * 0.5f,
                       r.size.x, r.size.y};
-        if (!pTexture) {
+        if (!texture) {
             if (std::fabs(std::remainder(r.fAngleDeg, 90.f)) < 0.01f) {
                 if (std::fabs(std::remainder(r.fAngleDeg, 180.f)) > 45.f)
                     dst = {r.center.x - r.size.y * 0.5f, screenH - r.center.y - r.size.x * 0.5f,
                            r.size.y, r.size.x};
-                Append(m_calls, DrawCall::Kind::Fill, nullptr, {}, dst, 0, 0, c, true);
+                Append(m_calls, DrawCall::Kind::Fill, {}, {}, dst, 0, 0, c, true);
                 return;
             }
         } else {
             int tw = 0, th = 0;
-            m_textures.SizeOf(pTexture, tw, th);
+            m_textures.SizeOf(texture, tw, th);
             float u0 = std::min(uvMin.x, uvMax.x), u1 = std::max(uvMin.x, uvMax.x);
             float v0 = std::min(uvMin.y, uvMax.y), v1 = std::max(uvMin.y, uvMax.y);
             SDL_Rect src{static_cast<int>(std::lround(u0 * tw)),
@@ -208,14 +207,13 @@ void DrawContext::Geometry(SDL_Texture* pTexture, const Quad& quad, Color color,
             int flip = (bFlipH ? SDL_FLIP_HORIZONTAL : 0) | (bFlipV ? SDL_FLIP_VERTICAL : 0);
             if (std::fabs(std::remainder(r.fAngleDeg, 360.f)) < 0.01f)
                 dst = SnapUpright(dst, src);
-            const bool bBlend = c.a < 255 || !m_textures.IsOpaque(pTexture);
-            Append(m_calls, DrawCall::Kind::Copy, pTexture, src, dst, -r.fAngleDeg, flip, c,
-                   bBlend);
+            const bool bBlend = c.a < 255 || !m_textures.IsOpaque(texture);
+            Append(m_calls, DrawCall::Kind::Copy, texture, src, dst, -r.fAngleDeg, flip, c, bBlend);
             return;
         }
     }
     const Vec2 uv[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
-    DrawCall& call = Append(m_calls, DrawCall::Kind::Triangles, pTexture, {}, {}, 0, 0, c, true);
+    DrawCall& call = Append(m_calls, DrawCall::Kind::Triangles, texture, {}, {}, 0, 0, c, true);
     for (int i = 0; i < 4; ++i) {
         // Screen y grows upwards, the renderer's downwards; texture v likewise.
         call.vertices[i] = {quad.p[i].x, screenH - quad.p[i].y, call.color, uv[i].x, 1.f - uv[i].y};

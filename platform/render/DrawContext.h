@@ -7,9 +7,9 @@
 #include "platform/render/Quad.h"
 #include "platform/render/Rect.h"
 #include "platform/render/TextStyle.h"
+#include "platform/render/TextureHandle.h"
 #include "platform/render/View.h"
 
-struct SDL_Texture;
 struct DrawCall;
 class Sprite;
 class TextureCache;
@@ -52,7 +52,7 @@ public:
     static Rect PlaceText(const Rect& rect, TextAlign alignment, float fWidth, float fHeight);
 
 private:
-    void Geometry(SDL_Texture* pTexture, const Quad& quad, Color color, Vec2 uvMin, Vec2 uvMax);
+    void Geometry(TextureHandle texture, const Quad& quad, Color color, Vec2 uvMin, Vec2 uvMax);
     Quad WorldQuad(const Affine3& m, Vec2 lo, Vec2 size) const;
 
     std::vector<DrawCall>& m_calls;

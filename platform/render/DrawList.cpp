@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/render/detail/RenderTarget.h"
 
 namespace {
 SDL_BlendMode BlendOf(const DrawCall& c) {
@@ -78,21 +79,23 @@ void Touches(const DrawCall& c, float box[4]) {
 
 // Stretches part of a texture to w x h at the pool's corner, unblended: copied from there at
 // its size, a blended stretch needs no temporary image of the renderer's.
-bool StretchInto(SDL_Renderer* r, SDL_Texture*& pPool, SDL_Texture* pTexture, const SDL_Rect& src,
-                 int w, int h) {
-    if (!pPool)
-        pPool = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                  DrawList::kPoolSide, DrawList::kPoolSide);
+SDL_Texture* StretchInto(RenderTarget& target, TextureHandle& pool, SDL_Texture* pTexture,
+                         const SDL_Rect& src, int w, int h) {
+    SDL_Renderer* r = target.renderer();
+    if (!pool)
+        pool = target.Add(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                            DrawList::kPoolSide, DrawList::kPoolSide));
+    SDL_Texture* pPool = target.Get(pool);
     SDL_Texture* back = SDL_GetRenderTarget(r);
     if (!pPool || SDL_SetRenderTarget(r, pPool) != 0)
-        return false;
+        return nullptr;
     SDL_SetTextureColorMod(pTexture, 255, 255, 255);
     SDL_SetTextureAlphaMod(pTexture, 255);
     SDL_SetTextureBlendMode(pTexture, SDL_BLENDMODE_NONE);
     const SDL_Rect to{0, 0, w, h};
     SDL_RenderCopy(r, pTexture, &src, &to);
     SDL_SetRenderTarget(r, back);
-    return true;
+    return pPool;
 }
 
 void SetViewport(SDL_Renderer* r, const int viewport[4]) {
@@ -106,17 +109,14 @@ DrawList::~DrawList() {
 }
 
 void DrawList::Reset() {
-    if (m_pPool)
-        SDL_DestroyTexture(m_pPool);
-    m_pPool = nullptr;
-    if (m_pKept)
-        SDL_DestroyTexture(m_pKept);
-    m_pKept = nullptr;
+    m_target.Free(m_pool);
+    m_pool = {};
+    m_target.Free(m_keptTexture);
+    m_keptTexture = {};
     m_kept = 0;
     m_keptCalls.clear();
     m_iRecentFrames = 0;
     m_last.clear();
-    m_letGoAt = SIZE_MAX;
     m_copies.Clear();
     m_lastMade.clear();
 }
@@ -127,7 +127,9 @@ std::vector<DrawCall>& DrawList::Begin() {
     return m_calls;
 }
 
-void DrawList::Make(SDL_Renderer* r, const DrawCall* pCalls, size_t count, SDL_Texture** ppPool) {
+void DrawList::Make(RenderTarget& target, const DrawCall* pCalls, size_t count,
+                    TextureHandle* pPool) {
+    SDL_Renderer* r = target.renderer();
     for (const DrawCall* c = pCalls; c != pCalls + count; ++c) {
         const SDL_FRect dst{c->dst[0], c->dst[1], c->dst[2], c->dst[3]};
         switch (c->kind) {
@@ -140,13 +142,14 @@ void DrawList::Make(SDL_Renderer* r, const DrawCall* pCalls, size_t count, SDL_T
                 const SDL_Rect src{c->src[0], c->src[1], c->src[2], c->src[3]};
                 // The whole pixels the software renderer draws it over.
                 const int w = int(c->dst[2]), h = int(c->dst[3]);
-                SDL_Texture* copy = c->pTexture;
+                SDL_Texture* copy = target.Get(c->texture);
                 SDL_Rect from = src;
                 SDL_FRect to = dst;
-                if (ppPool && c->angle == 0 && c->flip == 0 && (w != src.w || h != src.h) &&
-                    w > 0 && h > 0 && w <= kPoolSide && h <= kPoolSide &&
-                    StretchInto(r, *ppPool, c->pTexture, src, w, h)) {
-                    copy = *ppPool;
+                SDL_Texture* stretched = nullptr;
+                if (pPool && c->angle == 0 && c->flip == 0 && (w != src.w || h != src.h) && w > 0 &&
+                    h > 0 && w <= kPoolSide && h <= kPoolSide &&
+                    (stretched = StretchInto(target, *pPool, copy, src, w, h))) {
+                    copy = stretched;
                     from = {0, 0, w, h};
                     to.w = float(w);
                     to.h = float(h);
@@ -165,7 +168,7 @@ void DrawList::Make(SDL_Renderer* r, const DrawCall* pCalls, size_t count, SDL_T
                     v[i] = {{w.x, w.y}, {w.color.r, w.color.g, w.color.b, w.color.a}, {w.u, w.v}};
                 }
                 static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-                SDL_RenderGeometry(r, c->pTexture, v, 4, kIndices, 6);
+                SDL_RenderGeometry(r, target.Get(c->texture), v, 4, kIndices, 6);
                 break;
             }
         }
@@ -173,37 +176,23 @@ void DrawList::Make(SDL_Renderer* r, const DrawCall* pCalls, size_t count, SDL_T
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
-void DrawList::Forget(const std::vector<SDL_Texture*>& gone) {
-    if (gone.empty())
-        return;
-    m_copies.Forget(gone);
-    for (size_t i = 0; i < m_last.size() && i < m_letGoAt; ++i)
-        if (std::find(gone.begin(), gone.end(), m_last[i].pTexture) != gone.end())
-            m_letGoAt = i;
-}
-
-void DrawList::Rename(SDL_Texture* from, SDL_Texture* to) {
-    for (std::vector<DrawCall>* calls : {&m_calls, &m_keptCalls})
-        for (DrawCall& c : *calls)
-            if (c.pTexture == from)
-                c.pTexture = to;
-}
-
-void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bSoftware, bool bOverLast,
-                      const std::function<SDL_Texture*(SDL_Texture*)>& wake) {
+void DrawList::Submit(const int viewport[4], bool bSoftware, bool bOverLast,
+                      const std::function<void(TextureHandle)>& wake) {
+    SDL_Renderer* r = m_target.renderer();
     m_keptOnly.clear();
-    const size_t shared = std::min(SharedStart(m_calls, m_last), m_letGoAt);
+    // A texture freed since the last frame leaves no call alike: any made since has a handle
+    // of its own.
+    const size_t shared = SharedStart(m_calls, m_last);
     // The kept calls may have moved together (a shaking camera moves the whole world): the
     // kept texture is copied as far moved, its margin showing what came into view.
     float moved[2] = {0, 0};
-    const bool bKeptHolds = m_pKept && m_letGoAt >= m_kept && viewport[2] == m_iKeptW &&
-                            viewport[3] == m_iKeptH && KeptMoved(moved);
-    m_letGoAt = SIZE_MAX;
-    if (m_pKept && !bKeptHolds) {
+    const bool bKeptHolds =
+        m_keptTexture && viewport[2] == m_iKeptW && viewport[3] == m_iKeptH && KeptMoved(moved);
+    if (m_keptTexture && !bKeptHolds) {
         // Not copied again before the calls have held still a while: its memory goes now,
         // while the frame's new drawings are made.
-        SDL_DestroyTexture(m_pKept);
-        m_pKept = nullptr;
+        m_target.Free(m_keptTexture);
+        m_keptTexture = {};
         m_kept = 0;
     }
     // The first large calls the last kSteadyFrames frames all shared with the one before them
@@ -217,23 +206,23 @@ void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bSoftware, bo
     if (const size_t hidden = HiddenStart(m_calls, viewport);
         hidden > m_kept && hidden > LargeStart(m_calls, m_calls.size())) {
         m_made.assign(m_calls.begin() + ptrdiff_t(hidden), m_calls.end());
-        for (DrawCall& c : m_made)
-            if (c.pTexture)
-                c.pTexture = wake(c.pTexture);
+        for (const DrawCall& c : m_made)
+            if (c.texture)
+                wake(c.texture);
         if (bSoftware)
-            m_copies.Apply(r, m_made);
-        if (ClipToChange(r, viewport, bOverLast))
-            Make(r, m_made.data(), m_made.size(), bSoftware ? &m_pPool : nullptr);
-        Made(r);
+            m_copies.Apply(m_made);
+        if (ClipToChange(viewport, bOverLast))
+            Make(m_target, m_made.data(), m_made.size(), bSoftware ? &m_pool : nullptr);
+        Made();
         return;
     }
     // The kept calls are not made again: their textures may sleep.
     m_made.assign(m_calls.begin(), m_calls.end());
     for (auto c = m_made.begin() + ptrdiff_t(m_kept); c != m_made.end(); ++c)
-        if (c->pTexture)
-            c->pTexture = wake(c->pTexture);
+        if (c->texture)
+            wake(c->texture);
     if (bSoftware)
-        m_copies.Apply(r, m_made);
+        m_copies.Apply(m_made);
     const size_t steady =
         m_iRecentFrames == kSteadyFrames
             ? LargeStart(m_calls, *std::min_element(m_recent.begin(), m_recent.end()))
@@ -244,26 +233,25 @@ void DrawList::Submit(SDL_Renderer* r, const int viewport[4], bool bSoftware, bo
                          m_calls[0].dst[2] >= float(viewport[2]) &&
                          m_calls[0].dst[3] >= float(viewport[3]);
     if (bCovers && !m_bCannotKeep && steady >= 2 && steady > m_kept) {
-        Keep(r, viewport, steady, moved[0] != 0 || moved[1] != 0, wake);
+        Keep(viewport, steady, moved[0] != 0 || moved[1] != 0, wake);
         moved[0] = moved[1] = 0;
     }
-    if (ClipToChange(r, viewport, bOverLast)) {
+    if (ClipToChange(viewport, bOverLast)) {
         if (m_kept > 0) {
             const SDL_Rect from{kKeptMargin - int(std::lround(moved[0])),
                                 kKeptMargin - int(std::lround(moved[1])), m_iKeptW, m_iKeptH};
             const SDL_Rect to{0, 0, m_iKeptW, m_iKeptH};
-            SDL_RenderCopy(r, m_pKept, &from, &to);
+            SDL_RenderCopy(r, m_target.Get(m_keptTexture), &from, &to);
         }
-        Make(r, m_made.data() + m_kept, m_made.size() - m_kept, bSoftware ? &m_pPool : nullptr);
+        Make(m_target, m_made.data() + m_kept, m_made.size() - m_kept,
+             bSoftware ? &m_pool : nullptr);
     }
-    Made(r);
+    Made();
 }
 
-bool DrawList::ClipToChange(SDL_Renderer* r, const int viewport[4], bool bOverLast) {
-    // A kept copy let go may have left its address to another one.
-    const bool bCopiesGone = m_copies.released() != m_iCopiesReleased;
-    m_iCopiesReleased = m_copies.released();
-    if (!bOverLast || bCopiesGone || m_lastMade.empty())
+bool DrawList::ClipToChange(const int viewport[4], bool bOverLast) {
+    // A kept copy let go and another made leave calls unlike: each has a handle of its own.
+    if (!bOverLast || m_lastMade.empty())
         return true;
     // Where no call that covers a pixel changed, nor came or went, the pixel is as it was.
     float area[4] = {0, 0, 0, 0};
@@ -297,12 +285,12 @@ bool DrawList::ClipToChange(SDL_Renderer* r, const int viewport[4], bool bOverLa
         return false;
     const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
     if (clip.w < viewport[2] || clip.h < viewport[3])
-        SDL_RenderSetClipRect(r, &clip);
+        SDL_RenderSetClipRect(m_target.renderer(), &clip);
     return true;
 }
 
-void DrawList::Made(SDL_Renderer* r) {
-    SDL_RenderSetClipRect(r, nullptr);
+void DrawList::Made() {
+    SDL_RenderSetClipRect(m_target.renderer(), nullptr);
     m_lastMade.swap(m_made);
 }
 
@@ -334,27 +322,28 @@ bool DrawList::KeptMoved(float moved[2]) const {
     return std::fabs(moved[0]) <= float(kKeptMargin) && std::fabs(moved[1]) <= float(kKeptMargin);
 }
 
-void DrawList::Keep(SDL_Renderer* r, const int viewport[4], size_t count, bool bMoved,
-                    const std::function<SDL_Texture*(SDL_Texture*)>& wake) {
+void DrawList::Keep(const int viewport[4], size_t count, bool bMoved,
+                    const std::function<void(TextureHandle)>& wake) {
+    SDL_Renderer* r = m_target.renderer();
     // The kept texture holds the first m_kept calls, unchanged since: the next ones go on top
     // (all of them again when the kept ones moved since they were drawn).
     const size_t from = bMoved ? 0 : m_kept;
     m_kept = 0;
     const int w = viewport[2] + 2 * kKeptMargin, h = viewport[3] + 2 * kKeptMargin;
-    if (!m_pKept || m_iKeptW != viewport[2] || m_iKeptH != viewport[3]) {
-        if (m_pKept)
-            SDL_DestroyTexture(m_pKept);
-        m_pKept = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!m_keptTexture || m_iKeptW != viewport[2] || m_iKeptH != viewport[3]) {
+        m_target.Free(m_keptTexture);
+        m_keptTexture = m_target.Add(
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
         m_iKeptW = viewport[2];
         m_iKeptH = viewport[3];
-        if (!m_pKept) {
+        if (!m_keptTexture) {
             Log::Warning(std::string("Cannot keep the still part of the frame: ") + SDL_GetError());
             m_bCannotKeep = true;
             return;
         }
-        SDL_SetTextureBlendMode(m_pKept, SDL_BLENDMODE_NONE);
+        SDL_SetTextureBlendMode(m_target.Get(m_keptTexture), SDL_BLENDMODE_NONE);
     }
-    if (SDL_SetRenderTarget(r, m_pKept) != 0) {
+    if (SDL_SetRenderTarget(r, m_target.Get(m_keptTexture)) != 0) {
         m_bCannotKeep = true;
         return;
     }
@@ -363,8 +352,8 @@ void DrawList::Keep(SDL_Renderer* r, const int viewport[4], size_t count, bool b
     const std::vector<DrawCall>& calls = bMoved ? m_calls : m_made;
     m_moved.assign(calls.begin() + ptrdiff_t(from), calls.begin() + ptrdiff_t(count));
     for (DrawCall& c : m_moved) {
-        if (bMoved && c.pTexture)
-            c.pTexture = wake(c.pTexture);
+        if (bMoved && c.texture)
+            wake(c.texture);
         c.dst[0] += float(kKeptMargin);
         c.dst[1] += float(kKeptMargin);
         for (DrawCall::Vertex& v : c.vertices) {
@@ -377,16 +366,16 @@ void DrawList::Keep(SDL_Renderer* r, const int viewport[4], size_t count, bool b
         m_moved[0].dst[2] = float(w);
         m_moved[0].dst[3] = float(h);
     }
-    Make(r, m_moved.data(), m_moved.size(), m_pPool ? &m_pPool : nullptr);
+    Make(m_target, m_moved.data(), m_moved.size(), m_pool ? &m_pool : nullptr);
     SDL_SetRenderTarget(r, nullptr);
     SetViewport(r, viewport);
     m_keptCalls.assign(m_calls.begin(), m_calls.begin() + ptrdiff_t(count));
     m_kept = count;
     for (size_t i = 0; i < count; ++i) {
-        SDL_Texture* t = m_calls[i].pTexture;
+        const TextureHandle t = m_calls[i].texture;
         const auto rest = m_calls.begin() + ptrdiff_t(count);
         if (t && std::find(m_keptOnly.begin(), m_keptOnly.end(), t) == m_keptOnly.end() &&
-            std::none_of(rest, m_calls.end(), [&](const DrawCall& c) { return c.pTexture == t; }))
+            std::none_of(rest, m_calls.end(), [&](const DrawCall& c) { return c.texture == t; }))
             m_keptOnly.push_back(t);
     }
 }

@@ -7,9 +7,9 @@
 
 #include "platform/render/CopyCache.h"
 #include "platform/render/DrawCall.h"
+#include "platform/render/TextureHandle.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
+class RenderTarget;
 
 // A frame's calls to the renderer, gathered first and then made. The calls a frame starts
 // with that stay the same frame after frame (the sky, the hills, the tower behind everything
@@ -27,7 +27,8 @@ public:
     // far together (the camera shakes) and still be copied from it.
     static constexpr int kKeptMargin = 48;
 
-    DrawList() = default;
+    // Draws on the target's renderer, with textures of the target.
+    explicit DrawList(RenderTarget& target) : m_target(target), m_copies(target) {}
     ~DrawList();
     DrawList(const DrawList&) = delete;
     DrawList& operator=(const DrawList&) = delete;
@@ -45,60 +46,52 @@ public:
     // renderer, whose turned, mirrored and stretched copies are kept (CopyCache).
     // bOverLast: the target still shows the last frame made (a software window's surface), so
     // only the part where calls changed is made again.
-    // wake: the texture to draw for one the calls hold (TextureCache::Wake).
-    void Submit(SDL_Renderer* pRenderer, const int viewport[4], bool bSoftware, bool bOverLast,
-                const std::function<SDL_Texture*(SDL_Texture*)>& wake);
+    // wake: called for each texture about to be drawn (TextureCache::Wake).
+    void Submit(const int viewport[4], bool bSoftware, bool bOverLast,
+                const std::function<void(TextureHandle)>& wake);
     // When the last Submit kept more calls drawn: the textures only those calls drew, which
     // the frame needs no longer (each once).
-    const std::vector<SDL_Texture*>& keptOnly() const { return m_keptOnly; }
-    // The calls gathered draw `to` where they drew `from` (a texture's stand-in).
-    void Rename(SDL_Texture* from, SDL_Texture* to);
-    // Textures let go since the last frame was made, before this one is: their kept copies
-    // go (CopyCache::Forget), and the kept start holds no call the last frame made with one
-    // (a new texture at its address would look like it).
-    void Forget(const std::vector<SDL_Texture*>& gone);
+    const std::vector<TextureHandle>& keptOnly() const { return m_keptOnly; }
     // Drops the kept turned copies: each is made again when next drawn.
     void LetCopiesGo() { m_copies.Clear(); }
     // Drops the kept texture and copies (its renderer goes, or a new scene draws others).
     void Reset();
 
-    // The calls straight to the renderer, in order. With a pool (the software renderer's, made
-    // when first needed), a stretched copy up to kPoolSide each way is stretched into it
-    // first and copied from it at its size: the renderer would make and free a temporary
-    // image for each blended stretch.
-    static void Make(SDL_Renderer* pRenderer, const DrawCall* pCalls, size_t count,
-                     SDL_Texture** ppPool = nullptr);
+    // The calls straight to the target's renderer, in order. With a pool (the software
+    // renderer's, made when first needed), a stretched copy up to kPoolSide each way is
+    // stretched into it first and copied from it at its size: the renderer would make and
+    // free a temporary image for each blended stretch.
+    static void Make(RenderTarget& target, const DrawCall* pCalls, size_t count,
+                     TextureHandle* pPool = nullptr);
     static constexpr int kPoolSide = 512;
 
 private:
     // bMoved: the kept calls moved since they were drawn into it.
-    void Keep(SDL_Renderer* pRenderer, const int viewport[4], size_t count, bool bMoved,
-              const std::function<SDL_Texture*(SDL_Texture*)>& wake);
+    void Keep(const int viewport[4], size_t count, bool bMoved,
+              const std::function<void(TextureHandle)>& wake);
     // Whether the kept calls are those drawn into the kept texture, in place or all moved as
     // far (no further than its margin): how far.
     bool KeptMoved(float moved[2]) const;
     // Over the last frame, limits drawing to where the calls as made differ from its calls;
     // false when nothing that shows differs.
-    bool ClipToChange(SDL_Renderer* pRenderer, const int viewport[4], bool bOverLast);
+    bool ClipToChange(const int viewport[4], bool bOverLast);
     // After a frame is made: drawing is unlimited again, and its calls are the last made.
-    void Made(SDL_Renderer* pRenderer);
+    void Made();
 
+    RenderTarget& m_target;
     std::vector<DrawCall> m_calls, m_last;
     std::vector<DrawCall> m_made;       // the calls as made, kept copies in place
     std::vector<DrawCall> m_lastMade;   // the last frame's, on the target now
     std::vector<DrawCall> m_keptCalls;  // as drawn into the kept texture
     std::vector<DrawCall> m_moved;      // those drawn into it, moved into its margin
-    uint64_t m_iCopiesReleased = 0;
-    std::vector<SDL_Texture*> m_keptOnly;
+    std::vector<TextureHandle> m_keptOnly;
     CopyCache m_copies;
-    SDL_Texture* m_pKept = nullptr;
+    TextureHandle m_keptTexture;
     int m_iKeptW = 0, m_iKeptH = 0;
     size_t m_kept = 0;
-    // The first call of the last frame made with a texture let go since (none: the size).
-    size_t m_letGoAt = SIZE_MAX;
     // How many first calls each of the last frames shared with the one before (a ring).
     std::array<size_t, kSteadyFrames> m_recent{};
     int m_iNextRecent = 0, m_iRecentFrames = 0;
-    bool m_bCannotKeep = false;      // the renderer cannot draw into a texture
-    SDL_Texture* m_pPool = nullptr;  // for stretched copies (Make)
+    bool m_bCannotKeep = false;  // the renderer cannot draw into a texture
+    TextureHandle m_pool;        // for stretched copies (Make)
 };

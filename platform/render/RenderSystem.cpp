@@ -23,6 +23,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
+#include "platform/render/detail/RenderTarget.h"
 #include "platform/services/OutputFile.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiInput.h"
@@ -38,7 +39,8 @@ constexpr uint8_t kBarR = 0x2b, kBarG = 0x21, kBarB = 0x18;
 
 }  // namespace
 
-RenderSystem::RenderSystem(Window* pWindow, RendererChoice renderer) {
+RenderSystem::RenderSystem(Window* pWindow, RendererChoice renderer)
+    : m_target(std::make_unique<RenderTarget>()), m_list(*m_target) {
     if (pWindow && pWindow->isOpen()) {
         m_pWindow = pWindow;
         CreateWindowRenderer(renderer);
@@ -53,8 +55,13 @@ RenderSystem::~RenderSystem() {
     DestroyTarget();
 }
 
+bool RenderSystem::hasWindow() const {
+    return m_pWindow && m_target->renderer();
+}
+
 void RenderSystem::CreateWindowRenderer(RendererChoice renderer) {
-    SDL_Window* window = m_pWindow->handle();
+    SDL_Window* window = SDL_GetWindowFromID(m_pWindow->id());
+    SDL_Renderer* pRenderer = nullptr;
     // The offscreen driver has no GPU: draw in software there.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool bSoftwareOnly = driver && std::strcmp(driver, "offscreen") == 0;
@@ -79,34 +86,35 @@ void RenderSystem::CreateWindowRenderer(RendererChoice renderer) {
         }
     }
     if (bAccelerated && !(bAsked && GraphicsProbe::DrawsOnTheProcessor(gpu))) {
-        m_pRenderer =
+        pRenderer =
             SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (m_pRenderer && !bAsked)
+        if (pRenderer && !bAsked)
             gpu = GraphicsProbe::CurrentDriver();
     }
     // Only the default choice turns it down: --renderer accelerated keeps it.
     if (bDefault && GraphicsProbe::DrawsOnTheProcessor(gpu)) {
         Log::Line("The graphics driver (" + gpu +
                   ") draws on the processor: the software renderer does it cheaper");
-        if (m_pRenderer)
-            SDL_DestroyRenderer(m_pRenderer);
-        m_pRenderer = nullptr;
+        if (pRenderer)
+            SDL_DestroyRenderer(pRenderer);
+        pRenderer = nullptr;
     }
-    if (!m_pRenderer) {
+    if (!pRenderer) {
         // Straight on the window's surface (a GPU-backed one would only load graphics
         // drivers for nothing).
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        m_pRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        pRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (!m_pRenderer) {
+    if (!pRenderer) {
         Log::Error(std::string("Cannot draw in the window: ") + SDL_GetError());
         m_pWindow->Close();
         m_pWindow = nullptr;
         return;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(m_pRenderer, &info) == 0)
+    if (SDL_GetRendererInfo(pRenderer, &info) == 0)
         Log::Line(std::string("Drawing with the ") + info.name + " renderer");
+    m_target->Open(pRenderer);
     ResetCaches();
     m_pWindow->MeasureOutput();
     m_pWindow->OnExposed([this] { m_bRedraw = true; });
@@ -126,13 +134,16 @@ void RenderSystem::EnableOffscreen() {
 
 void RenderSystem::CreateOffscreenTarget() {
     DestroyTarget();
-    m_pOffscreen = SDL_CreateRGBSurfaceWithFormat(
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
         0, std::max(1, Screen::width), std::max(1, Screen::height), 32, SDL_PIXELFORMAT_ARGB8888);
-    m_pRenderer = m_pOffscreen ? SDL_CreateSoftwareRenderer(m_pOffscreen) : nullptr;
-    if (!m_pRenderer) {
+    SDL_Renderer* pRenderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!pRenderer) {
         Log::Error(std::string("Cannot draw offscreen: ") + SDL_GetError());
+        if (surface)
+            SDL_FreeSurface(surface);
         return;
     }
+    m_target->Open(pRenderer, surface);
     ResetCaches();
 }
 
@@ -148,13 +159,13 @@ void RenderSystem::ResetCaches() {
     m_list.Reset();
     m_texts.reset();
     m_textures.reset();
-    if (!m_pRenderer)
+    SDL_Renderer* r = m_target->renderer();
+    if (!r)
         return;
-    SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
-    m_bSoftware =
-        SDL_GetRendererInfo(m_pRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    m_textures = std::make_unique<TextureCache>(m_pRenderer);
+    m_bSoftware = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    m_textures = std::make_unique<TextureCache>(*m_target);
     // The kept copies are many small blocks: a large new raster (a full-screen panel over
     // the match) is worth more than the copies it hides, and the heap's freed pages go back.
     m_textures->SetMakeRoom([this] {
@@ -163,7 +174,7 @@ void RenderSystem::ResetCaches() {
         malloc_trim(0);
 #endif
     });
-    m_texts = std::make_unique<TextCache>(m_pRenderer);
+    m_texts = std::make_unique<TextCache>(m_target.get());
 }
 
 void RenderSystem::DestroyTarget() {
@@ -171,12 +182,7 @@ void RenderSystem::DestroyTarget() {
     m_list.Reset();
     m_texts.reset();
     m_textures.reset();
-    if (m_pRenderer)
-        SDL_DestroyRenderer(m_pRenderer);
-    m_pRenderer = nullptr;
-    if (m_pOffscreen)
-        SDL_FreeSurface(m_pOffscreen);
-    m_pOffscreen = nullptr;
+    m_target->Close();
 }
 
 void RenderSystem::Register(Renderer* pRenderer) {
@@ -239,10 +245,11 @@ void RenderSystem::RequestScreenshot(const std::string& sFile) {
 }
 
 void RenderSystem::OnRender() {
+    const SDL_Surface* offscreen = m_target->surface();
     if (m_bOffscreen &&
-        (!m_pOffscreen || m_pOffscreen->w != Screen::width || m_pOffscreen->h != Screen::height))
+        (!offscreen || offscreen->w != Screen::width || offscreen->h != Screen::height))
         CreateOffscreenTarget();
-    if (!m_pRenderer)
+    if (!m_target->renderer())
         return;
     const Uint64 start = SDL_GetPerformanceCounter();
     DrawFrame();
@@ -274,58 +281,53 @@ void RenderSystem::DrawFrame() {
     for (auto& [id, overlay] : m_overlays)
         overlay(ctx);
 
-    // A texture let go since the last drawn frame: a later one may have taken its address.
-    const bool bLetGo = !m_textures->retired().empty() || !m_texts->retired().empty();
-    // A window showing what it showed is left alone: an idle screen costs little.
-    if (m_pWindow && !bLetGo && !m_bRedraw && m_sScreenshot.empty() && m_list.SameAsLast())
+    // A window showing what it showed is left alone: an idle screen costs little. (A texture
+    // freed and another made meanwhile leave calls unlike: each has a handle of its own.)
+    if (m_pWindow && !m_bRedraw && m_sScreenshot.empty() && m_list.SameAsLast())
         return;
     // The software renderer draws straight on the window's pixels, which keep the last frame
     // until the window loses them: only what changed is drawn again.
-    const bool bOverLast = m_pWindow && m_bSoftware && !m_bRedraw && !bLetGo;
+    const bool bOverLast = m_pWindow && m_bSoftware && !m_bRedraw;
     m_bRedraw = false;
+    SDL_Renderer* r = m_target->renderer();
     int viewport[4] = {0, 0, Screen::width, Screen::height};
     if (m_pWindow) {
         // Clearing ignores the viewport: the bars first, then the game's area over them.
-        SDL_SetRenderDrawColor(m_pRenderer, kBarR, kBarG, kBarB, 255);
+        SDL_SetRenderDrawColor(r, kBarR, kBarG, kBarB, 255);
         if (!bOverLast)
-            SDL_RenderClear(m_pRenderer);
+            SDL_RenderClear(r);
         const Window::PixelArea& game = m_pWindow->gameArea();
         viewport[0] = game.x;
         viewport[1] = game.y;
         const SDL_Rect area{game.x, game.y, game.w, game.h};
-        SDL_RenderSetViewport(m_pRenderer, &area);
+        SDL_RenderSetViewport(r, &area);
     }
-    m_list.Forget(m_textures->retired());
-    m_list.Forget(m_texts->retired());
-    m_textures->ClearRetired();
-    m_texts->ClearRetired();
-    m_list.Submit(m_pRenderer, viewport, m_bSoftware, bOverLast,
-                  [&](SDL_Texture* t) { return m_textures->Wake(t); });
+    m_list.Submit(viewport, m_bSoftware, bOverLast, [&](TextureHandle t) { m_textures->Wake(t); });
     // What only the kept still start draws (the sky, the tower) need not be held twice.
-    for (SDL_Texture* t : m_list.keptOnly())
-        if (SDL_Texture* standIn = m_textures->Sleep(t); standIn && standIn != t)
-            m_list.Rename(t, standIn);
+    for (TextureHandle t : m_list.keptOnly())
+        m_textures->Sleep(t);
     ++m_framesDrawn;
 
     if (!m_sScreenshot.empty())
         WriteScreenshot();
     if (m_pWindow)
-        SDL_RenderPresent(m_pRenderer);
+        SDL_RenderPresent(r);
 }
 
 void RenderSystem::WriteScreenshot() {
     std::string file;
     file.swap(m_sScreenshot);
     // The game's area (the viewport), without the bars of a wide window.
+    SDL_Renderer* r = m_target->renderer();
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(m_pRenderer, &w, &h);
+    SDL_GetRendererOutputSize(r, &w, &h);
     if (m_pWindow) {
         w = m_pWindow->gameArea().w;
         h = m_pWindow->gameArea().h;
     }
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    bool bOk = shot && SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_RGBA32,
-                                            shot->pixels, shot->pitch) == 0;
+    bool bOk = shot && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                            shot->pitch) == 0;
     // From here on the cost is the file's, not the frame's; the log line says how much.
     const Uint64 read = SDL_GetPerformanceCounter();
     if (bOk) {

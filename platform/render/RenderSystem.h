@@ -8,11 +8,10 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/RendererChoice.h"
 
-struct SDL_Renderer;
-struct SDL_Surface;
 class Camera;
 class DrawContext;
 class Renderer;
+class RenderTarget;
 class TextCache;
 class TextureCache;
 class Window;
@@ -36,7 +35,7 @@ public:
     void OnRender() override;
     void OnSceneLoaded() override;
 
-    bool hasWindow() const { return m_pWindow && m_pRenderer; }
+    bool hasWindow() const;
     // Draws every frame into a memory surface of the screen size, with the software renderer.
     void EnableOffscreen();
     // The next drawn frame is written to the file as PNG (starts offscreen drawing in
@@ -63,9 +62,8 @@ public:
     unsigned long long framesDrawn() const { return m_framesDrawn; }
     // How long the last frame took to gather and draw, in milliseconds.
     double lastDrawMs() const { return m_fLastDrawMs; }
-    // The last frame's draw list, and the renderer it is made on.
+    // The last frame's draw list.
     const DrawList& drawList() const { return m_list; }
-    SDL_Renderer* renderer() const { return m_pRenderer; }
 
     // Texture and text caches of the current target (null when nothing is drawn).
     TextureCache* textures() const { return m_textures.get(); }
@@ -80,8 +78,8 @@ private:
     void DrawFrame();
 
     Window* m_pWindow = nullptr;  // null headless or when drawing in it failed
-    SDL_Renderer* m_pRenderer = nullptr;
-    SDL_Surface* m_pOffscreen = nullptr;
+    // The renderer (none headless) and its textures; the caches and the list draw with it.
+    std::unique_ptr<RenderTarget> m_target;
     bool m_bOffscreen = false;
     std::unique_ptr<TextureCache> m_textures;
     std::unique_ptr<TextCache> m_texts;

@@ -1,4 +1,4 @@
-#include "platform/render/SvgBands.h"
+#include "platform/render/detail/SvgBands.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

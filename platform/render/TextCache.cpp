@@ -7,7 +7,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/LineBreaker.h"
-#include "platform/services/Resources.h"
+#include "platform/render/detail/FontFace.h"
+#include "platform/render/detail/RenderTarget.h"
 
 namespace {
 constexpr size_t kTrimAbove = 256;
@@ -42,42 +43,13 @@ int WrapAlign(TextAlign a) {
 }
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* pRenderer) : m_pRenderer(pRenderer) {
-    if (TTF_Init() != 0)
-        Log::Error(std::string("Text: cannot start the font library (") + TTF_GetError() + ")");
-}
+TextCache::TextCache(RenderTarget* pTarget)
+    : m_pTarget(pTarget), m_pFont(std::make_unique<FontFace>()) {}
 
 TextCache::~TextCache() {
-    for (auto& [key, e] : m_entries)
-        if (e.pTexture)
-            SDL_DestroyTexture(e.pTexture);
-    if (m_pFont)
-        TTF_CloseFont(m_pFont);
-    if (TTF_WasInit())
-        TTF_Quit();
-}
-
-TTF_Font* TextCache::Font(int iPixelSize) {
-    // One face for every size: it is opened once and resized on the rare cache miss that
-    // needs another size; a missing or unreadable font is reported once.
-    if (!m_pFont && !m_bFontTried) {
-        m_bFontTried = true;
-        const std::string* data = Resources::LoadFont();
-        m_pFont = data ? TTF_OpenFontRW(SDL_RWFromConstMem(data->data(), int(data->size())), 1,
-                                        iPixelSize)
-                       : nullptr;
-        if (m_pFont)
-            m_iFontSize = iPixelSize;
-        else if (data)
-            Log::Error(std::string("Font cannot be read (") + TTF_GetError() +
-                       "); text is not drawn");
-    }
-    if (m_pFont && m_iFontSize != iPixelSize) {
-        if (TTF_SetFontSize(m_pFont, iPixelSize) != 0)
-            return nullptr;
-        m_iFontSize = iPixelSize;
-    }
-    return m_pFont;
+    if (m_pTarget)
+        for (auto& [key, e] : m_entries)
+            m_pTarget->Free(e.texture);
 }
 
 const TextCache::Entry& TextCache::Get(const std::string& sText, const TextStyle& style,
@@ -103,7 +75,8 @@ TextCache::Entry TextCache::Render(const std::string& sText, const TextStyle& st
                                    int iWrapPixels) {
     Entry e;
     e.lastUsed = m_frame;
-    TTF_Font* font = sText.empty() || style.iPixelSize <= 0 ? nullptr : Font(style.iPixelSize);
+    TTF_Font* font =
+        sText.empty() || style.iPixelSize <= 0 ? nullptr : m_pFont->At(style.iPixelSize);
     if (!font)
         return e;
     ++m_rasterised;
@@ -130,20 +103,23 @@ TextCache::Entry TextCache::Render(const std::string& sText, const TextStyle& st
             surface = back;
         }
     }
-    e.pTexture = SDL_CreateTextureFromSurface(m_pRenderer, surface);
+    SDL_Texture* tex =
+        m_pTarget ? SDL_CreateTextureFromSurface(m_pTarget->renderer(), surface) : nullptr;
     e.iWidth = surface->w;
     e.iHeight = surface->h;
     SDL_FreeSurface(surface);
-    if (e.pTexture) {
-        SDL_SetTextureBlendMode(e.pTexture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(e.pTexture, SDL_ScaleModeLinear);
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        e.texture = m_pTarget->Add(tex);
     }
     return e;
 }
 
 std::string TextCache::Lines(const std::string& sText, const TextStyle& style, int iWrapPixels,
                              bool* pWordCut) {
-    TTF_Font* font = sText.empty() || style.iPixelSize <= 0 ? nullptr : Font(style.iPixelSize);
+    TTF_Font* font =
+        sText.empty() || style.iPixelSize <= 0 ? nullptr : m_pFont->At(style.iPixelSize);
     if (!font)
         return "";
     // Our own line breaks (the font's would start a Chinese line with a comma, and it breaks
@@ -161,7 +137,7 @@ TextCache::Size TextCache::Measure(const std::string& sText, const TextStyle& st
                                    int iWrapPixels) {
     Size size;
     const std::string text = Lines(sText, style, iWrapPixels, &size.bWordCut);
-    TTF_Font* font = text.empty() ? nullptr : Font(style.iPixelSize);
+    TTF_Font* font = text.empty() ? nullptr : m_pFont->At(style.iPixelSize);
     if (!font)
         return {};
     // As the font lays out a block: the widest line, one font height and a line skip for
@@ -187,10 +163,8 @@ void TextCache::Trim() {
         return;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->second.lastUsed + kUnusedFrames < m_frame) {
-            if (it->second.pTexture) {
-                SDL_DestroyTexture(it->second.pTexture);
-                m_retired.push_back(it->second.pTexture);
-            }
+            if (m_pTarget)
+                m_pTarget->Free(it->second.texture);
             it = m_entries.erase(it);
         } else {
             ++it;

@@ -1,17 +1,17 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <vector>
 
 #include "platform/core/MathTypes.h"
 #include "platform/render/TextStyle.h"
+#include "platform/render/TextureHandle.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
-typedef struct _TTF_Font TTF_Font;
+class FontFace;
+class RenderTarget;
 
 // Rendered text for one renderer: the game's CJK-capable font opened once per pixel size,
 // and every string rasterised once per size, colour, wrap width and outline. Strings not
@@ -19,18 +19,19 @@ typedef struct _TTF_Font TTF_Font;
 class TextCache {
 public:
     struct Entry {
-        SDL_Texture* pTexture = nullptr;
+        TextureHandle texture;
         int iWidth = 0, iHeight = 0;
         unsigned long long lastUsed = 0;
     };
 
-    explicit TextCache(SDL_Renderer* pRenderer);
+    // Textures are made on the target; without one, text is only measured (Lines, Measure).
+    explicit TextCache(RenderTarget* pTarget);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
     // The rasterised block of text; lines break on "\n" and, when iWrapPixels > 0, to fit.
-    // Null texture for empty text or when the font is missing.
+    // No texture for empty text or when the font is missing.
     const Entry& Get(const std::string& sText, const TextStyle& style, int iWrapPixels);
     // The text with the line breaks it is drawn with at that size and wrap width ("" without
     // the font).
@@ -48,9 +49,6 @@ public:
     void BeginFrame() { ++m_frame; }
     size_t rasterisedCount() const { return m_rasterised; }
     // Strings held now.
-    // The textures let go since ClearRetired (their addresses may come back for new ones).
-    const std::vector<SDL_Texture*>& retired() const { return m_retired; }
-    void ClearRetired() { m_retired.clear(); }
     size_t size() const { return m_entries.size(); }
 
 private:
@@ -84,16 +82,12 @@ private:
         }
     };
 
-    TTF_Font* Font(int iPixelSize);
     Entry Render(const std::string& sText, const TextStyle& style, int iWrapPixels);
     void Trim();
 
-    SDL_Renderer* m_pRenderer;
-    TTF_Font* m_pFont = nullptr;
-    int m_iFontSize = 0;
+    RenderTarget* m_pTarget;
+    std::unique_ptr<FontFace> m_pFont;
     std::map<Key, Entry, KeyLess> m_entries;
     unsigned long long m_frame = 0;
     size_t m_rasterised = 0;
-    bool m_bFontTried = false;
-    std::vector<SDL_Texture*> m_retired;
 };

@@ -11,10 +11,9 @@
 
 #include "platform/core/MathTypes.h"
 #include "platform/render/DrawCall.h"
+#include "platform/render/TextureHandle.h"
 
-struct SDL_Renderer;
-struct SDL_Surface;
-struct SDL_Texture;
+class RenderTarget;
 class Sprite;
 
 // Textures of sprites for one renderer. Vector sprites are rasterised at the drawn size
@@ -28,37 +27,32 @@ class Sprite;
 // are let go.
 class TextureCache {
 public:
-    explicit TextureCache(SDL_Renderer* pRenderer) : m_pRenderer(pRenderer) {}
+    explicit TextureCache(RenderTarget& target) : m_target(target) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // A texture good for drawing the sprite over about drawnPixels on screen; null when the
+    // A texture good for drawing the sprite over about drawnPixels on screen; none when the
     // sprite cannot be rasterised.
-    SDL_Texture* Get(const Sprite* pSprite, Vec2 drawnPixels);
+    TextureHandle Get(const Sprite* pSprite, Vec2 drawnPixels);
     // Called once per drawn frame, before anything is drawn.
     void BeginFrame();
-    // The textures let go since ClearRetired (their addresses may come back for new ones).
-    const std::vector<SDL_Texture*>& retired() const { return m_retired; }
-    void ClearRetired() { m_retired.clear(); }
     size_t size() const;
     // Whether the sprite is one opaque colour throughout (a plain square): drawn as a filled
     // rectangle, it needs no texture at any size.
     bool FlatColor(const Sprite* pSprite, Color& out);
     // Every pixel of the texture is fully opaque: it may be copied without blending.
-    bool IsOpaque(const SDL_Texture* pTexture) const;
+    bool IsOpaque(TextureHandle texture) const;
     // A large texture drawn only into the frame's kept still start (DrawList) sleeps: its
-    // pixels go, and a 1 x 1 stand-in returned here takes its place in the draw list and
-    // the cache until it is drawn again (Wake). Null when it cannot (a small texture, one
-    // not of this cache); the texture itself when it already is a stand-in.
-    SDL_Texture* Sleep(SDL_Texture* pTexture);
-    // The texture to draw for one of the draw list: a stand-in's own, rasterised again when
-    // it was let go; any other is itself.
-    SDL_Texture* Wake(SDL_Texture* pTexture);
+    // pixels go and its handle stays, in the draw list and the cache, until it is drawn
+    // again (Wake). Any other texture (a small one, one not of this cache) stays as it is.
+    void Sleep(TextureHandle texture);
+    // Before a texture of the draw list is drawn: a sleeping one is rasterised again.
+    void Wake(TextureHandle texture);
     // How many textures sleep now.
     size_t sleeping() const;
-    // The texture's size in pixels, a stand-in's that of the texture it stands for.
-    void SizeOf(SDL_Texture* pTexture, int& w, int& h) const;
+    // The texture's size in pixels (a sleeping one's too).
+    void SizeOf(TextureHandle texture, int& w, int& h) const;
     // Lets every texture go (a new scene: the old one's rasters are not held beside the new
     // one's); those still drawn are rasterised again as they are.
     void LetGoAll();
@@ -86,33 +80,22 @@ private:
     struct Steady {
         int frames = 0;  // frames in a row drawn at that size
         uint64_t lastFrame = 0;
-        SDL_Texture* exact = nullptr;
+        TextureHandle exact;
         bool bRasterised = false;  // tried once, even if that failed
     };
 
-    SDL_Texture* SteadyTexture(const Sprite* pSprite, Vec2 drawnPixels);
-    SDL_Texture* Create(const Sprite* pSprite, int iStep);
-    SDL_Texture* Rasterise(const Sprite* pSprite, int iWidth, int iHeight);
-    SDL_Surface* RasteriseSurface(const Sprite* pSprite, int iWidth, int iHeight);
-    std::optional<Color> FindFlatColor(const Sprite* pSprite);
-    SDL_Texture* FromSurface(const Sprite* pSprite, SDL_Surface* pSurface);
-    // A large drawing straight into its texture a band at a time (SvgBands); null when it
-    // cannot be banded.
-    SDL_Texture* RasteriseInBands(const Sprite* pSprite, int iWidth, int iHeight);
-    // Sets a new texture's blending and sampling and notes whether it is opaque.
-    SDL_Texture* Finish(SDL_Texture* pTexture, bool bOpaque);
-    // The surface's pixels as ARGB: the same pixels when they can be reordered in place, else
-    // a converted copy. Either way a new surface the caller frees (the given one stays).
-    static SDL_Surface* InTargetLayout(SDL_Surface* pSurface);
-    // A texture of the sprite held now, an exact size's first (null: none).
-    SDL_Texture* Held(const Sprite* pSprite) const;
+    TextureHandle SteadyTexture(const Sprite* pSprite, Vec2 drawnPixels);
+    TextureHandle Create(const Sprite* pSprite, int iStep);
+    TextureHandle Rasterise(const Sprite* pSprite, int iWidth, int iHeight);
+    // A texture of the sprite held now, an exact size's first (none: none).
+    TextureHandle Held(const Sprite* pSprite) const;
     // Lets the sprite's textures not drawn this frame go (steps and exact sizes).
     void LetGoUndrawn(const Sprite* pSprite);
-    void Forget(SDL_Texture* pTexture);
+    void Forget(TextureHandle texture);
 
-    SDL_Renderer* m_pRenderer;
+    RenderTarget& m_target;
     struct Stepped {
-        SDL_Texture* pTexture = nullptr;
+        TextureHandle texture;
         uint64_t lastFrame = 0;
     };
     // The two maps' nodes come back to a pool of their own when they go: a frame that meets
@@ -120,20 +103,17 @@ private:
     std::pmr::unsynchronized_pool_resource m_nodes;
     std::pmr::map<std::pair<const Sprite*, int>, Stepped> m_textures{&m_nodes};
     std::pmr::map<SteadyKey, Steady> m_steady{&m_nodes};
-    std::unordered_set<const SDL_Texture*> m_opaque;
-    // The sleeping textures by stand-in, with what rasterises them again.
+    std::unordered_set<TextureHandle> m_opaque;
+    // The sleeping textures, with what rasterises them again.
     struct Sleeper {
         const Sprite* pSprite = nullptr;
         int w = 0, h = 0;
-        SDL_Texture* pReal = nullptr;  // drawn again since it last slept
     };
-    std::unordered_map<const SDL_Texture*, Sleeper> m_asleep;
+    std::unordered_map<TextureHandle, Sleeper> m_asleep;
     std::map<const Sprite*, std::optional<Color>> m_flat;
     uint64_t m_frame = 0;
-    std::vector<SDL_Texture*> m_retired;
     std::function<void()> m_makeRoom;
-    // Textures put to sleep this frame, let go when the next begins: a stand-in made
-    // meanwhile never takes the address of one let go in the same frame, which would look
-    // to the draw list like a texture it drew going.
-    std::vector<SDL_Texture*> m_drowsy;
+    // Textures drawn this frame in place of the size asked for (Held): LetGoUndrawn keeps
+    // them, as the frame's calls name them.
+    std::vector<TextureHandle> m_lent;
 };

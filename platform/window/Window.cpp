@@ -22,6 +22,10 @@ Window::PixelArea PortraitArea(int iWidth, int iHeight) {
     const int w = static_cast<int>(std::max(1L, widest));
     return {(iWidth - w) / 2, 0, w, iHeight};
 }
+
+SDL_Window* Native(uint32_t iId) {
+    return iId ? SDL_GetWindowFromID(iId) : nullptr;
+}
 }  // namespace
 
 Window::Size Window::PortraitSize(int iUsableWidth, int iUsableHeight) {
@@ -57,9 +61,11 @@ Window::Window(bool bOpen, int iWidth, int iHeight) {
         iWidth = fit.width;
         iHeight = fit.height;
     }
-    m_pWindow = SDL_CreateWindow("Crown Keep", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 iWidth, iHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!m_pWindow)
+    SDL_Window* window =
+        SDL_CreateWindow("Crown Keep", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, iWidth,
+                         iHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    m_iId = window ? SDL_GetWindowID(window) : 0;
+    if (!window)
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
 }
 
@@ -70,13 +76,14 @@ Window::~Window() {
 }
 
 void Window::Close() {
-    if (m_pWindow)
-        SDL_DestroyWindow(m_pWindow);
-    m_pWindow = nullptr;
+    if (SDL_Window* window = Native(m_iId))
+        SDL_DestroyWindow(window);
+    m_iId = 0;
 }
 
 void Window::MeasureOutput() {
-    SDL_Renderer* renderer = m_pWindow ? SDL_GetRenderer(m_pWindow) : nullptr;
+    SDL_Window* window = Native(m_iId);
+    SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr;
     int w = 0, h = 0;
     if (renderer && SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0) {
         m_iOutputWidth = w;
@@ -124,11 +131,12 @@ void Window::WaitForEvent(double fSeconds) {
 }
 
 void Window::OnPollInput() {
-    if (!m_pWindow)
+    SDL_Window* window = Native(m_iId);
+    if (!window)
         return;
     MeasureOutput();
     int winW = 1, winH = 1;
-    SDL_GetWindowSize(m_pWindow, &winW, &winH);
+    SDL_GetWindowSize(window, &winW, &winH);
     // Window points to output pixels (high-DPI windows have more), then into the game's area.
     const float outW = float(m_iOutputWidth), outH = float(m_iOutputHeight);
     const float sx = outW / float(std::max(1, winW));

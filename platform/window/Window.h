@@ -1,10 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Input.h"
-
-struct SDL_Window;
 
 // The game's window and the system's events. Each frame it reads every waiting event: pointer
 // and back key into Input, closing into the engine's quit request, the window's focus and the
@@ -34,8 +33,9 @@ public:
         int x = 0, y = 0, w = 0, h = 0;
     };
 
-    bool isOpen() const { return m_pWindow != nullptr; }
-    SDL_Window* handle() const { return m_pWindow; }
+    bool isOpen() const { return m_iId != 0; }
+    // The system's number for the window (0: none), for drawing in it.
+    uint32_t id() const { return m_iId; }
     // Drawing failed for good: the window goes, and a windowed run cannot go on.
     void Close();
     // The game's part of the output, and the whole output.
@@ -64,7 +64,7 @@ private:
     // kept at the area's edge, so that press always ends.
     void QueuePointer(Input::PointerEventType type, float fX, float fY);
 
-    SDL_Window* m_pWindow = nullptr;
+    uint32_t m_iId = 0;
     bool m_bVideoStarted = false;
     int m_iOutputWidth = 1, m_iOutputHeight = 1;  // the drawable, in pixels
     PixelArea m_gameArea;

@@ -1,4 +1,5 @@
 #pragma once
+// Private to platform/render (the game's folders cannot include detail/ headers): it sees SDL.
 #include <string>
 
 struct SDL_Surface;

@@ -1,5 +1,5 @@
 #pragma once
-// Internal to platform/physics.
+// Private to platform/physics (the game's folders cannot include detail/ headers): it sees Box2D.
 #include <box2d/box2d.h>
 
 // Makes shape the polygon of the corners v[0..n), exactly as b2PolygonShape::Set makes it, but
