@@ -107,6 +107,31 @@ protected:
             t->list.Submit(viewport, true, t == &m_over, [](TextureHandle) {});
         }
     }
+    // A frame with two large drawings behind the sprite, the second over most of the first,
+    // moved with it (the second `apart` pixels further): kept drawn on one target, and made
+    // straight on the other with the second `shown` further.
+    void FrameOverLarge(float dx, float dy, float apart = 0, float shown = 0) {
+        const int viewport[4] = {0, 0, kW, kH};
+        std::vector<DrawCall>& calls = m_over.list.Begin();
+        Gather(calls, m_over.sprite, 200 + dx, 300 + dy, 0, true);
+        for (int i = 0; i < 2; ++i) {
+            DrawCall large;
+            large.texture = m_over.large;
+            large.src[2] = 560;
+            large.src[3] = 600;
+            large.dst[0] = float(20 + 10 * i) + dx + (i == 1 ? apart : 0);
+            large.dst[1] = float(50 + 30 * i) + dy;
+            large.dst[2] = 560;
+            large.dst[3] = 600;
+            large.color = {255, 255, 255, 255};
+            large.bBlend = false;
+            calls.insert(calls.begin() + 1 + i, large);
+        }
+        m_over.list.Submit(viewport, false, false, [](TextureHandle) {});
+        std::vector<DrawCall> bare = calls;
+        bare[2].dst[0] += shown - apart;
+        DrawList::Make(m_whole.target, bare.data(), bare.size());
+    }
     static uint32_t Pixel(const Target& t, int x, int y) {
         return static_cast<const uint32_t*>(t.pSurface->pixels)[y * t.pSurface->pitch / 4 + x];
     }
@@ -169,33 +194,8 @@ TEST_F(DrawListTest, AFrameOverTheLastDrawsOnlyWhereItChanged) {
 // pixel apart: the kept start shows them as far moved as the first; further apart, it is
 // drawn again.
 TEST_F(DrawListTest, TheKeptStartFollowsTheWorldMovingTogether) {
-    const int viewport[4] = {0, 0, kW, kH};
-    // Two large drawings behind the sprite, the second over most of the first, moved with it
-    // (the second `apart` pixels further); bare draws the same with the second `shown` further.
-    auto frame = [&](float dx, float dy, float apart, float shown) {
-        std::vector<DrawCall>& calls = m_over.list.Begin();
-        Gather(calls, m_over.sprite, 200 + dx, 300 + dy, 0, true);
-        for (int i = 0; i < 2; ++i) {
-            DrawCall large;
-            large.texture = m_over.large;
-            large.src[2] = 560;
-            large.src[3] = 600;
-            large.dst[0] = float(20 + 10 * i) + dx + (i == 1 ? apart : 0);
-            large.dst[1] = float(50 + 30 * i) + dy;
-            large.dst[2] = 560;
-            large.dst[3] = 600;
-            large.color = {255, 255, 255, 255};
-            large.bBlend = false;
-            calls.insert(calls.begin() + 1 + i, large);
-        }
-        m_over.list.Submit(viewport, false, false, [](TextureHandle) {});
-        // The calls made straight, on the other target.
-        std::vector<DrawCall> bare = calls;
-        bare[2].dst[0] += shown - apart;
-        DrawList::Make(m_whole.target, bare.data(), bare.size());
-    };
     for (int i = 0; i < DrawList::kSteadyFrames + 2; ++i)
-        frame(0, 0, 0, 0);
+        FrameOverLarge(0, 0);
     ASSERT_EQ(m_over.list.keptCalls(), 3u);
     struct Shake {
         float dx, dy, apart, shown;
@@ -206,7 +206,7 @@ TEST_F(DrawListTest, TheKeptStartFollowsTheWorldMovingTogether) {
                     Shake{60, 0, 0, 0, 0}}) {
         SCOPED_TRACE(std::to_string(s.dx) + ", " + std::to_string(s.dy) + " apart " +
                      std::to_string(s.apart));
-        frame(s.dx, s.dy, s.apart, s.shown);
+        FrameOverLarge(s.dx, s.dy, s.apart, s.shown);
         EXPECT_EQ(m_over.list.keptCalls(), s.kept);
         EXPECT_EQ(Differing(), 0);
     }
@@ -248,4 +248,26 @@ TEST_F(DrawListTest, StretchedCopiesThroughThePoolLookAsMadeStraight) {
     // The target's alpha means nothing on screen (and a blend through the pool sums it apart).
     EXPECT_EQ(Differing(0x00ffffffu), 0);
     m_over.target.Free(pool);
+}
+
+// The large drawing the kept start holds goes, and a new one of another picture takes its slot
+// (where SDL may well put it at the same address): the next frame shows the new picture, not
+// the kept one.
+TEST_F(DrawListTest, ANewTextureInAFreedSlotIsNotTakenForTheKeptOne) {
+    for (int i = 0; i < DrawList::kSteadyFrames + 2; ++i)
+        FrameOverLarge(0, 0);
+    ASSERT_EQ(m_over.list.keptCalls(), 3u);
+    const TextureHandle old = m_over.large;
+    for (Target* t : {&m_over, &m_whole}) {
+        t->target.Free(t->large);
+        SDL_Texture* blue = SDL_CreateTexture(t->pRenderer, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STATIC, 560, 600);
+        const std::vector<uint32_t> px(560 * 600, 0xff0000ffu);
+        SDL_UpdateTexture(blue, nullptr, px.data(), 560 * 4);
+        t->large = t->target.Add(blue);
+    }
+    ASSERT_EQ(m_over.large.slot, old.slot);
+    FrameOverLarge(0, 0);
+    EXPECT_EQ(Differing(), 0);
+    EXPECT_GT(Pixel(m_over, 40, 400) & 0xffu, 80u);  // blue under the dim; the old had none
 }
