@@ -26,7 +26,7 @@ constexpr float kIconX = -246, kIconSize = 60;
 constexpr float kTextX = -208;  // the name's and the next level's left edge
 constexpr float kNameW = 250, kNextW = 330;
 constexpr float kLineY = 17;  // the name above the middle, the next level below
-constexpr float kStarX = 62, kStarPitch = 27, kStarSize = 24;
+constexpr float kStarX = 56, kStarPitch = 31, kStarSize = 28;
 constexpr float kBuyX = 205;
 constexpr Vec2 kBuySize{140, 60};
 const Color kRowShade{0.36f, 0.25f, 0.12f, 0.07f};
@@ -91,7 +91,7 @@ UpgradesPanel* UpgradesScreenBuilder::Build(Transform* pCanvas) {
     title->wrap = false;
     Localize(title, TextKeys::Upgrades);
     UIElements::AddImage(UIElements::Centred("CoinIcon", p, {-36, kCoinsY}, {44, 44}), "coin");
-    Node* coins = UIElements::Centred("Coins", p, {84, kCoinsY}, {200, 50});
+    Node* coins = UIElements::Centred("Coins", p, {94, kCoinsY}, {200, 50});
     upgrades->coins = UIElements::AddText(coins, "", 38, UIElements::Ink(), TextAlign::MiddleLeft);
     upgrades->coins->wrap = false;
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -488,4 +489,26 @@ TEST_F(TitleTest, UpgradesBuyTheNextLevelWhileTheCoinsLastAndBackClosesThem) {
     EXPECT_FALSE(t->engine().quitRequested);
     Launch();
     EXPECT_EQ(GlobalConfig::Instance()->profileConfig().GetBonusLevel(0), 3);
+}
+
+// A purchase the profile cannot save now (another process holds the file) is not made: the
+// coins and the level stay, and the screen says so.
+TEST_F(TitleTest, AnUpgradeThatCannotBeSavedIsNotMadeAndSaysSo) {
+    TapElement("AgreeButton");
+    ProfileConfig& profile = GlobalConfig::Instance()->profileConfig();
+    profile.AddCoins(Upgrades::Price(0));
+    TapElement("UpgradesButton");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(KeyValueStore::StorePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    TapElement("BuyButton");
+    UpgradesPanel& upgrades = *login().m_upgradesPanel;
+    EXPECT_EQ(upgrades.status->text(), "Not saved: try again");
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(profile.Coins(), Upgrades::Price(0));
+    EXPECT_EQ(profile.GetBonusLevel(0), 0);
+    TapElement("BuyButton");
+    EXPECT_EQ(upgrades.status->text(), "");
+    EXPECT_EQ(profile.GetBonusLevel(0), 1);
 }

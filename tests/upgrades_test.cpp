@@ -178,6 +178,10 @@ TEST(UpgradedMatchTest, ABonusBoughtToLevelTwoGrantsItsLevelTwoValue) {
         screens.TapElement(button.node());
     }
     EXPECT_EQ(player.m_weapon, (IdCount{0, bigBall.GetLevelValue(2)}));
+    // The magnet grants the same at every level: its card has no stars to fill.
+    screens.card(2).Initialize(6, false);
+    EXPECT_FALSE(screens.card(2).listStarIcons[0]->node().active());
+    EXPECT_TRUE(screens.card(0).listStarIcons[0]->node().active());
     // Level two of the stand-in king grants two: both stand in.
     ASSERT_EQ(life.GetLevelValue(2), 2);
     EXPECT_EQ(player.GetSkillListData(player.GetSkillIndexByMagic(8)).count, 2);

@@ -6,6 +6,7 @@
 #include "core/MainGame.h"
 #include "core/SFXPlayer.h"
 #include "data/GlobalConfig.h"
+#include "data/Upgrades.h"
 #include "kinds/TextKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -69,9 +70,13 @@ void ChooseBonusButton::Initialize(int iBonusID, bool bAD) {
     if (Text* desc = txtDesc.get())
         desc->SetText(GlobalConfig::Language(row.m_sDesc));
 
+    // A bonus that grants the same at every level has no stars to fill.
+    const bool bLevels = Upgrades::HasLevels(row);
     for (int k = 0; k < kStarCount && k < static_cast<int>(listStarIcons.size()); ++k)
-        if (Image* star = listStarIcons[static_cast<size_t>(k)].get())
+        if (Image* star = listStarIcons[static_cast<size_t>(k)].get()) {
+            star->node().SetActive(bLevels);
             star->SetSprite(Resources::LoadSprite(iLevel > k ? "staricon" : "graystaricon"));
+        }
 
     m_bAD = bAD;
     if (Image* mark = imgAD.get())

@@ -25,6 +25,8 @@ FRESH = {"RoundCount": "-1", "TodayDate": "", "Language": "-1", "PrivacyAgreed":
 AGREED = {**FRESH, "PrivacyAgreed": "1", "RoundCount": "3", "BestRecord": "95"}
 FIRST_MATCH = {**FRESH, "PrivacyAgreed": "1"}
 RESULTS = {**AGREED, "BestRecord": "20"}
+# Coins to spend and a few levels bought: a row at its top, rows part filled, one too dear.
+UPGRADED = {**AGREED, "Coins": "350", "BonusLevel0": "2", "BonusLevel7": "3", "BonusLevel9": "1"}
 # The larger-text setting on.
 LARGE = {"LargerText": "1"}
 
@@ -38,6 +40,7 @@ class TopRight(tuple):
 # Places on the 640x1136 screen, from its top-left corner.
 AGREE, START, GEAR = (459, 852), (320, 737), TopRight((590, 48))
 SKIP_ARCADE, PAUSE = (435, 558), (596, 144)
+UPGRADES = (320, 848)
 MATCH = [2.0, START, 2.0, SKIP_ARCADE, 3.0] + [(300, 700), 1.5, (380, 820), 1.5] * 4
 # A tap on the middle of the field.
 FIELD = (320, 568)
@@ -71,6 +74,8 @@ PHONE_SHOTS = {
     "results": (RESULTS, TO_THE_RULE + [FIELD, 0.5] + [(300, 900), 1.5] * 3 + [30.0]),
     "results-zh": ({**RESULTS, "Language": "2"},
                    TO_THE_RULE + [FIELD, 0.5] + [(300, 900), 1.5] * 3 + [30.0]),
+    "upgrades": (UPGRADED, [2.0, UPGRADES, 1.0]),
+    "upgrades-zh": ({**UPGRADED, "Language": "2"}, [2.0, UPGRADES, 1.0]),
 }
 # Matches the player in code plays in a window at each of PHONES, from a profile of these
 # stored values, taken after the given seconds: (values, options, seconds, seeds, pick). They play
