@@ -115,6 +115,22 @@ try {
   const loaded = (p) => p.waitForFunction(() => document.getElementById('loading').hidden,
     { timeout: 120000 });
 
+  // The game says where a named button can be tapped (canvas pixels), how often the match has
+  // thrown and whether a named panel shows; a button is tapped where the game says it is.
+  const gameOn = (p, fn, ...args) => p.evaluate((f, a) => window.Module.ccall(
+    f, f === 'crownkeep_tap_point' ? 'string' : 'number', a.map(() => 'string'), a), fn, args);
+  const tapButtonOn = async (p, name) => {
+    const at = (await gameOn(p, 'crownkeep_tap_point', name)).split(' ').map(Number);
+    if (at.length !== 2) return false;
+    const box = await p.evaluate(() => {
+      const c = document.querySelector('canvas');
+      const r = c.getBoundingClientRect();
+      return { x: r.left, y: r.top, sx: r.width / c.width, sy: r.height / c.height };
+    });
+    await p.touchscreen.tap(box.x + at[0] * box.sx, box.y + at[1] * box.sy);
+    return true;
+  };
+
   // Without WebGL the game draws in software: the picture must still fill the canvas at a
   // pixel ratio of 3, and Agree must take a tap where it is drawn.
   const checkSoftwareDrawing = async () => {
@@ -132,7 +148,7 @@ try {
       if (await until('web-nogl-privacy', panelShown, 20000, p)) pass('without WebGL the picture fills the canvas');
       else fail('without WebGL the privacy panel is not where it belongs');
       await sleep(1000);
-      await p.touchscreen.tap(280, 595);  // Agree
+      if (!(await tapButtonOn(p, 'AgreeButton'))) fail('without WebGL the privacy panel shows no Agree to tap');
       if (await until('web-nogl-title', titleShown, 10000, p)) pass('without WebGL a tap lands where it is drawn');
       else fail('without WebGL the tap on Agree missed it');
     } finally {
@@ -270,7 +286,7 @@ try {
         `${(later.last / 1000).toFixed(2)} s after it`);
       if (heard && sounds.arrived === sounds.total) pass(`offline, the ${sounds.total} sounds come from the worker's copy and the title's music plays`);
       else fail(`offline, ${sounds.arrived} of ${sounds.total} sounds arrived, or the title's music did not play`);
-      await p.touchscreen.tap(195, 525);  // Start Game
+      if (!(await tapButtonOn(p, 'StartButton'))) fail('offline, the title shows no Start button to tap');
       await sleep(3000);
       const still = await p.screenshot({ type: 'png' });
       await p.touchscreen.tap(200, 330);
@@ -342,28 +358,15 @@ try {
   if (await until('web-title-privacy', panelShown, 20000)) pass('a first visit shows the privacy panel');
   else fail('a first visit shows no privacy panel');
   await sleep(1000);
-  await page.touchscreen.tap(280, 595);  // Agree
+  if (!(await tapButtonOn(page, 'AgreeButton'))) fail('the privacy panel shows no Agree to tap');
   if (await until('web-title', titleShown, 10000)) pass('agreeing closes the panel');
   else fail('the privacy panel stayed after Agree');
   if (await page.evaluate(() => document.fullscreenElement !== null)) pass('the first tap takes a phone\'s page to full screen');
   else fail('the first tap left the page out of full screen');
 
-  // A match, and a throw by touch. The game says where a named button can be tapped (canvas
-  // pixels) and how often the match has thrown.
-  const game = (fn, ...args) => page.evaluate((f, a) => window.Module.ccall(
-    f, f === 'crownkeep_tap_point' ? 'string' : 'number', a.map(() => 'string'), a), fn, args);
-  const tapButton = async (name) => {
-    const at = (await game('crownkeep_tap_point', name)).split(' ').map(Number);
-    if (at.length !== 2) return false;
-    const box = await page.evaluate(() => {
-      const c = document.querySelector('canvas');
-      const r = c.getBoundingClientRect();
-      return { x: r.left, y: r.top, sx: r.width / c.width, sy: r.height / c.height };
-    });
-    await page.touchscreen.tap(box.x + at[0] * box.sx, box.y + at[1] * box.sy);
-    return true;
-  };
-  if (!(await tapButton('StartButton'))) fail('the title shows no Start button to tap');
+  // A match, and a throw by touch.
+  const game = (fn, ...args) => gameOn(page, fn, ...args);
+  if (!(await tapButtonOn(page, 'StartButton'))) fail('the title shows no Start button to tap');
   const matchRuns = async () => (await game('crownkeep_throw_count')) >= 0;
   for (const end = Date.now() + 15000; !(await matchRuns()) && Date.now() < end;) await sleep(250);
   // A fresh profile's first match stops once to show the one way to lose; a tap closes that
@@ -453,7 +456,7 @@ try {
   await other.waitForFunction(() => document.getElementById('loading').hidden, { timeout: 60000 });
   if (!(await until('web-decline-first', panelShown, 20000, other))) fail('no privacy panel to decline');
   await sleep(1000);
-  await other.touchscreen.tap(110, 595);  // Decline
+  if (!(await tapButtonOn(other, 'DenyButton'))) fail('the privacy panel shows no Decline to tap');
   try {
     await other.waitForFunction(() => !document.getElementById('declined').hidden, { timeout: 10000 });
     if (shots) await other.screenshot({ path: path.join(shots, 'web-declined.png') });
@@ -466,7 +469,7 @@ try {
     else fail('after Decline the terms did not come back');
     // The policy shipped beside the page opens in a tab of its own.
     await sleep(1000);
-    await other.touchscreen.tap(195, 549);  // Read the Policy
+    if (!(await tapButtonOn(other, 'DetailButton'))) fail('the privacy panel shows no Read the Policy to tap');
     const tab = await stranger.waitForTarget((t) => t.url().endsWith('/policy/privacy.html'),
       { timeout: 10000 }).catch(() => null);
     if (tab && await (await tab.page()).$('#zh')) pass('Read the Policy opens the policy shipped beside the page');
