@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Compiles every public header of the platform and of the game's folders on its own, with the
 flags of a source of its folder (from the build's compile_commands.json): a header that leans
-on what its includers happened to include before it fails here. The platform's detail/
-headers are private to their folder and are left out.
+on what its includers happened to include before it fails here. No public platform header
+names a library's types or functions either (a texture is a handle, the window a number),
+comments aside. The platform's detail/ headers are private to their folder and are left out.
 
 Usage: headers_alone.py BUILD_DIR SOURCE_DIR
 """
 import concurrent.futures
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -19,6 +21,8 @@ FOLDERS = ["platform", "kinds", "data", "core", "enemies", "projectiles", "ads",
            "scenes"]
 # Header-only folders borrow the flags of the folder just above them.
 FLAGS_FROM = {"kinds": "data"}
+# SDL2 and its image, font and mixer libraries, Box2D, SQLite.
+LIBRARY_NAME = re.compile(r"\b(SDL_\w+|_?TTF_\w+|IMG_\w+|Mix_\w+|b2[A-Z]\w*|sqlite3\w*)")
 
 
 def public_headers(source, folder):
@@ -27,6 +31,16 @@ def public_headers(source, folder):
         for name in sorted(names):
             if name.endswith(".h"):
                 yield os.path.relpath(os.path.join(base, name), source)
+
+
+def library_names(source, header):
+    """The library names a header's code (not its comments) holds: [(line number, name)]."""
+    found = []
+    with open(os.path.join(source, header), encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            code = line.split("//")[0]
+            found += [(number, m.group(1)) for m in LIBRARY_NAME.finditer(code)]
+    return found
 
 
 def compile_alone(entry, header, scratch):
@@ -51,6 +65,9 @@ def main():
             problems.append(f"{folder}: no source of it in compile_commands.json")
             continue
         jobs += [(entry, header) for header in public_headers(source, folder)]
+    for header in public_headers(source, "platform"):
+        for number, name in library_names(source, header):
+            problems.append(f"{header}:{number}: names {name}, which belongs to a library")
     workers = max(1, min(6, os.cpu_count() or 2))
     with tempfile.TemporaryDirectory() as scratch, \
             concurrent.futures.ThreadPoolExecutor(workers) as pool:
