@@ -3,7 +3,9 @@
 // opens a window of the recorded size with the renderer the game drew with, sets up the
 // textures the recording starts with (untimed), then makes the recorded calls frame by frame,
 // present included, and writes the milliseconds of each frame (the median over the repeats)
-// to a file, one a line; and the last frame to SHOT.bmp, to see that it drew the game's.
+// to a file, one a line, each beside the heap allocations the frame's calls made (every malloc
+// of the process but the replay's own bookkeeping, from the last repeat); and the last frame to
+// SHOT.bmp, to see that it drew the game's.
 //   bare_sdl present WxH HZ SECONDS
 // keeps a window of that size cleared and presented HZ times a second for SECONDS (one frame
 // for 0), drawing in software straight on the window as the game does; after the first
@@ -23,11 +25,20 @@
 #include <thread>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "bench/SdlCallLog.h"
 
 using SdlCallLog::SdlCall;
 
 namespace {
+// The replay's own allocations (what it reads, what it notes) are not the calls' own.
+struct OwnWork {
+    OwnWork() { CrownKeepOwnWork(true); }
+    ~OwnWork() { CrownKeepOwnWork(false); }
+    OwnWork(const OwnWork&) = delete;
+    OwnWork& operator=(const OwnWork&) = delete;
+};
+
 class Reader {
 public:
     explicit Reader(const std::vector<uint8_t>& bytes) : m_bytes(bytes) {}
@@ -55,6 +66,7 @@ public:
     // n values one after another (none for a count below one).
     template <class T>
     std::vector<T> GetArray(int32_t n) {
+        const OwnWork own;
         std::vector<T> v(static_cast<size_t>(std::max(0, n)));
         if (const uint8_t* p = Take(sizeof(T) * v.size()))
             std::memcpy(v.data(), p, sizeof(T) * v.size());
@@ -79,8 +91,9 @@ private:
 
 using Clock = std::chrono::steady_clock;
 
-// One pass over the calls; the milliseconds of each frame after kBegin.
-bool Replay(SDL_Renderer* renderer, const std::vector<uint8_t>& calls, std::vector<double>& ms) {
+// One pass over the calls; the milliseconds and the allocations of each frame after kBegin.
+bool Replay(SDL_Renderer* renderer, const std::vector<uint8_t>& calls, std::vector<double>& ms,
+            std::vector<unsigned long long>& allocations) {
     std::map<int32_t, SDL_Texture*> textures;
     auto texture = [&](int32_t id) -> SDL_Texture* {
         const auto it = textures.find(id);
@@ -89,6 +102,7 @@ bool Replay(SDL_Renderer* renderer, const std::vector<uint8_t>& calls, std::vect
     Reader in(calls);
     bool timing = false;
     Clock::time_point start = Clock::now();
+    unsigned long long allocated = AllocationCounter::Count();
     while (!in.done()) {
         SDL_Rect a{}, b{};
         SDL_FRect fa{};
@@ -96,15 +110,24 @@ bool Replay(SDL_Renderer* renderer, const std::vector<uint8_t>& calls, std::vect
             case SdlCall::kBegin:
                 timing = true;
                 start = Clock::now();
+                allocated = AllocationCounter::Count();
                 break;
-            case SdlCall::kPresent:
+            case SdlCall::kPresent: {
                 SDL_RenderPresent(renderer);
-                if (timing)
-                    ms.push_back(
-                        std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                const double took =
+                    std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                // The game reads its events each frame too.
                 SDL_PumpEvents();
+                if (timing) {
+                    const unsigned long long now = AllocationCounter::Count();
+                    const OwnWork own;
+                    ms.push_back(took);
+                    allocations.push_back(now - allocated);
+                }
                 start = Clock::now();
+                allocated = AllocationCounter::Count();
                 break;
+            }
             case SdlCall::kClear:
                 SDL_RenderClear(renderer);
                 break;
@@ -190,7 +213,9 @@ bool Replay(SDL_Renderer* renderer, const std::vector<uint8_t>& calls, std::vect
                               h = in.Get<int32_t>();
                 if (SDL_Texture* old = texture(id))
                     SDL_DestroyTexture(old);
-                textures[id] = SDL_CreateTexture(renderer, format, access, w, h);
+                SDL_Texture* made = SDL_CreateTexture(renderer, format, access, w, h);
+                const OwnWork own;
+                textures[id] = made;
                 break;
             }
             case SdlCall::kUpdateTexture: {
@@ -295,9 +320,11 @@ int ReplayMain(int argc, char** argv) {
     SDL_PumpEvents();
 
     std::vector<std::vector<double>> runs;
+    std::vector<unsigned long long> allocations;
     for (int r = 0; r < repeats; ++r) {
         std::vector<double> ms;
-        if (!Replay(renderer, calls, ms))
+        allocations.clear();
+        if (!Replay(renderer, calls, ms, allocations))
             return 1;
         runs.push_back(std::move(ms));
     }
@@ -318,7 +345,7 @@ int ReplayMain(int argc, char** argv) {
         for (const auto& run : runs)
             v.push_back(run[f]);
         std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
-        out << v[v.size() / 2] << "\n";
+        out << v[v.size() / 2] << " " << allocations[f] << "\n";
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

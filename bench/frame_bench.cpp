@@ -5,7 +5,9 @@
 // the drawn run checks it). The whole match is then drawn in the window: every frame's time
 // after its first second (the tails, and the frames over 50 ms) and the heap allocations of
 // each (every malloc of the process), the frames around the busiest one measured while the
-// SDL calls they make are recorded where they meet SDL (textures, pixels and all). The match
+// SDL calls they make are recorded where they meet SDL (textures, pixels and all); those frames
+// are drawn twice more in matches of their own, each frame's time the median of the three
+// drawings, as bare_sdl's is the median of three replays. The match
 // is drawn once more to its busiest frame, crowded there with 50 and 200 extra soldiers and 20
 // thrown objects, and recorded the same way.
 // The anchor of each is bare_sdl, a plain SDL program, making the same calls in a window of
@@ -43,6 +45,10 @@
 namespace {
 constexpr uint64_t kSeed = 1;
 constexpr int kAround = 60;  // frames measured each side of the busiest
+// The frames around the busiest are drawn this many times, each frame's time the median, as
+// bare_sdl's replay of them is: one drawing alone on a shared machine has the tails of
+// whatever else ran at that moment.
+constexpr int kDrawings = 3;
 constexpr int kCrowdFrames = 60, kCrowdWarm = 40;
 constexpr long kFirstSecond = 60;  // a match's first frames: its start is not play
 constexpr double kSpikeMs = 50, kBudgetMs = 1000.0 / 60;
@@ -123,8 +129,10 @@ struct Recorded {
     std::string sName;
     std::filesystem::path file;
     std::vector<double> engine, bare;  // every frame presented while recording
-    std::vector<bool> measured;        // which of them count (not under a pause, if asked)
-    long mark = -1;                    // a frame of its own shown beside the replay's, if any
+    // The heap allocations of each: the whole game frame's, and those of its calls replayed.
+    std::vector<unsigned long long> engineAllocations, bareAllocations;
+    std::vector<bool> measured;  // which of them count (not under a pause, if asked)
+    long mark = -1;              // a frame of its own shown beside the replay's, if any
     bool bOk = false;
 };
 
@@ -150,6 +158,7 @@ Recorded Record(BenchMatch& match, const Size& size, int iFrames, const std::str
         if (beforeEach)
             beforeEach();
         const unsigned long long presents = SdlRecorder::presents();
+        const unsigned long long allocated = AllocationCounter::Count();
         double overhead = 0;
         if (whole) {
             overhead = whole->Frame(match);
@@ -159,6 +168,7 @@ Recorded Record(BenchMatch& match, const Size& size, int iFrames, const std::str
         }
         if (SdlRecorder::presents() != presents) {
             rec.engine.push_back(std::max(0.0, render.lastDrawMs() - overhead));
+            rec.engineAllocations.push_back(AllocationCounter::Count() - allocated);
             rec.measured.push_back(bMeasured);
         }
         n += bMeasured;
@@ -185,8 +195,11 @@ void Replay(Recorded& rec) {
         args.push_back(g_shots + "/" + rec.sName + "_bare_sdl.bmp");
     const ChildProcess::Result r = ChildProcess::Run(args, {}, bare);
     std::ifstream in(result);
-    for (double ms; in >> ms;)
+    double ms = 0;
+    for (unsigned long long allocations = 0; in >> ms >> allocations;) {
         rec.bare.push_back(ms);
+        rec.bareAllocations.push_back(allocations);
+    }
     std::filesystem::remove(rec.file);
     std::filesystem::remove(result);
     rec.bOk = r.Succeeded() && rec.bare.size() == rec.engine.size() && !rec.engine.empty();
@@ -201,17 +214,25 @@ void Report(const Recorded& rec) {
     if (!rec.bOk)
         return;
     const std::string& sName = rec.sName;
-    std::vector<double> engine, bare;
+    std::vector<double> engine, bare, engineAllocations, bareAllocations;
     for (size_t i = 0; i < rec.engine.size(); ++i)
         if (rec.measured[i]) {
             engine.push_back(rec.engine[i]);
             bare.push_back(rec.bare[i]);
+            engineAllocations.push_back(double(rec.engineAllocations[i]));
+            bareAllocations.push_back(double(rec.bareAllocations[i]));
         }
     const Tails e = TailsOf(engine), b = TailsOf(bare);
+    const double ea = TailsOf(engineAllocations).median, ba = TailsOf(bareAllocations).median;
     std::printf(
         "%s, %zu frames drawn and presented: median %.2f ms, p90 %.2f, p99 %.2f, max %.2f; "
         "bare_sdl making the same calls: median %.2f, p90 %.2f, p99 %.2f, max %.2f\n",
         sName.c_str(), engine.size(), e.median, e.p90, e.p99, e.max, b.median, b.p90, b.p99, b.max);
+    std::printf(
+        "%s: heap allocations a frame, median: %.0f in the whole game frame, %.0f by its SDL "
+        "calls replayed\n",
+        sName.c_str(), ea, ba);
+    BenchFigures::Record(sName + "_allocs_p50", ea, "n", "bare_sdl_replay_allocs_p50", ba);
     BenchFigures::Record(sName + "_p50_ms", e.median, "ms", "bare_sdl_replay_p50_ms", b.median);
     BenchFigures::Record(sName + "_p90_ms", e.p90, "ms", "bare_sdl_replay_p90_ms", b.p90);
     BenchFigures::Record(sName + "_p99_ms", e.p99, "ms", "bare_sdl_replay_p99_ms", b.p99);
@@ -308,6 +329,43 @@ Recorded PlayWhole(const Size& size, const Busiest& busiest) {
     return busy;
 }
 
+// The frames around the busiest drawn again in a match of their own, nothing recorded: the
+// drawing time of each frame presented (the recorder's following of textures taken out).
+std::vector<double> DrawBusyAgain(const Size& size, const Busiest& busiest) {
+    BenchMatch match(kSeed, size.w, size.h);
+    RenderSystem& render = *match.engine().GetSystem<RenderSystem>();
+    while (match.frames() < busiest.frame - kAround && !match.Over())
+        match.Frame();
+    SdlRecorder::TakeOverheadMs();
+    std::vector<double> ms;
+    for (int i = 0; i < 2 * kAround && !match.Over(); ++i) {
+        const unsigned long long presents = SdlRecorder::presents();
+        match.Frame();
+        const double overhead = SdlRecorder::TakeOverheadMs();
+        if (SdlRecorder::presents() != presents)
+            ms.push_back(std::max(0.0, render.lastDrawMs() - overhead));
+    }
+    return ms;
+}
+
+// Each recorded frame's time becomes the median of its drawings (the recorded one and those
+// drawn again), when every drawing presented as many frames.
+void MedianOfDrawings(Recorded& rec, const std::vector<std::vector<double>>& again) {
+    for (const std::vector<double>& ms : again)
+        if (ms.size() != rec.engine.size()) {
+            std::printf("%s: a drawing again presented %zu frames, not %zu: one drawing counts\n",
+                        rec.sName.c_str(), ms.size(), rec.engine.size());
+            return;
+        }
+    for (size_t i = 0; i < rec.engine.size(); ++i) {
+        std::vector<double> v = {rec.engine[i]};
+        for (const std::vector<double>& ms : again)
+            v.push_back(ms[i]);
+        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+        rec.engine[i] = v[v.size() / 2];
+    }
+}
+
 // The same match drawn again to its busiest frame, that moment crowded and recorded.
 std::vector<Recorded> PlayCrowds(const Size& size, const Busiest& busiest) {
     std::vector<Recorded> recorded;
@@ -333,6 +391,10 @@ void MeasureSize(const Size& size) {
         return;
     }
     std::vector<Recorded> recorded = {PlayWhole(size, busiest)};
+    std::vector<std::vector<double>> again;
+    for (int i = 1; i < kDrawings; ++i)
+        again.push_back(DrawBusyAgain(size, busiest));
+    MedianOfDrawings(recorded[0], again);
     for (Recorded& crowd : PlayCrowds(size, busiest))
         recorded.push_back(std::move(crowd));
     for (Recorded& rec : recorded) {
