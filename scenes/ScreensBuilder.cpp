@@ -290,27 +290,27 @@ void BuildFigures(Transform* pScreen, GameOverUI* screen) {
         screen->m_txtFigureTitles[i] = UIElements::AddText(
             InSprite("FigureTitle" + std::to_string(i), p, x, 12, kFigureW, 26), "", 22, kInkSoft);
         screen->m_txtFigures[i] =
-            UIElements::AddText(InSprite("Figure" + std::to_string(i), p, x, 40, kFigureW, 50), "",
-                                44, UIElements::Ink());
+            UIElements::AddText(InSprite("Figure" + std::to_string(i), p, x, 38, kFigureW, 44), "",
+                                40, UIElements::Ink());
     }
     const float coinsX = kFigureW * static_cast<float>(screen->m_txtFigures.size());
     screen->m_txtCoinsTitle =
         UIElements::AddText(InSprite("CoinsTitle", p, coinsX, 12, kFigureW, 26), "", 22, kInkSoft);
-    UIElements::AddImage(CentredInSprite("CoinIcon", p, coinsX + 26, 65, {30, 30}), "coin");
+    UIElements::AddImage(CentredInSprite("CoinIcon", p, coinsX + 26, 60, {30, 30}), "coin");
     screen->m_txtCoins = UIElements::AddText(
-        InSprite("Coins", p, coinsX + 40, 40, kFigureW - 44, 50), "", 36, UIElements::Ink());
+        InSprite("Coins", p, coinsX + 40, 38, kFigureW - 44, 44), "", 34, UIElements::Ink());
     screen->m_txtCoins->wrap = false;
-    screen->m_txtCoinsTotal =
-        UIElements::AddText(InSprite("CoinsTotal", p, coinsX, 88, kFigureW, 24), "", 20, kInkSoft);
+    screen->m_txtCoinsTotal = UIElements::AddText(
+        InSprite("CoinsTotal", p, coinsX - 10, 80, kFigureW - 10, 22), "", 20, kInkSoft);
     screen->m_txtCoinsTotal->wrap = false;
     screen->m_txtDefeatedTitle =
-        UIElements::AddText(InSprite("DefeatedTitle", p, 0, 80, kResultW, 24), "", 20, kInkSoft);
+        UIElements::AddText(InSprite("DefeatedTitle", p, 0, 96, kResultW, 22), "", 20, kInkSoft);
     for (size_t i = 0; i < screen->m_txtDefeated.size(); ++i) {
         const float cx = kKindPitch * (static_cast<float>(i) + 0.5f);
-        UIElements::AddImage(CentredInSprite("KindIcon" + std::to_string(i), p, cx, 124, {40, 40}),
+        UIElements::AddImage(CentredInSprite("KindIcon" + std::to_string(i), p, cx, 140, {40, 40}),
                              kKindIcons[i]);
         screen->m_txtDefeated[i] = UIElements::AddText(
-            CentredInSprite("Defeated" + std::to_string(i), p, cx, 158, {kKindPitch, 26}), "", 24,
+            CentredInSprite("Defeated" + std::to_string(i), p, cx, 176, {kKindPitch, 26}), "", 24,
             UIElements::Ink());
     }
 }
@@ -329,13 +329,13 @@ UIFadeTransition* BuildResults(Transform* pScreen, GameOverUI* screen) {
     screen->m_txtTimeTitle =
         UIElements::AddText(InSprite("TimeTitle", p, 44, 56, 452, 40), "", 30, kInkSoft);
     screen->m_txtTime =
-        UIElements::AddText(InSprite("Time", p, 44, 92, 452, 74), "", 70, UIElements::Ink());
+        UIElements::AddText(InSprite("Time", p, 44, 90, 452, 70), "", 64, UIElements::Ink());
     // Well two (44, 222, 452 x 150): the best record beside its badge.
     UIElements::AddImage(CentredInSprite("Badge", p, 112, 297, {80, 80}), "recordbadge");
     screen->m_txtRecord =
         UIElements::AddText(InSprite("Record", p, 160, 232, 320, 130), "", 36, UIElements::Ink());
     screen->m_txtOldBest =
-        UIElements::AddText(InSprite("OldBest", p, 44, 164, 452, 30), "", 24, kInkSoft);
+        UIElements::AddText(InSprite("OldBest", p, 44, 162, 452, 30), "", 22, kInkSoft);
     // Over the panel when this match beats the best record: a line of its own, large.
     Node* newRecord =
         UIElements::Centred("NewRecord", &root->transform, {0, kNewRecordY}, kNewRecordSize);
