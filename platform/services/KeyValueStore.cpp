@@ -139,25 +139,47 @@ struct StoredValue {
 // A write not yet committed: a value to set (Absent: delete the key), a sum to add, or a
 // number to raise the stored one to. Sums and maxima are worked out over what is stored when
 // they commit, so copies of the game writing one profile merge rather than overwrite.
+// Whether a trade may be made over the stored numbers it pays from and moves; what is left to
+// pay from after it.
+KeyValueStore::TradeResult Judge(const KeyValueStore::Trade& t, const StoredValue& pay,
+                                 const StoredValue& step, std::int64_t& left) {
+    using Result = KeyValueStore::TradeResult;
+    const std::int64_t have = pay.IsNumber() ? pay.iValue : 0;
+    const std::int64_t at =
+        step.IsNumber() ? std::clamp<std::int64_t>(step.iValue, t.iLow, t.iHigh) : t.iLow;
+    left = have - t.iPrice;
+    return have < t.iPrice ? Result::TooFew : at != t.iFrom ? Result::Moved : Result::Done;
+}
+
 struct Change {
-    enum class Op { Set, Add, Raise };
+    // Trade: only in a page, a trade this tab made on its copy, judged again when it commits.
+    enum class Op { Set, Add, Raise, Trade };
     explicit Change(std::string key) : sKey(std::move(key)) {}
 
     std::string sKey;
     Op op = Op::Set;
     StoredValue value;
     int iDelta = 0, iFloor = 0;  // Add
+    KeyValueStore::Trade trade;  // Trade; sKey is its sKey
 
     bool Merges() const { return op != Op::Set; }
+    bool Touches(const std::string& sOther) const {
+        return sKey == sOther || (op == Op::Trade && trade.sPayKey == sOther);
+    }
 
     // The value after this change, over what was there. A stored value the game cannot use
     // counts as none (it is set aside when the change commits).
-    StoredValue Over(const StoredValue& before) const {
+    StoredValue Over(const StoredValue& before, const std::string& sOf) const {
         if (op == Op::Set)
             return value;
         StoredValue after;
         after.kind = StoredValue::Kind::Integer;
         const bool bHad = before.IsNumber();
+        if (op == Op::Trade) {
+            // Read as made until its commit says otherwise.
+            after.iValue = sOf == sKey ? trade.iTo : (bHad ? before.iValue : 0) - trade.iPrice;
+            return after;
+        }
         if (op == Op::Raise) {
             after.iValue = bHad ? std::max(before.iValue, value.iValue) : value.iValue;
             return after;
@@ -271,8 +293,8 @@ public:
     StoredValue Find(const std::string& sKey) {
         StoredValue found = FindStored(sKey);
         for (const Change& change : m_pending)
-            if (change.sKey == sKey)
-                found = change.Over(found);
+            if (change.Touches(sKey))
+                found = change.Over(found, sKey);
         return found;
     }
 
@@ -321,7 +343,7 @@ public:
         for (int i = 2; FindStored(sAside).kind != StoredValue::Kind::Absent; ++i)
             sAside = std::string(kSetAsidePrefix) + sKey + "." + std::to_string(i);
         bool bMoved = false;
-        if (Commits() && m_stmtRename != nullptr) {
+        if (Commits() && m_stmtRename != nullptr && ProfileFolder::InTurn()) {
             StatementUse use(m_stmtRename);
             BindKey(m_stmtRename, sKey);
             sqlite3_bind_text64(m_stmtRename, 2, sAside.data(), sAside.size(), SQLITE_TRANSIENT,
@@ -333,6 +355,8 @@ public:
             return;
         if (!bMoved)
             m_unmoved.push_back(sKey);
+        else
+            std::erase(m_unmoved, sKey);
         LogStoreError("\"" + sKey + "\" holds " + found.Shown() + ", not " + sWanted +
                       (bMoved ? "; set aside as \"" + sAside + "\""
                               : "; read as absent (the file cannot be changed now)"));
@@ -383,37 +407,50 @@ public:
     }
 
     // Unlike the other writes, a trade is never kept to try again: whether it may be made
-    // depends on what is stored when it commits, so it is made now or not at all.
+    // depends on what is stored when it commits, so it is made now or not at all (in a page,
+    // judged now and again in the page's turn).
     KeyValueStore::TradeResult MakeTrade(const KeyValueStore::Trade& t) {
         using Result = KeyValueStore::TradeResult;
-        if (!EnsureOpen() || !Commits() || (!m_pending.empty() && !Commit()))
+        if (!EnsureOpen() || !Commits())
+            return Result::Unsaved;
+        std::int64_t left = 0;
+        if (m_mode == Mode::ReadWrite && !ProfileFolder::InTurn()) {
+            // In a page the tab judges the trade on its copy now, and again over what the
+            // browser keeps when it commits in the page's turn (another tab may trade first).
+            const Result result = Judge(t, Find(t.sPayKey), Find(t.sKey), left);
+            if (result == Result::Done) {
+                Change change(t.sKey);
+                change.op = Change::Op::Trade;
+                change.trade = t;
+                Apply(std::move(change));
+            }
+            return result;
+        }
+        if (!m_pending.empty() && !Commit())
             return Result::Unsaved;
         if (m_beforeCommit)
             m_beforeCommit();
         if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
             return Result::Unsaved;
-        const StoredValue pay = FindStored(t.sPayKey), step = FindStored(t.sKey);
-        const std::int64_t have = pay.IsNumber() ? pay.iValue : 0;
-        const std::int64_t at =
-            step.IsNumber() ? std::clamp<std::int64_t>(step.iValue, t.iLow, t.iHigh) : t.iLow;
-        Result result = have < t.iPrice ? Result::TooFew
-                        : at != t.iFrom ? Result::Moved
-                                        : Result::Done;
-        if (result == Result::Done) {
-            StoredValue left, moved;
-            left.kind = moved.kind = StoredValue::Kind::Integer;
-            left.iValue = have - t.iPrice;
-            moved.iValue = t.iTo;
-            if (!Run(m_stmtUpsert, t.sPayKey, &left) || !Run(m_stmtUpsert, t.sKey, &moved) ||
-                sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-                result = Result::Unsaved;
-        }
+        Result result = Judge(t, FindStored(t.sPayKey), FindStored(t.sKey), left);
+        if (result == Result::Done &&
+            (!RunTrade(t, left) ||
+             sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK))
+            result = Result::Unsaved;
         if (result != Result::Done) {
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
             return result;
         }
         AfterCommit();
         return result;
+    }
+
+    bool RunTrade(const KeyValueStore::Trade& t, std::int64_t left) {
+        StoredValue paid, moved;
+        paid.kind = moved.kind = StoredValue::Kind::Integer;
+        paid.iValue = left;
+        moved.iValue = t.iTo;
+        return Run(m_stmtUpsert, t.sPayKey, &paid) && Run(m_stmtUpsert, t.sKey, &moved);
     }
 
     bool Retry() {
@@ -425,9 +462,42 @@ public:
         EnsureOpen();
         if (m_mode == Mode::ReadOnly || m_mode == Mode::Memory)
             return KeyValueStore::Health::ReadOnly;
-        if (!m_pending.empty())
+        if (!m_pending.empty() && !m_bAwaitingTurn)
             return KeyValueStore::Health::Unsaved;
         return m_bSetAside ? KeyValueStore::Health::SetAside : KeyValueStore::Health::Saving;
+    }
+
+    // The page's turn (web/pre.js): the file is let go, the page puts what the browser keeps
+    // in its place, then the changes that wait are committed over it and the file let go
+    // again, whole, for the page to hand back; the page then says whether the browser took it.
+    void Release() {
+        if (m_mode == Mode::ReadWrite || m_mode == Mode::ReadOnly) {
+            CloseFile();
+            m_mode = Mode::Closed;
+        }
+    }
+
+    void Turn() {
+        m_bAwaitingTurn = false;
+        if (EnsureOpen() && !m_pending.empty())
+            Commit();
+        Release();
+    }
+
+    void Kept(bool bKept) {
+        m_bAwaitingTurn = false;
+        if (!bKept) {
+            // The tab's copy is back to what the browser keeps: the changes wait again, for
+            // the next write or scene load to ask for a turn.
+            m_pending.insert(m_pending.begin(), std::make_move_iterator(m_unkept.begin()),
+                             std::make_move_iterator(m_unkept.end()));
+            if (!m_bFailing && !m_pending.empty())
+                LogStoreError("the browser's storage did not take " +
+                              std::to_string(m_pending.size()) +
+                              " changed values; they are kept and tried again");
+            m_bFailing = true;
+        }
+        m_unkept.clear();
     }
 
     void SetCommitHook(void (*hook)()) { m_commitHook = hook; }
@@ -453,7 +523,9 @@ private:
             return;
         // A later value makes the waiting changes of its key moot.
         if (!change.Merges())
-            std::erase_if(m_pending, [&](const Change& c) { return c.sKey == change.sKey; });
+            std::erase_if(m_pending, [&](const Change& c) {
+                return c.sKey == change.sKey && c.op != Change::Op::Trade;
+            });
         m_pending.push_back(std::move(change));
         if (Commits())
             Commit();
@@ -473,7 +545,9 @@ private:
         const std::string sJournal = JournalPath();
         std::string lines;
         for (const Change& change : m_pending)
-            lines += JournalLine(change) + "\n";
+            // A trade is made in its commit or not at all.
+            if (change.op != Change::Op::Trade)
+                lines += JournalLine(change) + "\n";
         const int fd =
             sJournal.empty() || m_mode != Mode::ReadWrite
                 ? -1
@@ -540,19 +614,42 @@ private:
     bool Commit() {
         if (!Commits())
             return false;
+        // In a page the file is this tab's copy of what the browser keeps: changes are committed
+        // in the page's turn, over what the browser holds then (ProfileFolder).
+        if (m_mode == Mode::ReadWrite && !ProfileFolder::InTurn()) {
+            m_bAwaitingTurn = true;
+            ProfileFolder::AskTurn();
+            return false;
+        }
         if (m_beforeCommit)
             m_beforeCommit();
         bool bOk = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
         for (const Change& change : m_pending) {
             if (!bOk)
                 break;
+            if (change.op == Change::Op::Trade) {
+                std::int64_t left = 0;
+                if (Judge(change.trade, FindStored(change.trade.sPayKey), FindStored(change.sKey),
+                          left) == KeyValueStore::TradeResult::Done)
+                    bOk = RunTrade(change.trade, left);
+                else
+                    Log::Line("KeyValueStore: a trade for \"" + change.sKey +
+                              "\" made in this tab is not made: another tab traded first");
+                continue;
+            }
             StoredValue stored;
             if (change.Merges()) {
                 stored = FindStored(change.sKey);
                 if (stored.kind != StoredValue::Kind::Absent && !stored.IsNumber())
                     SetAside(change.sKey, stored, "a whole number of 32 bits");
+            } else if (std::find(m_unmoved.begin(), m_unmoved.end(), change.sKey) !=
+                       m_unmoved.end()) {
+                // Read as absent when it could not be moved: it goes aside before it is replaced.
+                stored = FindStored(change.sKey);
+                if (stored.kind != StoredValue::Kind::Absent)
+                    SetAside(change.sKey, stored, "a value of the kind the game reads");
             }
-            const StoredValue value = change.Over(stored);
+            const StoredValue value = change.Over(stored, change.sKey);
             bOk = value.kind == StoredValue::Kind::Absent ? Run(m_stmtDelete, change.sKey, nullptr)
                                                           : Run(m_stmtUpsert, change.sKey, &value);
         }
@@ -571,6 +668,11 @@ private:
         if (m_bFailing)
             Log::Line("KeyValueStore: the values that waited are saved");
         m_bFailing = false;
+#ifdef __EMSCRIPTEN__
+        // Committed to this tab's copy; kept once the browser has taken it (Kept).
+        m_unkept.insert(m_unkept.end(), std::make_move_iterator(m_pending.begin()),
+                        std::make_move_iterator(m_pending.end()));
+#endif
         m_pending.clear();
         if (!m_sTakenJournal.empty())
             ::unlink(m_sTakenJournal.c_str());
@@ -581,7 +683,6 @@ private:
 
     // Carries a commit to where the profile persists.
     void AfterCommit() {
-        ProfileFolder::Flush();
         if (m_commitHook)
             m_commitHook();
     }
@@ -762,7 +863,7 @@ private:
     // beside it from another file is known by the name its pages hold. Never renamed: of two
     // copies naming a new file at once, the first name stays.
     void NameStore() {
-        if (FindStored(kStoreNameKey).kind != StoredValue::Kind::Absent)
+        if (!ProfileFolder::InTurn() || FindStored(kStoreNameKey).kind != StoredValue::Kind::Absent)
             return;
         std::random_device random;
         char name[17];
@@ -931,6 +1032,8 @@ private:
     Mode m_mode = Mode::Closed;
     bool m_bReadOnlyFile = false;
     std::vector<Change> m_pending;
+    std::vector<Change> m_unkept;        // in a page: committed, not yet kept by the browser
+    bool m_bAwaitingTurn = false;        // in a page: the changes wait for the page's turn
     bool m_bFailing = false;             // the last commit failed
     bool m_bSetAside = false;            // a stored value or a lone log was set aside this run
     std::vector<std::string> m_unmoved;  // keys read as absent that could not be set aside
@@ -1016,3 +1119,17 @@ void KeyValueStore::Close() {
 std::string KeyValueStore::StorePath() {
     return TheStore().Path();
 }
+
+#ifdef __EMSCRIPTEN__
+void crownkeep_store_release() {
+    TheStore().Release();
+}
+
+void crownkeep_store_turn() {
+    TheStore().Turn();
+}
+
+void crownkeep_store_kept(int bKept) {
+    TheStore().Kept(bKept != 0);
+}
+#endif

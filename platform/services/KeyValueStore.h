@@ -13,7 +13,9 @@
 // it: sums and maxima merge whoever writes, other values are the last written. A folder that
 // cannot be written is read as it is, and health() says why progress is not being saved, for
 // the player to be told. A stored value of the wrong kind, or a number past 32 bits, is
-// never used or overwritten: it is set aside under "SetAside.<key>" with a log line.
+// never used or overwritten: it is set aside under "SetAside.<key>" with a log line, and so is
+// a write-ahead log found beside the file that was written for another file. In a page, each
+// tab commits in a turn over what the browser keeps for every tab (ProfileFolder).
 class KeyValueStore {
 public:
     static constexpr const char* kFileName = "profile.db";
@@ -77,3 +79,17 @@ public:
     // store runs in memory for this run.
     static std::string StorePath();
 };
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// The page's turn on the profile (web/pre.js), in one transaction of the browser's storage
+// that no other tab's can split: the store lets its file go, the page puts what the browser
+// keeps in its place, the store commits its waiting changes over that (sums and maxima merge,
+// choices are the last written) and lets the file go again, and the page says whether the
+// browser kept the result (else the changes wait again).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void crownkeep_store_release();
+EMSCRIPTEN_KEEPALIVE void crownkeep_store_turn();
+EMSCRIPTEN_KEEPALIVE void crownkeep_store_kept(int bKept);
+}
+#endif

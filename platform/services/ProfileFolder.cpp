@@ -44,8 +44,17 @@ const char* ProfileFolder::MissingReason() {
 #endif
 }
 
-void ProfileFolder::Flush() {
+bool ProfileFolder::InTurn() {
 #ifdef __EMSCRIPTEN__
-    EM_ASM(Module.flushProfile());
+    // Without lasting storage the folder is the tab's alone.
+    return EM_ASM_INT({ return !Module.profileLasting || Module.profileTurn ? 1 : 0; }) != 0;
+#else
+    return true;
+#endif
+}
+
+void ProfileFolder::AskTurn() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM(Module.askProfileTurn());
 #endif
 }

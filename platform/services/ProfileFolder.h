@@ -10,7 +10,11 @@ public:
     static std::string Default();
     // Why Default() is empty, in words for the log.
     static const char* MissingReason();
-    // After a write: in a browser the folder lives in memory and is copied to the page's
-    // lasting storage (IndexedDB) in the background; elsewhere files are already on disk.
-    static void Flush();
+    // Whether the store may commit now. In a browser the folder is this tab's copy, in
+    // memory, of what the page's lasting storage (IndexedDB) keeps for every tab: a commit
+    // waits for the page's turn (AskTurn), which brings the folder up to what is kept first
+    // and hands it back after. Elsewhere the files are shared on disk: always.
+    static bool InTurn();
+    // Asks the page for a turn, in which it calls the store back (crownkeep_store_turn).
+    static void AskTurn();
 };

@@ -208,6 +208,24 @@ TEST_F(StoreFaultsTest, StoredValuesTheGameCannotUseAreSetAside) {
     EXPECT_EQ(KeyValueStore::GetString("SetAside.BestRecord"), "long");
 }
 
+// A stored value the game cannot use, read while another process holds the file, stays in its
+// key (it cannot be moved then); a later write of that key moves it aside before replacing it.
+TEST_F(StoreFaultsTest, AValueThatCouldNotBeSetAsideIsMovedBeforeAWriteReplacesIt) {
+    KeyValueStore::SetString("Language", "seven");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((m_dir / KeyValueStore::kFileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(KeyValueStore::GetInt("Language", -1), -1);
+    EXPECT_TRUE(Log::Contains("read as absent (the file cannot be changed now)"));
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    KeyValueStore::SetInt("Language", 2);
+    KeyValueStore::Close();
+    EXPECT_EQ(KeyValueStore::GetInt("Language", -1), 2);
+    EXPECT_EQ(KeyValueStore::GetString("SetAside.Language"), "seven");
+}
+
 // A file another process keeps locked past the wait (a rollback journal's exclusive lock
 // keeps even readers out) is said as such, not as a damaged or unwritable file.
 TEST_F(StoreFaultsTest, AFileLockedPastTheWaitGetsItsOwnLine) {

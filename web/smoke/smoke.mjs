@@ -157,6 +157,81 @@ try {
     }
   };
 
+  // Two tabs of one browser on one profile, each playing three self-played matches at once and
+  // buying upgrades between them: a third load finds every match of both counted, the longer
+  // best record of the two, and every coin earned either left or paid for a level stored (a
+  // purchase one tab made on its copy that the other had already made is not made, and says so).
+  const checkTwoTabs = async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const t0 = Date.now();
+      // Each in a window of its own: a tab behind another draws no frames, and its game waits.
+      const cdp = await browser.target().createCDPSession();
+      const play = async (seed) => {
+        const blank = 'about:blank#tab' + seed;
+        await cdp.send('Target.createTarget', { url: blank, newWindow: true,
+          browserContextId: context.id });
+        const p = await (await context.waitForTarget((t) => t.url() === blank)).page();
+        await p.setViewport(phone);
+        p.on('console', (m) => { if (m.type() === 'error') fail('console error: ' + m.text()); });
+        p.on('pageerror', (e) => fail('page error: ' + e.message));
+        const args = ['--headless', '--autoplay', '--matches', '3', '--buy-upgrades', '--seed',
+          String(seed), '--profile-dir', '/libsdl/crownkeep', '--report', '/tmp/report.json',
+          '--log', '/tmp/game.log'];
+        await p.goto(origin + 'index.html?args=' + args.join(','), { waitUntil: 'load' });
+        await p.waitForFunction(() => window.crownkeepReport !== undefined &&
+          !window.Module.profileWaiting(), { timeout: 300000, polling: 250 });
+        return {
+          matches: JSON.parse(await p.evaluate(() => window.crownkeepReport) || '{}').matches || [],
+          log: await p.evaluate(() => window.Module.FS.readFile('/tmp/game.log', { encoding: 'utf8' })),
+        };
+      };
+      const tabs = await Promise.all([play(1), play(3)]);
+      const third = await freshPage(context);
+      await third.goto(origin + 'index.html', { waitUntil: 'load' });
+      await loaded(third);
+      // The store file as the third load has it, with its write-ahead log if it has one.
+      const file = path.join(profile, 'two-tabs.db');
+      for (const suffix of ['', '-wal']) {
+        const bytes = await third.evaluate((f) => {
+          const FS = window.Module.FS;
+          return FS.analyzePath(f).exists ? btoa(String.fromCharCode(...FS.readFile(f))) : null;
+        }, '/libsdl/crownkeep/profile.db' + suffix);
+        if (bytes !== null) fs.writeFileSync(file + suffix, Buffer.from(bytes, 'base64'));
+      }
+      const stored = JSON.parse(execFileSync('python3', ['-c', 'import json, sqlite3, sys; ' +
+        'print(json.dumps(dict(sqlite3.connect(sys.argv[1]).execute("SELECT key, value FROM prefs"))))',
+        file], { encoding: 'utf8' }));
+      const matches = tabs.flatMap((t) => t.matches);
+      const best = Math.max(...matches.map((m) => Math.trunc(m.survivalSeconds)));
+      // Coins earned, and the levels bought with what they cost, less those not made.
+      let earned = 0, paid = 0;
+      const levels = {};
+      for (const { log } of tabs) {
+        for (const [, n] of log.matchAll(/Coins earned: (\d+),/g)) earned += Number(n);
+        const refused = [...log.matchAll(/a trade for "BonusLevel(\d+)" made in this tab is not made/g)]
+          .map((m) => m[1]);
+        for (const [, bonus, , price] of log.matchAll(/Upgrade bought: bonus (\d+) to level (\d+) for (\d+) coins/g)) {
+          const at = refused.indexOf(bonus);
+          if (at >= 0) { refused.splice(at, 1); continue; }
+          paid += Number(price);
+          levels[bonus] = (levels[bonus] || 0) + 1;
+        }
+      }
+      const levelsKept = Object.entries(levels).every(([b, n]) => stored['BonusLevel' + b] === n);
+      const what = `RoundCount ${stored.RoundCount}, BestRecord ${stored.BestRecord}, Coins ` +
+        `${stored.Coins} after ${matches.length} matches in two tabs (best ${best} s, ${earned} coins ` +
+        `earned, ${paid} paid for ${Object.values(levels).reduce((a, n) => a + n, 0)} levels), ` +
+        `${((Date.now() - t0) / 1000).toFixed(1)} s`;
+      if (matches.length === 6 && stored.RoundCount === 6 && stored.BestRecord === best &&
+          stored.Coins === earned - paid && paid > 0 && levelsKept)
+        pass('two tabs on one profile keep every match and coin: ' + what);
+      else fail('two tabs on one profile lost progress: ' + what);
+    } finally {
+      await context.close();
+    }
+  };
+
   // A phone with a notch and a home bar: the game keeps inside the safe area.
   const checkSafeArea = async () => {
     const context = await browser.createBrowserContext();
@@ -503,6 +578,7 @@ try {
   await walled.close();
 
   await checkNewVersion();
+  await checkTwoTabs();
   await checkSoftwareDrawing();
   await checkSafeArea();
   await firstVisitTimes();
