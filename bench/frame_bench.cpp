@@ -53,6 +53,8 @@ constexpr int kCrowdFrames = 60, kCrowdWarm = 40;
 constexpr long kFirstSecond = 60;  // a match's first frames: its start is not play
 constexpr double kSpikeMs = 50, kBudgetMs = 1000.0 / 60;
 constexpr int kMemorySeconds = 180;
+// Half an hour of play: a match that has not ended by then never will (the title not left).
+constexpr long kLongestMatch = 60L * 60 * 30;
 
 struct Size {
     int w, h;
@@ -273,6 +275,10 @@ Busiest FindBusiest(const Size& size) {
     Screen::height = h;
     RenderSystem& render = *match.engine().GetSystem<RenderSystem>();
     while (!match.Over()) {
+        if (match.frames() >= kLongestMatch) {
+            std::printf("%dx%d: the match did not end in %ld frames\n", w, h, kLongestMatch);
+            return {};
+        }
         match.Frame();
         if (!PlayedSteps::Playing())
             continue;
