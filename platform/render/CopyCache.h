@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <memory_resource>
 #include <tuple>
 #include <vector>
 
@@ -64,10 +63,7 @@ private:
     bool MakeRoom(size_t bytes);
 
     RenderTarget& m_target;
-    // The entries' nodes come back to a pool of their own when they go: a frame that meets new
-    // copies reuses the nodes of those let go.
-    std::pmr::unsynchronized_pool_resource m_nodes;
-    std::pmr::map<Key, Entry> m_entries{&m_nodes};
+    std::map<Key, Entry> m_entries;
     std::vector<Entry*> m_oldest;  // kept between frames: making room allocates nothing
     uint64_t m_frame = 0;
     size_t m_bytes = 0;      // of the kept textures

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -98,11 +97,8 @@ private:
         TextureHandle texture;
         uint64_t lastFrame = 0;
     };
-    // The two maps' nodes come back to a pool of their own when they go: a frame that meets
-    // new sizes reuses the nodes of those let go.
-    std::pmr::unsynchronized_pool_resource m_nodes;
-    std::pmr::map<std::pair<const Sprite*, int>, Stepped> m_textures{&m_nodes};
-    std::pmr::map<SteadyKey, Steady> m_steady{&m_nodes};
+    std::map<std::pair<const Sprite*, int>, Stepped> m_textures;
+    std::map<SteadyKey, Steady> m_steady;
     std::unordered_set<TextureHandle> m_opaque;
     // The sleeping textures, with what rasterises them again.
     struct Sleeper {
