@@ -19,7 +19,6 @@
 #include "data/ProfileConfig.h"
 #include "data/Upgrades.h"
 #include "kinds/BonusType.h"
-#include "platform/core/Log.h"
 #include "platform/render/Sprite.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/ui/Image.h"
@@ -59,7 +58,9 @@ TEST_F(TradeTest, ATradeIsMadeWholeOrNotAtAll) {
              // A stored level outside 0 to 3 is read as the nearest, as the profile reads it.
              Case{"level below the range", "100", "-4", 0, 60, Trade::Done, 40, 1},
              Case{"level above the range", "100", "9", 2, 60, Trade::Moved, 100, 3},
-             Case{"coins held as text", "'100'", nullptr, 0, 60, Trade::TooFew, 0, 0},
+             // Values of another kind are not written over; a read sets them aside.
+             Case{"coins held as text", "'100'", nullptr, 0, 0, Trade::TooFew, 0, 0},
+             Case{"level held as text", "100", "'one'", 0, 60, Trade::Moved, 100, 0},
          }) {
         SCOPED_TRACE(c.name);
         KeyValueStore::DeleteKey("Coins");
@@ -79,7 +80,6 @@ TEST_F(TradeTest, ATradeIsMadeWholeOrNotAtAll) {
         sqlite3_close(db);
         ProfileConfig profile;
         EXPECT_EQ(profile.BuyBonusLevel(3, c.from, c.price), c.result);
-        Log::Clear();  // the text set aside is said
         EXPECT_EQ(profile.Coins(), c.coinsAfter);
         EXPECT_EQ(profile.GetBonusLevel(3), c.levelAfter);
     }

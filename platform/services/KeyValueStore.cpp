@@ -148,7 +148,13 @@ KeyValueStore::TradeResult Judge(const KeyValueStore::Trade& t, const StoredValu
     const std::int64_t at =
         step.IsNumber() ? std::clamp<std::int64_t>(step.iValue, t.iLow, t.iHigh) : t.iLow;
     left = have - t.iPrice;
-    return have < t.iPrice ? Result::TooFew : at != t.iFrom ? Result::Moved : Result::Done;
+    // A value of another kind is never written over: a read sets it aside first.
+    const auto unusable = [](const StoredValue& v) {
+        return v.kind != StoredValue::Kind::Absent && !v.IsNumber();
+    };
+    return unusable(pay) || have < t.iPrice  ? Result::TooFew
+           : unusable(step) || at != t.iFrom ? Result::Moved
+                                             : Result::Done;
 }
 
 struct Change {
