@@ -113,8 +113,9 @@
       } catch (e) {
         return done(false, e);
       }
+      let refused = null;
       tx.oncomplete = function () { done(true); };
-      tx.onabort = function () { done(false, tx.error); };
+      tx.onabort = function () { done(false, refused || tx.error); };
       const store = tx.objectStore(IDBFS.DB_STORE_NAME);
       const read = {};
       store.openCursor().onsuccess = function (event) {
@@ -136,8 +137,14 @@
           Module.profileTurn = false;
         }
         const now = files();
-        for (const path in now) if (!same(now[path], kept[path])) store.put(now[path], path);
-        for (const path in kept) if (!now[path]) store.delete(path);
+        try {
+          for (const path in now) if (!same(now[path], kept[path])) store.put(now[path], path);
+          for (const path in kept) if (!now[path]) store.delete(path);
+        } catch (e) {
+          // Nothing of the turn is kept; the store hears so when the transaction ends.
+          refused = e;
+          tx.abort();
+        }
       };
     });
   };

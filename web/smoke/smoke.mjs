@@ -232,6 +232,56 @@ try {
     }
   };
 
+  // The browser refusing a write (a full quota, say): the game says so and its title that
+  // progress waits, the change waits in the tab, and the next scene load keeps it: a reload
+  // finds the agreement made while the browser refused.
+  const checkRefusedWrite = async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const p = await context.newPage();
+      await p.setViewport(phone);
+      await p.evaluateOnNewDocument(() => {
+        window.crownkeepRefuse = false;
+        const put = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function () {
+          if (window.crownkeepRefuse) throw new DOMException('refused', 'QuotaExceededError');
+          return put.apply(this, arguments);
+        };
+      });
+      const storeErrors = [];
+      p.on('console', (m) => {
+        if (m.type() !== 'error') return;
+        if (m.text().includes('KeyValueStore')) storeErrors.push(m.text());
+        else fail('console error: ' + m.text());
+      });
+      p.on('pageerror', (e) => fail('page error: ' + e.message));
+      const settled = () => p.waitForFunction(() => !window.Module.profileWaiting(),
+        { timeout: 10000, polling: 50 });
+      await p.goto(origin + 'index.html', { waitUntil: 'load' });
+      await loaded(p);
+      await until('web-refused-privacy', panelShown, 20000, p);
+      await sleep(1000);
+      await p.evaluate(() => { window.crownkeepRefuse = true; });
+      if (!(await tapButtonOn(p, 'AgreeButton'))) fail('the privacy panel shows no Agree to tap');
+      await until('web-refused-title', titleShown, 10000, p);
+      await settled();
+      const said = storeErrors.some((t) => t.includes('did not take'));
+      await p.evaluate(() => { window.crownkeepRefuse = false; });
+      if (!(await tapButtonOn(p, 'StartButton'))) fail('the title shows no Start button to tap');
+      for (const end = Date.now() + 15000; (await gameOn(p, 'crownkeep_throw_count')) < 0 &&
+           Date.now() < end;) await sleep(250);
+      await settled();
+      await p.reload({ waitUntil: 'load' });
+      await loaded(p);
+      const kept = (await until('web-refused-reloaded', titleShown, 20000, p)) &&
+        (await sleep(2000), await titleShown(await shot('web-refused-reloaded', p)));
+      if (said && kept) pass('a write the browser refuses is said, waits, and is kept at the next scene');
+      else fail(`a write the browser refused was ${said ? '' : 'not '}said and ${kept ? '' : 'not '}kept later`);
+    } finally {
+      await context.close();
+    }
+  };
+
   // A phone with a notch and a home bar: the game keeps inside the safe area.
   const checkSafeArea = async () => {
     const context = await browser.createBrowserContext();
@@ -579,6 +629,7 @@ try {
 
   await checkNewVersion();
   await checkTwoTabs();
+  await checkRefusedWrite();
   await checkSoftwareDrawing();
   await checkSafeArea();
   await firstVisitTimes();
