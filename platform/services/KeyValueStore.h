@@ -4,7 +4,8 @@
 
 // Persistent key-value store of 32-bit integers and texts, kept in an SQLite file in the user's
 // data folder. The game never asks for a save, so every write is committed the moment it is
-// made, and a crash or kill keeps everything written before it. The store opens on first use.
+// made (in a page, in the page's next turn), and a crash or kill keeps everything written
+// before it. The store opens on first use.
 //
 // Nothing written is dropped: a write that cannot be committed (a full disk, a lock held too
 // long by another process) is kept, read back as written, and tried again with the next
