@@ -268,6 +268,7 @@ public:
         m_sDirectory = sDirectory;
         m_bSetAside = false;
         m_unmoved.clear();
+        m_asideInTurn.clear();
     }
 
     void Close() {
@@ -375,8 +376,18 @@ public:
         const bool bFits = bNumber ? found.IsNumber() : found.kind == StoredValue::Kind::Text;
         if (bFits || found.kind == StoredValue::Kind::Absent)
             return found;
-        if (FindStored(sKey).kind == found.kind)
-            SetAside(sKey, found, bNumber ? "a whole number of 32 bits" : "a text");
+        if (FindStored(sKey).kind != found.kind)
+            return {};
+        if (m_mode == Mode::ReadWrite && !ProfileFolder::InTurn()) {
+            // In a page the tab's copy is changed only in the page's turn: it goes aside then.
+            if (std::find(m_asideInTurn.begin(), m_asideInTurn.end(), std::pair(sKey, bNumber)) ==
+                m_asideInTurn.end())
+                m_asideInTurn.emplace_back(sKey, bNumber);
+            m_bAwaitingTurn = true;
+            ProfileFolder::AskTurn();
+            return {};
+        }
+        SetAside(sKey, found, bNumber ? "a whole number of 32 bits" : "a text");
         return {};
     }
 
@@ -485,8 +496,12 @@ public:
 
     void Turn() {
         m_bAwaitingTurn = false;
-        if (EnsureOpen() && !m_pending.empty())
-            Commit();
+        if (EnsureOpen()) {
+            for (const auto& [sKey, bNumber] : std::exchange(m_asideInTurn, {}))
+                Usable(sKey, bNumber);
+            if (!m_pending.empty())
+                Commit();
+        }
         Release();
     }
 
@@ -1043,7 +1058,10 @@ private:
     bool m_bFailing = false;             // the last commit failed
     bool m_bSetAside = false;            // a stored value or a lone log was set aside this run
     std::vector<std::string> m_unmoved;  // keys read as absent that could not be set aside
-    std::string m_sTakenJournal;         // a journal whose changes wait in m_pending
+    // In a page: keys read as absent outside a turn, to set aside in the next (and whether a
+    // number was read).
+    std::vector<std::pair<std::string, bool>> m_asideInTurn;
+    std::string m_sTakenJournal;  // a journal whose changes wait in m_pending
     void (*m_commitHook)() = nullptr;
     std::function<void()> m_beforeCommit;
     sqlite3* m_db = nullptr;

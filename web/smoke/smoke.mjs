@@ -157,6 +157,78 @@ try {
     }
   };
 
+  // The profile's values as a new load of the page in the context reads them: the store file
+  // it brings from the browser's storage, with its write-ahead log if it has one.
+  const storedInContext = async (context, name) => {
+    const p = await freshPage(context);
+    await p.goto(origin + 'index.html', { waitUntil: 'load' });
+    await loaded(p);
+    const file = path.join(profile, name + '.db');
+    for (const suffix of ['', '-wal']) {
+      const bytes = await p.evaluate((f) => {
+        const FS = window.Module.FS;
+        return FS.analyzePath(f).exists ? btoa(String.fromCharCode(...FS.readFile(f))) : null;
+      }, '/libsdl/crownkeep/profile.db' + suffix);
+      if (bytes !== null) fs.writeFileSync(file + suffix, Buffer.from(bytes, 'base64'));
+    }
+    await p.close();
+    return JSON.parse(execFileSync('python3', ['-c', 'import json, sqlite3, sys; ' +
+      'print(json.dumps(dict(sqlite3.connect(sys.argv[1]).execute("SELECT key, value FROM prefs"))))',
+      file], { encoding: 'utf8' }));
+  };
+
+  // A value the game cannot use in the browser's storage (a text where a number belongs) is set
+  // aside as the native game sets it aside, in the page's turn, and the next load finds it there.
+  const checkSetAsideInPage = async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      // The browser's storage as the page keeps it (one entry per path), filled from a page of
+      // the site that is not the game.
+      const file = path.join(profile, 'set-aside.db');
+      execFileSync('python3', ['-c', 'import sqlite3, sys; sqlite3.connect(sys.argv[1]).executescript(' +
+        '"CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID;' +
+        ' PRAGMA user_version = 1; INSERT INTO prefs VALUES (\'PrivacyAgreed\', 1), (\'MusicOn\', \'loud\');")',
+        file]);
+      const seeded = await context.newPage();
+      await seeded.goto(origin + 'manifest.webmanifest');
+      await seeded.evaluate((b64) => new Promise((resolve, reject) => {
+        const open = indexedDB.open('/libsdl', 21);
+        open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA')
+          .createIndex('timestamp', 'timestamp', { unique: false });
+        open.onsuccess = () => {
+          const tx = open.result.transaction(['FILE_DATA'], 'readwrite');
+          const files = tx.objectStore('FILE_DATA');
+          const now = new Date();
+          files.put({ timestamp: now, mode: 16877 }, '/libsdl/crownkeep');
+          files.put({ timestamp: now, mode: 33206,
+            contents: Uint8Array.from(atob(b64), (c) => c.charCodeAt(0)) }, '/libsdl/crownkeep/profile.db');
+          tx.oncomplete = () => { open.result.close(); resolve(); };
+          tx.onabort = () => reject(tx.error);
+        };
+      }), fs.readFileSync(file).toString('base64'));
+      await seeded.close();
+      const p = await context.newPage();
+      await p.setViewport(phone);
+      const storeErrors = [];
+      p.on('console', (m) => {
+        if (m.type() !== 'error') return;
+        if (m.text().includes('KeyValueStore')) storeErrors.push(m.text());
+        else fail('console error: ' + m.text());
+      });
+      p.on('pageerror', (e) => fail('page error: ' + e.message));
+      await p.goto(origin + 'index.html', { waitUntil: 'load' });
+      await loaded(p);
+      await p.waitForFunction(() => !window.Module.profileWaiting(), { timeout: 10000, polling: 50 });
+      const stored = await storedInContext(context, 'set-aside-after');
+      const said = storeErrors.some((t) => t.includes('"MusicOn" holds the text "loud"'));
+      if (said && stored['SetAside.MusicOn'] === 'loud' && !('MusicOn' in stored) && stored.PrivacyAgreed === 1)
+        pass('a stored value the page cannot use is set aside, said, and kept aside');
+      else fail(`a stored value the page cannot use: ${said ? 'said' : 'not said'}, stored ${JSON.stringify(stored)}`);
+    } finally {
+      await context.close();
+    }
+  };
+
   // Two tabs of one browser on one profile, each playing three self-played matches at once and
   // buying upgrades between them: a third load finds every match of both counted, the longer
   // best record of the two, and every coin earned either left or paid for a level stored (a
@@ -187,21 +259,7 @@ try {
         };
       };
       const tabs = await Promise.all([play(1), play(3)]);
-      const third = await freshPage(context);
-      await third.goto(origin + 'index.html', { waitUntil: 'load' });
-      await loaded(third);
-      // The store file as the third load has it, with its write-ahead log if it has one.
-      const file = path.join(profile, 'two-tabs.db');
-      for (const suffix of ['', '-wal']) {
-        const bytes = await third.evaluate((f) => {
-          const FS = window.Module.FS;
-          return FS.analyzePath(f).exists ? btoa(String.fromCharCode(...FS.readFile(f))) : null;
-        }, '/libsdl/crownkeep/profile.db' + suffix);
-        if (bytes !== null) fs.writeFileSync(file + suffix, Buffer.from(bytes, 'base64'));
-      }
-      const stored = JSON.parse(execFileSync('python3', ['-c', 'import json, sqlite3, sys; ' +
-        'print(json.dumps(dict(sqlite3.connect(sys.argv[1]).execute("SELECT key, value FROM prefs"))))',
-        file], { encoding: 'utf8' }));
+      const stored = await storedInContext(context, 'two-tabs');
       const matches = tabs.flatMap((t) => t.matches);
       const best = Math.max(...matches.map((m) => Math.trunc(m.survivalSeconds)));
       // Coins earned, and the levels bought with what they cost, less those not made.
@@ -630,6 +688,7 @@ try {
   await checkNewVersion();
   await checkTwoTabs();
   await checkRefusedWrite();
+  await checkSetAsideInPage();
   await checkSoftwareDrawing();
   await checkSafeArea();
   await firstVisitTimes();
