@@ -206,8 +206,9 @@ ChooseBonusButton* BuildCard(Transform* pFrame, int i) {
     };
     choice->imgIcon =
         UIElements::AddImage(centred("Icon", kCardIconX, kCardIconY, {96, 96}), nullptr);
-    choice->txtName =
-        UIElements::AddText(at("Name", 6, 129, kCardW - 12, 24), "", 20, UIElements::Ink());
+    // Padded clear of the frame like the description (a larger name stays inside it).
+    choice->txtName = UIElements::AddText(at("Name", kCardPad, 129, kCardW - 2 * kCardPad, 24), "",
+                                          20, UIElements::Ink());
     choice->txtName->wrap = false;
     // Down to the star band, padded clear of the frame: four lines at a size of 12 pixels or
     // more on a 390-pixel-wide phone.

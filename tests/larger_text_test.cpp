@@ -91,11 +91,13 @@ protected:
         const std::string what = sWhere + ": " + text.node().name + " \"" + text.text() + "\" at " +
                                  std::to_string(style.iPixelSize) + " px (set " +
                                  std::to_string(set.iPixelSize) + ")";
-        // Across: within the rectangle. Down: no taller than the lines it had, grown.
+        // Within the rectangle, or as tall as it was; a one-line caption's line grown.
         const Rect block = DrawContext::PlaceText(at.pixels, style.alignment, float(size.iWidth),
                                                   float(size.iHeight));
         Rect frame = at.pixels;
-        frame.height = std::max(frame.height, setSize.iHeight * Text::readingScale);
+        frame.height =
+            std::max(frame.height, setSize.iLines == 1 ? setSize.iHeight * Text::readingScale
+                                                       : float(setSize.iHeight));
         frame.y = DrawContext::PlaceText(at.pixels, style.alignment, 0, frame.height).y;
         EXPECT_TRUE(Inside(block, frame)) << what << ": " << size.iWidth << "x" << size.iHeight
                                           << " in " << at.pixels.width << "x" << at.pixels.height;

@@ -142,7 +142,7 @@ TextCache::Size TextCache::Measure(const std::string& sText, const TextStyle& st
         return {};
     // As the font lays out a block: the widest line, one font height and a line skip for
     // each further line; an outline adds its width on every side.
-    int lines = 0;
+    int& lines = size.iLines;
     for (size_t at = 0; at <= text.size(); ++lines) {
         size_t end = std::min(text.find('\n', at), text.size());
         int w = 0, h = 0;

@@ -38,10 +38,11 @@ public:
     std::string Lines(const std::string& sText, const TextStyle& style, int iWrapPixels,
                       bool* pWordCut = nullptr);
     // The size of the block Get rasterises, found without rasterising it ({0, 0} without the
-    // font), and whether a word too wide for the wrap width was cut: for fitting a caption to
-    // its rectangle.
+    // font), its lines, and whether a word too wide for the wrap width was cut: for fitting a
+    // caption to its rectangle.
     struct Size {
         int iWidth = 0, iHeight = 0;
+        int iLines = 0;
         bool bWordCut = false;
     };
     Size Measure(const std::string& sText, const TextStyle& style, int iWrapPixels);

@@ -194,5 +194,7 @@ void Device::DrawToast(DrawContext& ctx) {
     style.iPixelSize = std::max(10, static_cast<int>(28 * scale));
     style.color = Color(1, 1, 1, alpha);
     style.alignment = TextAlign::MiddleCenter;
+    // Even lines: a notice that wraps leaves no word alone on its last line.
+    style.bBalance = true;
     ctx.DrawText(State().sToast, box, style);
 }

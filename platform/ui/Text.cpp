@@ -120,13 +120,11 @@ TextStyle Text::Style(TextCache& texts, const Placement& at) {
     const Rect setAt =
         DrawContext::PlaceText(rect, alignment, float(set.iWidth), float(set.iHeight));
     const Rect bounds{rect.x + button.x, rect.y + button.y, button.width, button.height};
-    const Room room{rect,
-                    w,
-                    std::max(rect.width, float(set.iWidth)),
-                    std::max(rect.height, set.iHeight * readingScale),
-                    at.bOnButton,
-                    Inside(setAt, bounds) ? bounds : Union(bounds, setAt),
-                    set.bWordCut};
+    const Room room{
+        rect, w, std::max(rect.width, float(set.iWidth)),
+        // A one-line caption's line may grow; lines may not take more room.
+        std::max(rect.height, set.iLines == 1 ? set.iHeight * readingScale : float(set.iHeight)),
+        at.bOnButton, Inside(setAt, bounds) ? bounds : Union(bounds, setAt), set.bWordCut};
     // The largest size that fits, found by halving: a caption that fits at one size fits
     // at the smaller ones.
     int lo = style.iPixelSize, hi = larger;

@@ -41,11 +41,11 @@ public:
     };
     // False when it draws nothing (no canvas, no rectangle, no text).
     bool Layout(Placement& out);
-    // The style the caption is drawn with there. Drawn larger, it keeps within its rectangle's
-    // width and its button (or within what it takes at its set size, where that is more),
-    // and grows taller only as far as its larger lines need: it wraps to the rectangle's
-    // width, one-line captions included where two lines have the room, never cutting a word
-    // it kept whole, and only where it must is it set smaller, never under its set size.
+    // The style the caption is drawn with there. Drawn larger, it keeps within its rectangle
+    // and its button (or within what it takes at its set size, where that is more; a one-line
+    // caption's line may grow past a snug rectangle, inside its button): it wraps to the
+    // rectangle's width, one-line captions included where two lines have the room, never cutting a
+    // word it kept whole, and only where it must is it set smaller, never under its set size.
     TextStyle Style(TextCache& texts, const Placement& at);
 
     void DrawUI(DrawContext& ctx, Color tint) override;
