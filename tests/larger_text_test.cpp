@@ -9,10 +9,12 @@
 #include <sstream>
 #include <string>
 
-#include "ads/AdManager.h"
+#include "arcade/ArcadeGameManager.h"
 #include "core/MainGame.h"
 #include "data/BonusConfig.h"
 #include "data/GlobalConfig.h"
+#include "data/ProfileConfig.h"
+#include "kinds/TextKeys.h"
 #include "platform/ads/AdVideoScreen.h"
 #include "platform/ads/RewardedVideo.h"
 #include "platform/core/Engine.h"
@@ -74,13 +76,23 @@ protected:
                 ExpectFits(*text, sWhere);
     }
 
+    static Node& Find(const std::string& sName) {
+        for (const auto& obj : Engine::Current().Objects())
+            if (obj->name == sName)
+                return *obj;
+        ADD_FAILURE() << "no " << sName;
+        return *Engine::Current().Objects().front();
+    }
+
     void ExpectFits(Text& text, const std::string& sWhere) {
         Text::Placement at;
         if (!text.Layout(at))
             return;
         ++checked;
         const TextStyle style = text.Style(texts, at);
-        const int wrap = std::max(1, int(at.pixels.width));
+        // A scale tween stretches the block with its box.
+        const float k = at.fStretch;
+        const int wrap = std::max(1, int(at.pixels.width / k));
         const TextCache::Size size = texts.Measure(text.text(), style, style.bWrap ? wrap : 0);
         Text::readingScale = 1;
         const TextStyle set = text.Style(texts, at);
@@ -92,24 +104,31 @@ protected:
                                  std::to_string(style.iPixelSize) + " px (set " +
                                  std::to_string(set.iPixelSize) + ")";
         // Within the rectangle, or as tall as it was; a one-line caption's line grown.
-        const Rect block = DrawContext::PlaceText(at.pixels, style.alignment, float(size.iWidth),
-                                                  float(size.iHeight));
+        const Rect block =
+            DrawContext::PlaceText(at.pixels, style.alignment, size.iWidth * k, size.iHeight * k);
         Rect frame = at.pixels;
         frame.height =
-            std::max(frame.height, setSize.iLines == 1 ? setSize.iHeight * Text::readingScale
-                                                       : float(setSize.iHeight));
+            std::max(frame.height, k * (setSize.iLines == 1 ? setSize.iHeight * Text::readingScale
+                                                            : float(setSize.iHeight)));
         frame.y = DrawContext::PlaceText(at.pixels, style.alignment, 0, frame.height).y;
         EXPECT_TRUE(Inside(block, frame)) << what << ": " << size.iWidth << "x" << size.iHeight
                                           << " in " << at.pixels.width << "x" << at.pixels.height;
         EXPECT_FALSE(size.bWordCut && !setSize.bWordCut) << what << ": a word is cut";
+        // Inside its button, or no further past it than its set size's lines already reach (the
+        // arcade's two-line caption's line boxes, not its letters, overhang its button a little).
         if (at.bOnButton) {
-            EXPECT_TRUE(Inside(block, at.button)) << what << ": past its button";
+            const Rect setBlock = DrawContext::PlaceText(at.pixels, set.alignment,
+                                                         setSize.iWidth * k, setSize.iHeight * k);
+            EXPECT_TRUE(
+                Inside(block, Inside(setBlock, at.button) ? at.button : at.button.Union(setBlock)))
+                << what << ": past its button";
         }
     }
 };
 
-// The title and its panels (privacy, settings), then a match: the HUD, every bonus card of the
-// shipped table, the pause menu, the results, the arcade and a video.
+// The title and its panels (privacy, settings), then a match: the HUD, the level-up and every
+// bonus card of the shipped table, the pause menu, the results, the arcade and its prize notice,
+// and a video.
 TEST_F(LargerTextTest, EveryCaptionFitsItsBoxInBothLanguagesOnThreePhones) {
     for (const int language : kLanguages)
         for (const Phone phone : kPhones) {
@@ -138,12 +157,26 @@ TEST_F(LargerTextTest, EveryCaptionFitsItsBoxInBothLanguagesOnThreePhones) {
                     ExpectFits(*screens.card(0).txtName, where + " card");
                     ExpectFits(*screens.card(0).txtDesc, where + " card");
                 }
+            screens.LevelUp();
+            ExpectEveryCaptionFits(where + " level-up");
             screens.player().m_fTime = 754;
             screens.game().GameOver();
             screens.ui().ShowGameOverUITitle(false);
             screens.ui().ShowGameOverUI();
             screens.t.Frames(1);
             ExpectEveryCaptionFits(where + " results");
+            // A later match opens with the arcade, and its prize notice says what fell.
+            ProfileConfig().SetRoundCount(ArcadeGameManager::kRoundsBeforeArcade);
+            screens.t.LoadSceneNow("GameScene");
+            screens.t.Frames(1);
+            ExpectEveryCaptionFits(where + " arcade");
+            Node& notice = Find("PrizeNotice");
+            Text& prize = *notice.FindInChildren<Text>(true);
+            for (const std::string& shown :
+                 {GlobalConfig::Language(TextKeys::GetNothing), std::string("+20")}) {
+                prize.SetText(shown);
+                ExpectFits(prize, where + " prize");
+            }
             AdVideoScreen video{std::weak_ptr<RewardedVideo>()};
             video.Update(1, true);
             ExpectEveryCaptionFits(where + " video");

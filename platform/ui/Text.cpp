@@ -54,11 +54,6 @@ bool Inside(const Rect& inner, const Rect& outer) {
            inner.yMax() <= outer.yMax();
 }
 
-Rect Union(const Rect& a, const Rect& b) {
-    const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
-    return {x, y, std::max(a.xMax(), b.xMax()) - x, std::max(a.yMax(), b.yMax()) - y};
-}
-
 bool Fits(TextCache& texts, const std::string& sText, const TextStyle& style, const Room& room) {
     const TextCache::Size size = texts.Measure(sText, style, style.bWrap ? room.iWrap : 0);
     if (size.iWidth <= 0 || size.iWidth > room.fWidth || size.iHeight > room.fHeight ||
@@ -124,7 +119,7 @@ TextStyle Text::Style(TextCache& texts, const Placement& at) {
         rect, w, std::max(rect.width, float(set.iWidth)),
         // A one-line caption's line may grow; lines may not take more room.
         std::max(rect.height, set.iLines == 1 ? set.iHeight * readingScale : float(set.iHeight)),
-        at.bOnButton, Inside(setAt, bounds) ? bounds : Union(bounds, setAt), set.bWordCut};
+        at.bOnButton, Inside(setAt, bounds) ? bounds : bounds.Union(setAt), set.bWordCut};
     // The largest size that fits, found by halving: a caption that fits at one size fits
     // at the smaller ones.
     int lo = style.iPixelSize, hi = larger;
