@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -14,7 +15,9 @@
 #include "platform/core/Time.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/TextCache.h"
 #include "platform/services/Resources.h"
+#include "platform/ui/Text.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -187,14 +190,24 @@ void Device::DrawToast(DrawContext& ctx) {
     // Sized from the reference screen's height so it reads the same in any window.
     const Vec2 screen = ctx.view().screenSize;
     const float scale = screen.y / static_cast<float>(Screen::kReferenceHeight);
-    const Rect box{screen.x * 0.1f, screen.y * 0.18f, screen.x * 0.8f, 76 * scale};
-    ctx.DrawQuadScreen(Quad::FromRect(box.x, box.y, box.width, box.height),
-                       Color(0.1f, 0.1f, 0.12f, 0.82f * alpha));
+    Rect box{screen.x * 0.1f, screen.y * 0.18f, screen.x * 0.8f, 76 * scale};
     TextStyle style;
     style.iPixelSize = std::max(10, static_cast<int>(28 * scale));
     style.color = Color(1, 1, 1, alpha);
     style.alignment = TextAlign::MiddleCenter;
     // Even lines: a notice that wraps leaves no word alone on its last line.
     style.bBalance = true;
+    if (Text::readingScale > 1) {
+        // Larger text: the box grows down to hold the larger lines with the same margins.
+        const int set = style.iPixelSize;
+        style.iPixelSize = static_cast<int>(std::lround(set * Text::readingScale));
+        const TextCache::Size lines =
+            ctx.texts().Measure(State().sToast, style, static_cast<int>(box.width));
+        const float grown = lines.iHeight + (box.height - set * 2.f);
+        box.y -= std::max(0.f, grown - box.height);
+        box.height = std::max(box.height, grown);
+    }
+    ctx.DrawQuadScreen(Quad::FromRect(box.x, box.y, box.width, box.height),
+                       Color(0.1f, 0.1f, 0.12f, 0.82f * alpha));
     ctx.DrawText(State().sToast, box, style);
 }
