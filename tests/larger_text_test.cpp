@@ -103,7 +103,7 @@ protected:
         const std::string what = sWhere + ": " + text.node().name + " \"" + text.text() + "\" at " +
                                  std::to_string(style.iPixelSize) + " px (set " +
                                  std::to_string(set.iPixelSize) + ")";
-        // Within the rectangle, or as tall as it was; a one-line caption's line grown.
+        // Within the rectangle, or no larger than it was; a one-line caption's line grown.
         const Rect block =
             DrawContext::PlaceText(at.pixels, style.alignment, size.iWidth * k, size.iHeight * k);
         Rect frame = at.pixels;
@@ -114,14 +114,14 @@ protected:
         EXPECT_TRUE(Inside(block, frame)) << what << ": " << size.iWidth << "x" << size.iHeight
                                           << " in " << at.pixels.width << "x" << at.pixels.height;
         EXPECT_FALSE(size.bWordCut && !setSize.bWordCut) << what << ": a word is cut";
-        // Inside its button, or no further past it than its set size's lines already reach (the
+        // Inside its frame, or no further past it than its set size's lines already reach (the
         // arcade's two-line caption's line boxes, not its letters, overhang its button a little).
-        if (at.bOnButton) {
+        if (at.bFramed) {
             const Rect setBlock = DrawContext::PlaceText(at.pixels, set.alignment,
                                                          setSize.iWidth * k, setSize.iHeight * k);
             EXPECT_TRUE(
-                Inside(block, Inside(setBlock, at.button) ? at.button : at.button.Union(setBlock)))
-                << what << ": past its button";
+                Inside(block, Inside(setBlock, at.frame) ? at.frame : at.frame.Union(setBlock)))
+                << what << ": past its frame";
         }
     }
 };

@@ -7,6 +7,7 @@
 #include "platform/render/TextCache.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
 
 float Text::readingScale = 1.f;
@@ -25,21 +26,21 @@ bool Text::Layout(Placement& out) {
                        ? Vec2::Distance(q.p[0], q.p[3]) / (local.height * out.fFactor)
                        : 1.f;
     out.pixels = rt->GetScreenRect();
-    out.bOnButton = false;
-    // Only a larger caption is fitted to its button.
-    for (Transform* t = &transform(); readingScale > 1 && t && !out.bOnButton; t = t->parent())
-        if (UiRect* button = t->node().GetComponent<UiRect>();
-            button && t->node().GetComponent<Button>()) {
-            out.bOnButton = true;
-            out.button = button->GetScreenRect();
+    out.bFramed = false;
+    // Only a larger caption is fitted to its frame.
+    for (Transform* t = &transform(); readingScale > 1 && t && !out.bFramed; t = t->parent())
+        if (UiRect* frame = t->node().GetComponent<UiRect>();
+            frame && t->node().GetComponent<Image>()) {
+            out.bFramed = true;
+            out.frame = frame->GetScreenRect();
         }
     return true;
 }
 
 namespace {
 // What a larger caption must keep within: the width it wraps at (the rectangle's), the block's
-// largest size, the button it labels, and whether it may cut a word (only where it must at its
-// set size too).
+// largest size, its frame, and whether it may cut a word (only where it must at its set size
+// too).
 struct Room {
     Rect rect;
     int iWrap;
@@ -93,33 +94,34 @@ TextStyle Text::Style(TextCache& texts, const Placement& at) {
     const int larger = static_cast<int>(std::lround(fontSize * at.fFactor * readingScale));
     if (larger <= style.iPixelSize)
         return style;
-    // Fitted as drawn without a scale tween; the button from the rectangle's corner, so a
+    // Fitted as drawn without a scale tween; the frame from the rectangle's corner, so a
     // moving panel keeps its fits.
     const Rect rect{at.pixels.x, at.pixels.y, at.pixels.width / at.fStretch,
                     at.pixels.height / at.fStretch};
-    const Rect button = at.bOnButton
-                            ? Rect{at.button.x - rect.x, at.button.y - rect.y,
-                                   at.button.width / at.fStretch, at.button.height / at.fStretch}
-                            : Rect{};
+    const Rect frame = at.bFramed
+                           ? Rect{at.frame.x - rect.x, at.frame.y - rect.y,
+                                  at.frame.width / at.fStretch, at.frame.height / at.fStretch}
+                           : Rect{};
     const int w = std::max(1, static_cast<int>(rect.width));
     const int h = static_cast<int>(rect.height);
     if (m_fit.sText == m_sText && m_fit.iWidth == w && m_fit.iHeight == h &&
-        m_fit.iLarger == larger && m_fit.set == style && m_fit.button.x == button.x &&
-        m_fit.button.y == button.y && m_fit.button.width == button.width &&
-        m_fit.button.height == button.height)
+        m_fit.iLarger == larger && m_fit.set == style && m_fit.frame.x == frame.x &&
+        m_fit.frame.y == frame.y && m_fit.frame.width == frame.width &&
+        m_fit.frame.height == frame.height)
         return m_fit.fitted;
-    m_fit = {m_sText, w, h, larger, button, style, style};
-    // At its set size: a block that already reaches past its rectangle or button (a short box
+    m_fit = {m_sText, w, h, larger, frame, style, style};
+    // At its set size: a block that already reaches past its rectangle or frame (a short box
     // under a tall font) may take as much room again.
     const TextCache::Size set = texts.Measure(m_sText, style, wrap ? w : 0);
     const Rect setAt =
         DrawContext::PlaceText(rect, alignment, float(set.iWidth), float(set.iHeight));
-    const Rect bounds{rect.x + button.x, rect.y + button.y, button.width, button.height};
+    const Rect bounds{rect.x + frame.x, rect.y + frame.y, frame.width, frame.height};
     const Room room{
         rect, w, std::max(rect.width, float(set.iWidth)),
-        // A one-line caption's line may grow; lines may not take more room.
+        // A one-line caption's line may grow past a snug rectangle (inside its
+        // frame); lines may not take more room.
         std::max(rect.height, set.iLines == 1 ? set.iHeight * readingScale : float(set.iHeight)),
-        at.bOnButton, Inside(setAt, bounds) ? bounds : bounds.Union(setAt), set.bWordCut};
+        at.bFramed, Inside(setAt, bounds) ? bounds : bounds.Union(setAt), set.bWordCut};
     // The largest size that fits, found by halving: a caption that fits at one size fits
     // at the smaller ones.
     int lo = style.iPixelSize, hi = larger;

@@ -32,20 +32,22 @@ public:
     static float readingScale;
 
     // Where the caption is laid out, in screen pixels: its rectangle as drawn, the canvas's
-    // pixels per unit, the stretch of scale tweens below the canvas, and the button it labels.
+    // pixels per unit, the stretch of scale tweens below the canvas, and its frame: the
+    // nearest picture it sits on (the button it labels, the panel or well it is written in).
     struct Placement {
         Rect pixels;
         float fFactor = 1, fStretch = 1;
-        bool bOnButton = false;
-        Rect button;
+        bool bFramed = false;
+        Rect frame;
     };
     // False when it draws nothing (no canvas, no rectangle, no text).
     bool Layout(Placement& out);
     // The style the caption is drawn with there. Drawn larger, it keeps within its rectangle
-    // and its button (or within what it takes at its set size, where that is more; a one-line
-    // caption's line may grow past a snug rectangle, inside its button): it wraps to the
-    // rectangle's width, one-line captions included where two lines have the room, never cutting a
-    // word it kept whole, and only where it must is it set smaller, never under its set size.
+    // and its frame (or within what it takes at its set size, where that is more; a one-line
+    // caption's line may grow past a snug rectangle, inside its frame): it wraps to
+    // the rectangle's width, one-line captions included where two lines have the room, never
+    // cutting a word it kept whole, and only where it must is it set smaller, never under its
+    // set size.
     TextStyle Style(TextCache& texts, const Placement& at);
 
     void DrawUI(DrawContext& ctx, Color tint) override;
@@ -56,7 +58,7 @@ private:
     struct Fit {
         std::string sText;
         int iWidth = 0, iHeight = 0, iLarger = 0;
-        Rect button;            // from the rectangle's corner
+        Rect frame;             // from the rectangle's corner
         TextStyle set, fitted;  // colourless
     };
     Fit m_fit;
