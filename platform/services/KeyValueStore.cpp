@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <system_error>
@@ -841,8 +842,9 @@ private:
         std::error_code ec;
         if (!fs::exists(sLog, ec) || fs::file_size(sLog, ec) < kLogHeaderBytes)
             return true;
-        const std::string sName = ReadStoreName(FrozenUri(sPath));
-        if (sName.empty() || ReadStoreName(sPath) == sName)
+        const std::optional<std::string> name = ReadStoreName(FrozenUri(sPath));
+        const std::optional<std::string> logged = ReadStoreName(sPath);
+        if (!name || name->empty() || !logged || logged == name)
             return true;
         const std::string sKept = UnusedName(sLog + ".kept");
         fs::rename(sLog, sKept, ec);
@@ -861,23 +863,28 @@ private:
     }
 
     // The store's name in a file (a path, read through its log, or a frozen URI, read without
-    // it); empty when there is none or it cannot be read.
-    static std::string ReadStoreName(const std::string& sUri) {
+    // it): empty when it has none or its pages do not hold a store; none when it cannot be read
+    // now (locked, or a read-only folder without the log's index), which tells nothing.
+    static std::optional<std::string> ReadStoreName(const std::string& sUri) {
         sqlite3* db = nullptr;
         sqlite3_stmt* stmt = nullptr;
-        std::string sName;
-        if (sqlite3_open_v2(sUri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
-                SQLITE_OK &&
-            sqlite3_busy_timeout(db, kBusyTimeoutMs) == SQLITE_OK &&
-            sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr) ==
-                SQLITE_OK) {
+        std::optional<std::string> name;
+        int rc =
+            sqlite3_open_v2(sUri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK && (rc = sqlite3_busy_timeout(db, kBusyTimeoutMs)) == SQLITE_OK &&
+            (rc = sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt,
+                                     nullptr)) == SQLITE_OK) {
             sqlite3_bind_text(stmt, 1, kStoreNameKey, -1, SQLITE_STATIC);
-            if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_TEXT)
-                sName = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            rc = sqlite3_step(stmt);
         }
+        if (rc == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_TEXT)
+            name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        else if (rc == SQLITE_ROW || rc == SQLITE_DONE || Classify(rc) == OpenStatus::Damaged ||
+                 (rc & 0xff) == SQLITE_ERROR)
+            name = std::string();
         sqlite3_finalize(stmt);
         sqlite3_close(db);
-        return sName;
+        return name;
     }
 
     // Names the file once, with a random name no other file has, so that a log copied in

@@ -226,6 +226,34 @@ TEST_F(StoreFaultsTest, AValueThatCouldNotBeSetAsideIsMovedBeforeAWriteReplacesI
     EXPECT_EQ(KeyValueStore::GetString("SetAside.Language"), "seven");
 }
 
+// A log from another profile, with its index, beside the profile in a folder that cannot be
+// written: it cannot be moved aside, so the profile is read without it, and says so.
+TEST_F(StoreFaultsTest, ALogFromAnotherProfileInAReadOnlyFolderIsNotRead) {
+    REQUIRE_MOUNT("1m");
+    KeyValueStore::SetDirectory((m_dir / "other").string());
+    KeyValueStore::SetInt("BestRecord", 999);
+    KeyValueStore::SetInt("RoundCount", 77);
+    for (const char* suffix : {"-wal", "-shm"})
+        fs::copy_file(m_dir / "other" / (std::string(KeyValueStore::kFileName) + suffix),
+                      m_dir / ("foreign" + std::string(suffix)));
+    KeyValueStore::SetDirectory(m_dir.string());
+    KeyValueStore::SetInt("BestRecord", 40);
+    KeyValueStore::SetInt("RoundCount", 2);
+    KeyValueStore::Close();
+    for (const char* suffix : {"-wal", "-shm"})
+        fs::rename(m_dir / ("foreign" + std::string(suffix)),
+                   m_dir / (std::string(KeyValueStore::kFileName) + suffix));
+    ASSERT_TRUE(Remount(true));
+
+    KeyValueStore::SetDirectory(m_dir.string());
+    Log::Clear();
+    EXPECT_EQ(KeyValueStore::GetInt("RoundCount", -1), 2);
+    EXPECT_EQ(KeyValueStore::GetInt("BestRecord", -1), 40);
+    EXPECT_TRUE(Log::Contains("a log written for another store file, and cannot move it aside"));
+    EXPECT_EQ(KeyValueStore::health(), Health::ReadOnly);
+    ASSERT_TRUE(Remount(false));
+}
+
 // A file another process keeps locked past the wait (a rollback journal's exclusive lock
 // keeps even readers out) is said as such, not as a damaged or unwritable file.
 TEST_F(StoreFaultsTest, AFileLockedPastTheWaitGetsItsOwnLine) {
