@@ -28,7 +28,7 @@ void CopyCache::Apply(std::vector<DrawCall>& calls) {
                 continue;
             }
             Release(it->second);
-            it = m_entries.erase(it);
+            it = Erase(it);
         }
     for (DrawCall& c : calls) {
         if (c.kind != DrawCall::Kind::Copy)
@@ -51,7 +51,7 @@ void CopyCache::Apply(std::vector<DrawCall>& calls) {
             continue;
         }
         Entry& e =
-            m_entries[{c.texture, c.src[0], c.src[1], c.src[2], c.src[3], w, h, step, c.flip}];
+            EntryFor({c.texture, c.src[0], c.src[1], c.src[2], c.src[3], w, h, step, c.flip});
         if (e.lastFrame != m_frame)
             e.frames = e.lastFrame + 1 == m_frame ? e.frames + 1 : 1;
         e.lastFrame = m_frame;
@@ -91,13 +91,33 @@ size_t CopyCache::Bounds(float w, float h, float fAngle, Entry& e) {
     return size_t(e.w) * size_t(e.h) * 4;
 }
 
+CopyCache::Entry& CopyCache::EntryFor(const Key& key) {
+    const auto at = m_entries.lower_bound(key);
+    if (at != m_entries.end() && at->first == key)
+        return at->second;
+    if (m_spare.empty())
+        return m_entries.emplace_hint(at, key, Entry{})->second;
+    auto node = std::move(m_spare.back());
+    m_spare.pop_back();
+    node.key() = key;
+    node.mapped() = Entry{};
+    return m_entries.insert(at, std::move(node))->second;
+}
+
+std::map<CopyCache::Key, CopyCache::Entry>::iterator CopyCache::Erase(
+    std::map<Key, Entry>::iterator it) {
+    const auto next = std::next(it);
+    m_spare.push_back(m_entries.extract(it));
+    return next;
+}
+
 void CopyCache::ForgetGone() {
     if (m_target.losses() == m_iLosses)
         return;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (!m_target.Drawable(std::get<0>(it->first))) {
             Release(it->second);
-            it = m_entries.erase(it);
+            it = Erase(it);
         } else {
             ++it;
         }

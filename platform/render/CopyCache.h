@@ -61,9 +61,15 @@ private:
     void Release(Entry& e);
     // Lets the copies drawn longest ago go (none drawn this frame) until `bytes` more fit.
     bool MakeRoom(size_t bytes);
+    // The entry of the key, made when new from the node of one let go where there is one: a
+    // frame that meets new copies allocates nothing for them.
+    Entry& EntryFor(const Key& key);
+    // Lets the entry go and keeps its node for a new one; the entry after it.
+    std::map<Key, Entry>::iterator Erase(std::map<Key, Entry>::iterator it);
 
     RenderTarget& m_target;
     std::map<Key, Entry> m_entries;
+    std::vector<std::map<Key, Entry>::node_type> m_spare;
     std::vector<Entry*> m_oldest;  // kept between frames: making room allocates nothing
     uint64_t m_frame = 0;
     size_t m_bytes = 0;      // of the kept textures
