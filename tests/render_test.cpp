@@ -392,6 +392,41 @@ TEST(SvgBandsTest, BandsPutTogetherAreTheWholeRaster) {
     EXPECT_FALSE(bands.Open("not a drawing", 100, 100));
 }
 
+// Texts not drawn lately go once the cache holds large ones, however few: a page of text
+// shown once is not held on; a few small ones stay.
+TEST(TextCacheTest, UnusedTextsGoOnceTheyHoldManyPixels) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    RenderTarget target;
+    target.Open(renderer, surface);
+    {
+        TextCache texts(&target);
+        TextStyle style;
+        style.iPixelSize = 48;
+        auto idle = [&](int frames) {
+            for (int i = 0; i < frames; ++i)
+                texts.BeginFrame();
+        };
+        texts.BeginFrame();
+        texts.Get("first", style, 0);
+        texts.Get("second", style, 0);
+        idle(200);
+        texts.Get("third", style, 0);
+        EXPECT_EQ(texts.size(), 3u) << "few small texts stay";
+        std::string page;
+        for (int i = 0; i < 120; ++i)
+            page += "words of a long page ";
+        const TextCache::Entry& shown = texts.Get(page, style, 1000);
+        ASSERT_GT(size_t(shown.iWidth) * size_t(shown.iHeight), size_t(512 * 1024));
+        idle(200);
+        texts.Get("fourth", style, 0);
+        EXPECT_EQ(texts.size(), 1u) << "the page and the texts unused as long went";
+        EXPECT_EQ(target.count(), 1u);
+    }
+    target.Close();
+}
+
 // A frame-sized drawing is rasterised a few bands at once: each band lands in its own rows,
 // in every batch.
 TEST(TextureCacheTest, LargeDrawingsRasteriseBandByBandInPlace) {

@@ -11,7 +11,11 @@
 #include "platform/render/detail/RenderTarget.h"
 
 namespace {
+// Texts not drawn lately go once the cache holds more than this many, or textures of more
+// than this many pixels (a page of text shown once, such as the policy under the privacy
+// panel, is not held through the match after it).
 constexpr size_t kTrimAbove = 256;
+constexpr size_t kTrimPixels = 512 * 1024;
 constexpr unsigned long long kUnusedFrames = 120;
 
 uint8_t Channel(float v) {
@@ -66,9 +70,14 @@ const TextCache::Entry& TextCache::Get(const std::string& sText, const TextStyle
     if (it == m_entries.end()) {
         Trim();
         it = m_entries.emplace(Key{sText, look}, Render(sText, style, iWrapPixels)).first;
+        m_iPixels += PixelsOf(it->second);
     }
     it->second.lastUsed = m_frame;
     return it->second;
+}
+
+size_t TextCache::PixelsOf(const Entry& e) {
+    return e.texture ? size_t(e.iWidth) * size_t(e.iHeight) : 0;
 }
 
 TextCache::Entry TextCache::Render(const std::string& sText, const TextStyle& style,
@@ -159,12 +168,13 @@ TextCache::Size TextCache::Measure(const std::string& sText, const TextStyle& st
 }
 
 void TextCache::Trim() {
-    if (m_entries.size() < kTrimAbove)
+    if (m_entries.size() < kTrimAbove && m_iPixels < kTrimPixels)
         return;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->second.lastUsed + kUnusedFrames < m_frame) {
             if (m_pTarget)
                 m_pTarget->Free(it->second.texture);
+            m_iPixels -= PixelsOf(it->second);
             it = m_entries.erase(it);
         } else {
             ++it;

@@ -85,10 +85,13 @@ private:
 
     Entry Render(const std::string& sText, const TextStyle& style, int iWrapPixels);
     void Trim();
+    // The pixels of the entry's texture (none without one).
+    static size_t PixelsOf(const Entry& e);
 
     RenderTarget* m_pTarget;
     std::unique_ptr<FontFace> m_pFont;
     std::map<Key, Entry, KeyLess> m_entries;
+    size_t m_iPixels = 0;  // of the entries' textures
     unsigned long long m_frame = 0;
     size_t m_rasterised = 0;
 };
