@@ -13,7 +13,7 @@ CopyCache::~CopyCache() {
 
 void CopyCache::Clear() {
     for (auto& [key, e] : m_entries)
-        m_target.Free(e.texture);
+        FreeOwn(e.texture);
     m_entries.clear();
     m_bytes = 0;
 }
@@ -129,9 +129,16 @@ void CopyCache::ForgetGone() {
 void CopyCache::Release(Entry& e) {
     if (!e.texture)
         return;
-    m_target.Free(e.texture);
-    e.texture = {};
+    FreeOwn(e.texture);
     m_bytes -= size_t(e.w) * size_t(e.h) * 4;
+}
+
+void CopyCache::FreeOwn(TextureHandle& texture) {
+    const bool bLookedLast = m_target.losses() == m_iLosses;
+    m_target.Free(texture);
+    texture = {};
+    if (bLookedLast)
+        m_iLosses = m_target.losses();
 }
 
 bool CopyCache::MakeRoom(size_t bytes) {
@@ -174,8 +181,7 @@ bool CopyCache::Draw(const DrawCall& c, float fAngle, Entry& e) {
     SDL_Rect viewport;
     SDL_RenderGetViewport(r, &viewport);
     if (SDL_SetRenderTarget(r, m_target.Get(e.texture)) != 0) {
-        m_target.Free(e.texture);
-        e.texture = {};
+        FreeOwn(e.texture);
         return false;
     }
     // The source's own pixels, alpha and all: the copy's tint and blending come later.

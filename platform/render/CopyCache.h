@@ -54,6 +54,8 @@ private:
     bool Draw(const DrawCall& call, float fAngle, Entry& e);
     // Drops the copies of textures freed or sleeping since the last look.
     void ForgetGone();
+    // Frees a kept copy: no texture drawn from went with it, so it calls for no look.
+    void FreeOwn(TextureHandle& texture);
     // An upright large drawing drawn within 1% of its raster's size each way (w x h).
     static bool NearlyItsSize(const DrawCall& call, int w, int h);
     // Sets the turned copy's size in the entry; its bytes.
