@@ -25,6 +25,19 @@ const fail = (what) => { failures.push(what); console.error('FAIL: ' + what); };
 let passes = 0;
 const pass = (what) => { passes++; console.log('ok: ' + what); };
 
+// The store's error lines a page prints, kept for the check that expects them; any other error
+// line or uncaught error fails the run.
+const storeErrorsOf = (page) => {
+  const lines = [];
+  page.on('console', (m) => {
+    if (m.type() !== 'error') return;
+    if (m.text().includes('KeyValueStore')) lines.push(m.text());
+    else fail('console error: ' + m.text());
+  });
+  page.on('pageerror', (e) => fail('page error: ' + e.message));
+  return lines;
+};
+
 // The site folder served as `make web-serve` serves it (web/serve.py), on a port the system picks.
 const serve = async (folder) => {
   const child = spawn('python3', [path.join(repo, 'web/serve.py'), '--port', '0', folder],
@@ -209,13 +222,7 @@ try {
       await seeded.close();
       const p = await context.newPage();
       await p.setViewport(phone);
-      const storeErrors = [];
-      p.on('console', (m) => {
-        if (m.type() !== 'error') return;
-        if (m.text().includes('KeyValueStore')) storeErrors.push(m.text());
-        else fail('console error: ' + m.text());
-      });
-      p.on('pageerror', (e) => fail('page error: ' + e.message));
+      const storeErrors = storeErrorsOf(p);
       await p.goto(origin + 'index.html', { waitUntil: 'load' });
       await loaded(p);
       await p.waitForFunction(() => !window.Module.profileWaiting(), { timeout: 10000, polling: 50 });
@@ -306,13 +313,7 @@ try {
           return put.apply(this, arguments);
         };
       });
-      const storeErrors = [];
-      p.on('console', (m) => {
-        if (m.type() !== 'error') return;
-        if (m.text().includes('KeyValueStore')) storeErrors.push(m.text());
-        else fail('console error: ' + m.text());
-      });
-      p.on('pageerror', (e) => fail('page error: ' + e.message));
+      const storeErrors = storeErrorsOf(p);
       const settled = () => p.waitForFunction(() => !window.Module.profileWaiting(),
         { timeout: 10000, polling: 50 });
       await p.goto(origin + 'index.html', { waitUntil: 'load' });
@@ -670,13 +671,7 @@ try {
   await noStore.evaluateOnNewDocument(() => {
     IDBFactory.prototype.open = () => { throw new DOMException('refused', 'SecurityError'); };
   });
-  const storeErrors = [];
-  noStore.on('console', (m) => {
-    if (m.type() !== 'error') return;
-    if (m.text().includes('KeyValueStore')) storeErrors.push(m.text());
-    else fail('console error: ' + m.text());
-  });
-  noStore.on('pageerror', (e) => fail('page error: ' + e.message));
+  const storeErrors = storeErrorsOf(noStore);
   await noStore.goto(origin + 'index.html', { waitUntil: 'load' });
   await noStore.waitForFunction(() => document.getElementById('loading').hidden, { timeout: 60000 });
   await sleep(2500);
