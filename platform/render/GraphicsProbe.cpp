@@ -100,6 +100,7 @@ bool GraphicsProbe::Finish(std::string& sDriver, double fTimeoutSeconds) {
     sDriver = out.substr(from, out.find('\n', from) - from);
     return true;
 #else
+    (void)fTimeoutSeconds;
     return false;
 #endif
 }

@@ -49,6 +49,7 @@ public:
     static bool DrawsOnTheProcessor(const std::string& sGraphicsDriver);
 
 private:
-    int m_pid = -1;
-    int m_fd = -1;  // the read end of the probe's output
+    // Unused where no probe can be started (the browser, a phone).
+    [[maybe_unused]] int m_pid = -1;
+    [[maybe_unused]] int m_fd = -1;  // the read end of the probe's output
 };
