@@ -62,7 +62,7 @@ web: release
 	$(WEB_ENV) EM_PKG_CONFIG_PATH="$$prefix/lib/pkgconfig" PKG_CONFIG_LIBDIR="$$prefix/lib/pkgconfig" \
 	  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DCROWNKEEP_TESTS=OFF \
 	  -DCROWNKEEP_BENCH=OFF -Dbox2d_DIR="$$prefix/lib/cmake/box2d" \
-	  -DCROWNKEEP_NATIVE_SOUNDS="$(CURDIR)/build/release/assets/sound" >/dev/null && \
+	  -DCROWNKEEP_NATIVE_SOUNDS="$(CURDIR)/build/release/assets/sound" $(CMAKE_FLAGS) >/dev/null && \
 	$(WEB_ENV) cmake --build build/web -j $(JOBS) --target crownkeep
 
 # Serves the site folder at http://$(HOST):$(PORT)/; HOST=0.0.0.0 serves the machine's
