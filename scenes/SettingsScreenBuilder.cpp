@@ -80,18 +80,17 @@ void Localize(Text* text, const char* sKey) {
 }
 
 // One switch row: its label on the left, its On/Off button on the right.
-Node* BuildSwitch(Transform* pPanel, const std::string& sName, const char* sLabelKey, float fY,
-                  std::function<void()> onClick, Image** ppButton, LocalizedText** ppCaption) {
+void BuildSwitch(Transform* pPanel, const std::string& sName, const char* sLabelKey, float fY,
+                 std::function<void()> onClick, Ref<Image>& button, Ref<LocalizedText>& caption) {
     Node* label = UIElements::Centred(sName + "Label", pPanel, {kLabelX, fY}, {kLabelW, 60});
     Text* text = UIElements::AddText(label, "", 32, UIElements::Ink(), TextAlign::MiddleLeft);
     text->wrap = false;
     Localize(text, sLabelKey);
-    Text* caption = nullptr;
-    Node* button = UIElements::CaptionedButton(sName, pPanel, {kSwitchX, fY}, kSwitchSize, "button",
-                                               30, &caption, std::move(onClick));
-    *ppButton = button->GetComponent<Image>();
-    *ppCaption = caption->node().AddComponent<LocalizedText>();
-    return button;
+    Text* captionText = nullptr;
+    Node* node = UIElements::CaptionedButton(sName, pPanel, {kSwitchX, fY}, kSwitchSize, "button",
+                                             30, &captionText, std::move(onClick));
+    button = node->GetComponent<Image>();
+    caption = captionText->node().AddComponent<LocalizedText>();
 }
 }  // namespace
 
@@ -131,38 +130,29 @@ SettingsPanel* SettingsScreenBuilder::Build(Transform* pCanvas, LoginScene* pLog
     title->wrap = false;
     Localize(title, TextKeys::Settings);
 
-    Image* image = nullptr;
-    LocalizedText* caption = nullptr;
     BuildSwitch(
         p, "MusicSwitch", TextKeys::SettingMusic, rows.Y(Row::Music),
-        [settings] { settings->OnMusicClick(); }, &image, &caption);
-    settings->musicButton = image;
-    settings->musicCaption = caption;
+        [settings] { settings->OnMusicClick(); }, settings->musicButton, settings->musicCaption);
     BuildSwitch(
         p, "EffectsSwitch", TextKeys::SettingEffects, rows.Y(Row::Effects),
-        [settings] { settings->OnEffectsClick(); }, &image, &caption);
-    settings->effectsButton = image;
-    settings->effectsCaption = caption;
+        [settings] { settings->OnEffectsClick(); }, settings->effectsButton,
+        settings->effectsCaption);
     BuildSwitch(
         p, "VibrationSwitch", TextKeys::SettingVibration, rows.Y(Row::Vibration),
-        [settings] { settings->OnVibrationClick(); }, &image, &caption);
-    settings->vibrationButton = image;
-    settings->vibrationCaption = caption;
+        [settings] { settings->OnVibrationClick(); }, settings->vibrationButton,
+        settings->vibrationCaption);
     BuildSwitch(
         p, "ReducedMotionSwitch", TextKeys::SettingReducedMotion, rows.Y(Row::ReducedMotion),
-        [settings] { settings->OnReducedMotionClick(); }, &image, &caption);
-    settings->reducedMotionButton = image;
-    settings->reducedMotionCaption = caption;
+        [settings] { settings->OnReducedMotionClick(); }, settings->reducedMotionButton,
+        settings->reducedMotionCaption);
     BuildSwitch(
         p, "LeftHandedSwitch", TextKeys::SettingLeftHand, rows.Y(Row::LeftHanded),
-        [settings] { settings->OnLeftHandedClick(); }, &image, &caption);
-    settings->leftHandedButton = image;
-    settings->leftHandedCaption = caption;
+        [settings] { settings->OnLeftHandedClick(); }, settings->leftHandedButton,
+        settings->leftHandedCaption);
     BuildSwitch(
         p, "LargerTextSwitch", TextKeys::SettingLargerText, rows.Y(Row::LargerText),
-        [settings] { settings->OnLargerTextClick(); }, &image, &caption);
-    settings->largerTextButton = image;
-    settings->largerTextCaption = caption;
+        [settings] { settings->OnLargerTextClick(); }, settings->largerTextButton,
+        settings->largerTextCaption);
 
     Text* language =
         UIElements::AddText(UIElements::Centred("LanguageLabel", p, {0, rows.Y(Row::LanguageLabel)},

@@ -234,15 +234,17 @@ TEST_F(RenderTest, BoundsFollowTheSpriteSizeAndWorldMatrix) {
     EXPECT_NEAR(sr->bounds().center.x, 1.f, 1e-5f);
 }
 
+// Latin letters 10 pixels wide, everything else 20.
+int FixedWidths(const std::string& s) {
+    int w = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80)
+            w += c < 0x80 ? 10 : 20;
+    return w;
+}
+
 TEST(LineBreakerTest, LinesBreakAtSpacesOrBetweenChineseButNeverBeforeAComma) {
-    // Latin letters 10 pixels wide, everything else 20; lines of 100 pixels.
-    const LineBreaker::Measure measure = [](const std::string& s) {
-        int w = 0;
-        for (unsigned char c : s)
-            if ((c & 0xC0) != 0x80)
-                w += c < 0x80 ? 10 : 20;
-        return w;
-    };
+    // Lines of 100 pixels.
     const struct {
         const char* sText;
         const char* sLines;
@@ -258,18 +260,11 @@ TEST(LineBreakerTest, LinesBreakAtSpacesOrBetweenChineseButNeverBeforeAComma) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sText);
-        EXPECT_EQ(LineBreaker::Break(c.sText, 100, measure), c.sLines);
+        EXPECT_EQ(LineBreaker::Break(c.sText, 100, FixedWidths), c.sLines);
     }
 }
 
 TEST(LineBreakerTest, BalancedLinesKeepTheirCountButLeaveNoLoneLastWord) {
-    const LineBreaker::Measure measure = [](const std::string& s) {
-        int w = 0;
-        for (unsigned char c : s)
-            if ((c & 0xC0) != 0x80)
-                w += c < 0x80 ? 10 : 20;
-        return w;
-    };
     const struct {
         const char* sText;
         const char* sLines;
@@ -285,7 +280,7 @@ TEST(LineBreakerTest, BalancedLinesKeepTheirCountButLeaveNoLoneLastWord) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sText);
         bool bCut = false;
-        EXPECT_EQ(LineBreaker::Break(c.sText, 100, measure, true, &bCut), c.sLines);
+        EXPECT_EQ(LineBreaker::Break(c.sText, 100, FixedWidths, true, &bCut), c.sLines);
         EXPECT_EQ(bCut, c.bCut);
     }
 }
